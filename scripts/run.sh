@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the renamer and starts it. Installs the Debian packages it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target vaskrenamer
+exec build/src/shell/vaskrenamer "$@"

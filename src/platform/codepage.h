@@ -1,0 +1,30 @@
+#pragma once
+// Conversion between the code page of file names (the "ANSI" side) and UTF-16.
+//
+// On Linux the code page is the file system's encoding, UTF-8. Tests switch it
+// (for instance to Shift-JIS, "windows-932") to exercise lossy conversions.
+// One converter serves the whole program; only the user-interface thread uses it.
+
+#include <string>
+#include <string_view>
+
+namespace vask::codepage {
+
+// Selects the code page by its ICU converter name. Returns false, and keeps the
+// current one, when ICU does not know the name.
+bool SetCodePage(const std::string& name);
+
+// The name the current code page was selected with ("UTF-8" at start).
+const std::string& CodePageName();
+
+// Bytes in the code page to UTF-16. A byte sequence the code page does not
+// define becomes a substitution character; nothing is read past the input.
+std::u16string ToWide(std::string_view ansi);
+
+// UTF-16 to bytes in the code page. A character the code page lacks becomes '?'.
+std::string ToAnsi(std::u16string_view wide);
+
+// True when `ansi` survives ToWide then ToAnsi unchanged, byte for byte.
+bool RoundTrips(std::string_view ansi);
+
+}  // namespace vask::codepage

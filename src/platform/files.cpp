@@ -1,0 +1,249 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace vask::files {
+namespace {
+
+std::error_code LastError() { return {errno, std::system_category()}; }
+
+// The armed faults of the test seam: the nth next call of each operation fails.
+struct Fault {
+  int countdown = 0;  // 0: not armed
+  std::errc error{};
+};
+std::array<Fault, 2> faults;
+
+bool ConsumeFault(FaultOp op, std::error_code& error) {
+  Fault& fault = faults[static_cast<std::size_t>(op)];
+  if (fault.countdown == 0 || --fault.countdown > 0) return false;
+  error = std::make_error_code(fault.error);
+  return true;
+}
+
+bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool IsFolderEntry(int dirFd, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st {};
+  return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+
+bool ListingOrder(const FolderEntry& a, const FolderEntry& b) {
+  const auto& x = a.Name;
+  const auto& y = b.Name;
+  std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char cx = FoldAscii(static_cast<unsigned char>(x[i]));
+    unsigned char cy = FoldAscii(static_cast<unsigned char>(y[i]));
+    if (cx != cy) return cx < cy;
+  }
+  if (x.size() != y.size()) return x.size() < y.size();
+  return x < y;
+}
+
+bool FolderHasExactEntry(const std::string& folder, const std::string& name) {
+  auto entries = ListFolder(folder.empty() ? "." : folder);
+  return entries && std::any_of(entries->begin(), entries->end(),
+                                [&](const FolderEntry& e) { return e.Name == name; });
+}
+
+// On a case-insensitive file system (a FAT stick) the target of a rename that
+// only changes letter case resolves to the source itself. Only then may the
+// plain rename run: the target name is then no entry of its own.
+bool IsSameFileUnderOtherCase(const std::string& from, const std::string& to) {
+  struct stat a {}, b {};
+  if (!StatPath(from, a) || !StatPath(to, b)) return false;
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+  if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
+  return !FolderHasExactEntry(ExtractFileDir(to), ExtractFileName(to));
+}
+
+// For file systems without RENAME_NOREPLACE: link() fails when the target
+// exists, so no file is ever replaced.
+std::error_code LinkThenUnlink(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return LastError();
+  if (::unlink(from.c_str()) != 0) {
+    std::error_code error = LastError();
+    ::unlink(to.c_str());
+    return error;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  int fd = ::dirfd(dir.get());
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    entries.push_back({entry->d_name, IsFolderEntry(fd, *entry)});
+  }
+  std::sort(entries.begin(), entries.end(), ListingOrder);
+  return entries;
+}
+
+std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (ConsumeFault(FaultOp::Rename, error)) return error;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(from, to);
+  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return {};
+    return LastError();
+  }
+  return {code, std::system_category()};
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnly(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string ExtractFileDir(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string ExtractFileName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool SetWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+std::string ExecutableFolder() {
+  std::array<char, PATH_MAX> buffer{};
+  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return {};
+  return ExtractFileDir(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+}
+
+bool CreateEmptyFileIfMissing(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) ::close(fd);
+  return FileExists(path);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    content.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+std::optional<OutputFile> OutputFile::Create(const std::string& path, std::error_code* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = LastError();
+    return std::nullopt;
+  }
+  return OutputFile(fd);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Write(std::string_view bytes) {
+  std::error_code error;
+  if (fd_ < 0 || ConsumeFault(FaultOp::Write, error)) return false;
+  while (!bytes.empty()) {
+    ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+bool OutputFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool OutputFile::Close() {
+  if (fd_ < 0) return true;
+  int fd = std::exchange(fd_, -1);
+  return ::close(fd) == 0;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  // A link is followed, so the file it names is replaced and the link stays.
+  std::string target = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    ::free(resolved);
+  }
+  std::string folder = ExtractFileDir(target);
+  std::string temp = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." +
+                     ExtractFileName(target) + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  struct stat st {};
+  ::fchmod(fd, StatPath(target, st) ? (st.st_mode & 07777) : 0644);
+  OutputFile file(fd);
+  bool written = file.Write(bytes) && file.Sync() && file.Close();
+  if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void InjectFault(FaultOp op, int nth, std::errc error) {
+  faults[static_cast<std::size_t>(op)] = {nth, error};
+}
+
+void ClearFaults() { faults = {}; }
+
+}  // namespace vask::files

@@ -1,0 +1,144 @@
+#include "platform/profile.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vask::profile {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view content) {
+  std::vector<std::string_view> lines;
+  while (!content.empty()) {
+    std::size_t end = content.find('\n');
+    if (end == std::string_view::npos) end = content.size();
+    lines.push_back(content.substr(0, end));
+    content.remove_prefix(std::min(content.size(), end + 1));
+  }
+  return lines;
+}
+
+// The name of a "[name]" line, or nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+// The key of a "key=value" line, or nullopt for a comment or another line.
+std::optional<std::string_view> KeyName(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+  std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Trim(trimmed.substr(0, equals));
+}
+
+std::string_view ValueOf(std::string_view line) {
+  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::string CutToBuffer(std::string_view value) {
+  return std::string(value.substr(0, std::min(value.size(), kMaxValueBytes)));
+}
+
+// Index of the line of `key` in `section`, or of the section line itself when
+// the key is missing (key_found false), or nullopt without the section.
+struct Place {
+  std::size_t section_line;
+  std::optional<std::size_t> key_line;
+  std::size_t section_end;  // one past the last line of the section
+};
+
+std::optional<Place> Find(const std::vector<std::string_view>& lines, std::string_view section,
+                          std::string_view key) {
+  std::optional<Place> place;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionName(lines[i])) {
+      if (place) break;
+      if (SameName(*name, section)) place = Place{i, std::nullopt, i + 1};
+      continue;
+    }
+    if (!place) continue;
+    if (!Trim(lines[i]).empty()) place->section_end = i + 1;
+    auto name = KeyName(lines[i]);
+    if (name && !place->key_line && SameName(*name, key)) place->key_line = i;
+  }
+  return place;
+}
+
+}  // namespace
+
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback) {
+  auto content = files::ReadWholeFile(path);
+  if (!content) return CutToBuffer(fallback);
+  auto lines = SplitLines(*content);
+  auto place = Find(lines, section, key);
+  if (!place || !place->key_line) return CutToBuffer(fallback);
+  return CutToBuffer(ValueOf(lines[*place->key_line]));
+}
+
+bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+                 std::string_view value) {
+  value = value.substr(0, value.find_first_of("\r\n"));
+  std::string entry = std::string(key) + "=" + std::string(value);
+
+  std::string content = files::ReadWholeFile(path).value_or(std::string());
+  auto lines = SplitLines(content);
+  std::vector<std::string> out(lines.begin(), lines.end());
+  auto place = Find(lines, section, key);
+  if (!place) {
+    if (!out.empty() && !Trim(out.back()).empty()) out.emplace_back();
+    out.push_back("[" + std::string(section) + "]");
+    out.push_back(entry);
+  } else if (place->key_line) {
+    out[*place->key_line] = entry;
+  } else {
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(place->section_end), entry);
+  }
+
+  std::string joined;
+  for (const auto& line : out) joined += line + "\n";
+  return files::ReplaceFileAtomically(path, joined);
+}
+
+int ParseInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) value = 2147483648LL;  // saturate; the caller gets a 32-bit number
+  }
+  value = negative ? -value : value;
+  return static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, value)));
+}
+
+}  // namespace vask::profile

@@ -1,0 +1,55 @@
+#pragma once
+// The rule table in memory and its compiled form.
+//
+// A rule is a pair of texts: the before text, a regular expression, and the
+// after text, the replacement format. Both are stored as they were read or
+// typed, with the line feed that ends them. Rules apply in table order, each
+// to the result of the ones before.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <boost/regex/icu.hpp>
+
+namespace vask {
+
+inline constexpr int kRuleRows = 256;   // rows RuleTexts has room for
+inline constexpr int kRuleSlots = 129;  // rows a table file yields; compiled slots
+inline constexpr int kMaxEditorRules = 128;  // rows the table editor lets the user reach
+
+struct RuleState {
+  // Slot k holds the k-th valid rule, packed in table order.
+  std::array<boost::u32regex, kRuleSlots> CompiledRules;
+  std::array<std::u16string, kRuleSlots> CompiledFormats;
+  int RuleCount = 0;       // rows of RuleTexts in use, from row 0
+  int ValidRuleCount = 0;  // slots of the compiled arrays in use, from slot 0
+  // [r][0] is row r's before text, [r][1] its after text.
+  std::array<std::array<std::u16string, 2>, kRuleRows> RuleTexts;
+
+  // Rebuilds the compiled slots from rows 0 .. RuleCount-1; rows whose before
+  // text the engine rejects are left out.
+  void CompileRules();
+
+  // The name after every valid rule, in the code page of file names.
+  std::string TransformName(const std::string& name) const;
+};
+
+// `text` without any line feed (U+000A); every other unit stays.
+std::u16string StripLineFeeds(std::u16string_view text);
+
+// Compiles a before text with the options of the rule table. Throws the
+// engine's error (a std::runtime_error) for a pattern it rejects, the empty
+// one included.
+boost::u32regex CompilePattern(std::u16string_view pattern);
+
+// Replaces every match of `rule` in `text` by `format` (read up to its first
+// U+0000, as a Perl-style format). Throws std::runtime_error when the engine
+// cannot complete the match.
+std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule,
+                         const std::u16string& format);
+
+// The engine's error text for `pattern`, or an empty text when it compiles.
+std::u16string CheckPattern(std::u16string_view pattern);
+
+}  // namespace vask

@@ -1,0 +1,30 @@
+#pragma once
+// The table file: UTF-16LE code units without a byte-order mark, lines ending
+// in a line feed, before and after texts alternating, at most 129 rows read.
+
+#include <string>
+
+#include "platform/interaction.h"
+#include "rules/rule_state.h"
+
+namespace vask {
+
+// Where the table file lives, and the dialog that picks another one.
+struct TableFileContext {
+  std::string& TableFilePath;
+  const std::string& ExeFolder;
+  FileDialog& SaveDialog;  // "テーブルファイル(*.vsk)|*.vsk", extension "vsk"
+  Interaction& Ui;
+  Owner Owner = Owner::MainWindow;
+};
+
+// Replaces the rule table by the file at TableFilePath, or creates an empty
+// file there when none exists (the table then stays as it was). Leaves the
+// table uncompiled (ValidRuleCount 0) when a file was read.
+void LoadRuleTable(RuleState& rules, TableFileContext& context);
+
+// Writes the rule table to TableFilePath, asking for another file when that
+// one may not be written, then compiles the rules in every case.
+void SaveRuleTable(RuleState& rules, TableFileContext& context);
+
+}  // namespace vask
