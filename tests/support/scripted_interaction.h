@@ -1,0 +1,86 @@
+#pragma once
+// The interaction of the tests: answers from a script, in order, and reports a
+// failure for any question it was not told to expect.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/interaction.h"
+
+namespace vask::testing {
+
+class ScriptedInteraction : public Interaction {
+ public:
+  using FailureReporter = std::function<void(const std::string& message)>;
+
+  // `report` is called for every unexpected or mismatched question and, at
+  // destruction, for expectations never met.
+  explicit ScriptedInteraction(FailureReporter report);
+  ~ScriptedInteraction() override;
+
+  // Expects a message box with exactly these texts and settings; answers it.
+  ScriptedInteraction& ExpectMessageBox(std::u16string text, std::u16string caption, Buttons buttons, Icon icon,
+                                        Answer answer, Owner owner = Owner::MainWindow);
+  // Expects the simple message dialog with this text.
+  ScriptedInteraction& ExpectShowMessage(std::u16string text);
+  // Expects a file dialog; chooses `path`, or cancels with nullopt.
+  ScriptedInteraction& ExpectFileDialog(std::optional<std::string> path);
+  // Expects the file actions popup; picks `action`.
+  ScriptedInteraction& ExpectShellAction(ShellAction action);
+
+  // True when every expectation was met.
+  bool Done() const { return expected_.empty(); }
+
+  // What the program did, for assertions.
+  const std::vector<std::u16string>& MessageTexts() const { return message_texts_; }
+  const std::vector<FileDialog>& ShownDialogs() const { return shown_dialogs_; }
+  const std::vector<std::vector<std::string>>& ShellPaths() const { return shell_paths_; }
+  const std::vector<std::string>& Opened() const { return opened_; }
+  const std::vector<std::string>& Copied() const { return copied_; }
+
+  // The trash used by MoveToTrash; by default files are only recorded.
+  void SetTrash(std::function<std::vector<std::string>(const std::vector<std::string>&)> trash) {
+    trash_ = std::move(trash);
+  }
+  const std::vector<std::string>& Trashed() const { return trashed_; }
+
+  Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
+                    Icon icon) override;
+  void ShowMessage(std::u16string_view text) override;
+  bool ExecuteFileDialog(Owner owner, FileDialog& dialog) override;
+  ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) override;
+  bool OpenWithDefaultApplication(const std::vector<std::string>& paths) override;
+  bool ShowInFileManager(const std::vector<std::string>& paths) override;
+  void CopyPaths(const std::vector<std::string>& paths) override;
+  std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) override;
+
+ private:
+  enum class Kind { MessageBox, ShowMessage, FileDialog, ShellAction };
+  struct Expected {
+    Kind kind = Kind::MessageBox;
+    std::u16string text, caption;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    Owner owner = Owner::None;
+    Answer answer = Answer::Ok;
+    std::optional<std::string> path;
+    ShellAction action = ShellAction::None;
+  };
+  std::optional<Expected> Next(Kind kind, const std::string& what);
+
+  FailureReporter report_;
+  std::deque<Expected> expected_;
+  std::vector<std::u16string> message_texts_;
+  std::vector<FileDialog> shown_dialogs_;
+  std::vector<std::vector<std::string>> shell_paths_;
+  std::vector<std::string> opened_, copied_, trashed_;
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> trash_;
+};
+
+// Readable UTF-8 of a wide text, for failure messages.
+std::string Utf8(std::u16string_view text);
+
+}  // namespace vask::testing

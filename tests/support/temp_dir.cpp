@@ -1,0 +1,66 @@
+#include "support/temp_dir.h"
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vask::testing {
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  ::chmod(path, 0700);
+  return ::remove(path);
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/vask-test-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() { ::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string TempDir::operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::string TempDir::CreateFile(std::string_view name, std::string_view content) const {
+  std::string path = *this / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out) throw std::runtime_error("cannot create " + path);
+  return path;
+}
+
+std::string TempDir::CreateDir(std::string_view name) const {
+  std::string path = *this / name;
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::string TempDir::Read(std::string_view name) const {
+  std::ifstream in(*this / name, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + (*this / name));
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> TempDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void SetMode(const std::string& path, unsigned mode) { ::chmod(path.c_str(), mode); }
+
+}  // namespace vask::testing

@@ -1,0 +1,37 @@
+#pragma once
+// A temporary folder for one test, removed with everything in it afterwards.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vask::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // The path of `name` inside the folder.
+  std::string operator/(std::string_view name) const;
+
+  // Creates (or overwrites) the file `name` with `content`; returns its path.
+  std::string CreateFile(std::string_view name, std::string_view content = {}) const;
+  // Creates the folder `name` (and its parents); returns its path.
+  std::string CreateDir(std::string_view name) const;
+  // The content of the file `name`; fails the test when it cannot be read.
+  std::string Read(std::string_view name) const;
+  // The names in the folder (not recursive), sorted by bytes.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::string path_;
+};
+
+// Sets the mode bits of a file (for read-only files: 0444).
+void SetMode(const std::string& path, unsigned mode);
+
+}  // namespace vask::testing
