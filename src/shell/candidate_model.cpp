@@ -1,0 +1,93 @@
+#include "shell/candidate_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "platform/codepage.h"
+
+namespace vask {
+namespace {
+
+QString Wide(std::string_view ansi) {
+  std::u16string wide = codepage::ToWide(ansi);
+  return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+}
+
+QString Wide(std::u16string_view wide) { return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size())); }
+
+}  // namespace
+
+CandidateModel::CandidateModel(CandidateList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
+  list_.SetObserver(this);
+}
+
+CandidateModel::~CandidateModel() { list_.SetObserver(nullptr); }
+
+int CandidateModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Size());
+}
+
+int CandidateModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant CandidateModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const CandidateRow& row = list_.Row(static_cast<std::size_t>(index.row()));
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      if (index.column() == NewNameColumn) return Wide(row.NewName);
+      if (index.column() == OldNameColumn) return Wide(row.OldName);
+      return Wide(ResultText(row.Result));
+    case Qt::CheckStateRole:
+      if (index.column() != NewNameColumn) return {};
+      return row.Checked ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole: {
+      Rgb color = StatusColor(row.Status);
+      return QBrush(QColor(color.Red, color.Green, color.Blue));
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case NewNameColumn: return QStringLiteral("変更後");
+    case OldNameColumn: return QStringLiteral("変更前");
+    case ResultColumn: return QStringLiteral("結果");
+  }
+  return {};
+}
+
+Qt::ItemFlags CandidateModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.column() == NewNameColumn) flags |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+  return flags;
+}
+
+bool CandidateModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() != NewNameColumn) return false;
+  auto row = static_cast<std::size_t>(index.row());
+  if (role == Qt::CheckStateRole) {
+    bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+    list_.Update(row, [checked](CandidateRow& r) { r.Checked = checked; });
+    return true;
+  }
+  if (role == Qt::EditRole) {
+    std::string name = codepage::ToAnsi(value.toString().toStdU16String());
+    list_.Update(row, [&name](CandidateRow& r) { r.NewName = std::move(name); });
+    return true;
+  }
+  return false;
+}
+
+void CandidateModel::RowsAboutToBeReset() { beginResetModel(); }
+
+void CandidateModel::RowsReset() { endResetModel(); }
+
+void CandidateModel::RowsChanged(std::size_t first, std::size_t last) {
+  emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
+}
+
+}  // namespace vask

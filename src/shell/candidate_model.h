@@ -1,0 +1,36 @@
+#pragma once
+// The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
+// the check box on the first column, and the row background by status.
+
+#include <QAbstractTableModel>
+
+#include "workflow/candidate_list.h"
+
+namespace vask {
+
+class CandidateModel : public QAbstractTableModel, public CandidateListObserver {
+  Q_OBJECT
+
+ public:
+  enum Column { NewNameColumn = 0, OldNameColumn = 1, ResultColumn = 2, ColumnCount = 3 };
+
+  explicit CandidateModel(CandidateList& list, QObject* parent = nullptr);
+  ~CandidateModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The check box, and the new name typed in place (taken unchanged).
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  void RowsAboutToBeReset() override;
+  void RowsReset() override;
+  void RowsChanged(std::size_t first, std::size_t last) override;
+
+ private:
+  CandidateList& list_;
+};
+
+}  // namespace vask

@@ -1,0 +1,25 @@
+// The renamer: one main window over a folder, with its table editor and its
+// favourites editor beside it.
+
+#include <exception>
+
+#include "platform/files.h"
+#include "platform/qt/qt_interaction.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) {
+  vask::VaskApplication app(argc, argv);
+  try {
+    vask::QtInteraction ui;
+    vask::TForm1 form1(vask::files::ExecutableFolder(), ui);
+    ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
+    form1.ShowAsSaved();
+    app.exec();
+  } catch (const std::exception& error) {
+    vask::ShowException(error.what());
+  } catch (...) {
+    vask::ShowException("");
+  }
+  return 0;
+}

@@ -1,0 +1,226 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/qt/dropped_paths.h"
+#include "rules/table_file.h"
+#include "shell/candidate_model.h"
+
+namespace vask {
+namespace {
+
+QString Wide(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+FileDialog MakeFileDialog(FileDialog::Kind kind, std::u16string filter) {
+  FileDialog dialog;
+  dialog.Mode = kind;
+  dialog.Filter = std::move(filter);
+  dialog.DefaultExt = u"vsk";
+  return dialog;
+}
+
+constexpr char16_t kAllFilesFilter[] = u"すべてのファイル(*.*)|*.*";
+constexpr char16_t kTableFilesFilter[] = u"テーブルファイル(*.vsk)|*.vsk";
+
+}  // namespace
+
+TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
+    : QMainWindow(parent),
+      ExeFolder(std::move(exe_folder)),
+      OpenDialog1(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
+      OpenDialog2(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
+      SaveDialog1(MakeFileDialog(FileDialog::Kind::Save, kTableFilesFilter)),
+      ui_(ui) {
+  setObjectName("Form1");
+  setWindowTitle(QStringLiteral("ヴァスク"));
+  setWindowIcon(QIcon(QStringLiteral(":/vaskrenamer.svg")));
+  BuildMenu();
+  BuildList();
+  StatusPanel = new QLabel(this);
+  StatusPanel->setObjectName("StatusPanel");
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(true);
+  statusBar()->addWidget(StatusPanel, 1);
+  resize(754, 627 + MenuHeight());
+
+  LoadSettings();
+  CtrlFlag = false;
+  TableFileContext table{TableFilePath, ExeFolder, SaveDialog1, ui_, Owner::MainWindow};
+  LoadRuleTable(Rules, table);
+  Rules.CompileRules();
+  setAcceptDrops(true);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu1");
+  auto command = [this, bar](const char* name, const QString& caption, void (TForm1::*handler)(),
+                             QKeySequence shortcut = {}) {
+    QAction* action = bar->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+
+  O1 = command("O1", QStringLiteral("開く(&O)"), &TForm1::O1Click);
+  T1 = command("T1", QStringLiteral("スキャン(&T)"), &TForm1::T1Click, QKeySequence(Qt::Key_F1));
+  S1 = command("S1", QStringLiteral("テーブル編集(&E)"), &TForm1::S1Click);
+  R1 = command("R1", QStringLiteral("リネーム(&R)"), &TForm1::R1Click, QKeySequence(Qt::Key_F3));
+
+  F1 = bar->addMenu(QStringLiteral("お気に入り(&F)"));
+  F1->setObjectName("F1");
+  connect(F1, &QMenu::aboutToShow, this, &TForm1::F1Click);
+  A2 = item(F1, "A2", QStringLiteral("お気に入りの追加(&A)"), &TForm1::A2Click);
+  N4 = item(F1, "N4", QStringLiteral("現在のフォルダを追加(&N)"), &TForm1::N4Click);
+  E1 = item(F1, "E1", QStringLiteral("お気に入りの整理(&E)"), &TForm1::E1Click);
+  N3 = F1->addSeparator();
+  N3->setObjectName("N3");
+
+  S2 = bar->addMenu(QStringLiteral("選択(&S)"));
+  S2->setObjectName("S2");
+  A1 = item(S2, "A1", QStringLiteral("全選択(&A)"), &TForm1::A1Click);
+  N1 = item(S2, "N1", QStringLiteral("全解除(&N)"), &TForm1::N1Click);
+
+  N2 = command("N2", QStringLiteral("完了リスト消去(&C)"), &TForm1::N2Click, QKeySequence(Qt::Key_F4));
+  M1 = command("M1", QStringLiteral("元に戻す(&M)"), &TForm1::M1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+}
+
+void TForm1::BuildList() {
+  model_ = new CandidateModel(Candidates, this);
+  ListView1 = new QTableView(this);
+  ListView1->setObjectName("ListView1");
+  ListView1->setModel(model_);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView1->setEditTriggers(QAbstractItemView::SelectedClicked);
+  ListView1->setShowGrid(true);
+  ListView1->setWordWrap(false);
+  ListView1->setCornerButtonEnabled(false);
+  ListView1->verticalHeader()->hide();
+  // Rows of one fixed height let the view show 100,000 rows without measuring them.
+  ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 6);
+  ListView1->horizontalHeader()->setHighlightSections(false);
+  ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  ListView1->setColumnWidth(CandidateModel::NewNameColumn, 380);
+  ListView1->setColumnWidth(CandidateModel::OldNameColumn, 300);
+  ListView1->setColumnWidth(CandidateModel::ResultColumn, 50);
+  setCentralWidget(ListView1);
+}
+
+int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
+
+void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(CurrentFolder))); }
+
+void TForm1::LoadSettings() {
+  LoadedSettings loaded = vask::LoadSettings(ExeFolder, CurrentWindowSettings());
+  ApplyWindowSettings(loaded.Window);
+  TableFilePath = loaded.TableFilePath;
+  CurrentFolder = loaded.CurrentFolder;
+  ShowFolderStatus();
+}
+
+void TForm1::SaveSettings() {
+  vask::SaveSettings(ExeFolder, CurrentWindowSettings(), TableFilePath, CurrentFolder);
+}
+
+WindowSettings TForm1::CurrentWindowSettings() const {
+  WindowSettings s;
+  s.ClientWidth = width();
+  s.ClientHeight = height() - MenuHeight();
+  s.Column0Width = ListView1->columnWidth(CandidateModel::NewNameColumn);
+  s.Column1Width = ListView1->columnWidth(CandidateModel::OldNameColumn);
+  s.Column2Width = ListView1->columnWidth(CandidateModel::ResultColumn);
+  s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+  s.Top = frameGeometry().top();
+  s.Left = frameGeometry().left();
+  return s;
+}
+
+// Applies stored geometry so that the window always lands on a screen: a size
+// larger than the screen shrinks to it, and a position off every screen moves
+// the window back onto the primary one.
+void TForm1::ApplyWindowSettings(const WindowSettings& s) {
+  ListView1->setColumnWidth(CandidateModel::NewNameColumn, s.Column0Width);
+  ListView1->setColumnWidth(CandidateModel::OldNameColumn, s.Column1Width);
+  ListView1->setColumnWidth(CandidateModel::ResultColumn, s.Column2Width);
+  saved_window_state_ = (s.WindowState >= 0 && s.WindowState <= 2) ? s.WindowState : 0;
+
+  QSize size(s.ClientWidth, s.ClientHeight + MenuHeight());
+  QPoint position(s.Left, s.Top);
+  QScreen* screen = QGuiApplication::screenAt(position + QPoint(40, 20));
+  if (!screen) {
+    screen = QGuiApplication::primaryScreen();
+    if (screen) position = screen->availableGeometry().topLeft();
+  }
+  if (screen) size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
+  move(position);
+}
+
+void TForm1::ShowAsSaved() {
+  if (saved_window_state_ == 2) {
+    showMaximized();
+  } else if (saved_window_state_ == 1) {
+    showMinimized();
+  } else {
+    show();
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  WMDropFiles(DroppedPaths(event->mimeData()));
+  event->acceptProposedAction();
+}
+
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const std::string& path = paths.front();
+  if (files::FileExists(path)) {
+    CurrentFolder = files::ExtractFileDir(path);
+  } else if (files::DirectoryExists(path)) {
+    CurrentFolder = path;
+  } else {
+    return;
+  }
+  ShowFolderStatus();
+}
+
+void TForm1::O1Click() { ScanFolder(true); }
+void TForm1::T1Click() { ScanFolder(false); }
+void TForm1::S1Click() {}
+void TForm1::E1Click() {}
+void TForm1::F1Click() {}
+void TForm1::A2Click() {}
+void TForm1::N4Click() {}
+
+}  // namespace vask

@@ -1,0 +1,95 @@
+#pragma once
+// The main window: the menu, the candidate list, the status bar, and the
+// state the whole program shares (the rule table, the folders, the favourites).
+// Its handlers take what the user did, call the core, and show the result.
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+#include "platform/interaction.h"
+#include "rules/rule_state.h"
+#include "shell/settings.h"
+#include "workflow/candidate_list.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace vask {
+
+class CandidateModel;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window, reads the settings, the favourites and the rule table
+  // of `exe_folder`, and compiles the rules. `ui` answers every question.
+  TForm1(std::string exe_folder, Interaction& ui, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Shows the window in the state the settings gave it.
+  void ShowAsSaved();
+
+  // The shared state, read and changed by the dialogs through this window.
+  RuleState Rules;
+  bool CtrlFlag = false;
+  std::string CurrentFolder;
+  std::string ExeFolder;
+  std::string TableFilePath;
+  std::vector<std::string> Favorites;
+  CandidateList Candidates;
+  FileDialog OpenDialog1;
+  FileDialog OpenDialog2;
+  FileDialog SaveDialog1;
+
+  // Components.
+  QTableView* ListView1 = nullptr;
+  QLabel* StatusPanel = nullptr;
+  QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr,
+          *E1 = nullptr, *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
+  QMenu *F1 = nullptr, *S2 = nullptr;
+
+  // Menu commands.
+  void O1Click();
+  void T1Click();
+  void S1Click();
+  void R1Click();
+  void F1Click();
+  void A2Click();
+  void N4Click();
+  void E1Click();
+  void A1Click();
+  void N1Click();
+  void N2Click();
+  void M1Click();
+
+  // Files and folders dropped on the window: the first one sets the folder.
+  void WMDropFiles(const std::vector<std::string>& paths);
+
+  void ScanFolder(bool pick_folder);
+  void ShowFolderStatus();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildList();
+  void LoadSettings();
+  void SaveSettings();
+  void ApplyWindowSettings(const WindowSettings& settings);
+  WindowSettings CurrentWindowSettings() const;
+  int MenuHeight() const;
+
+  Interaction& ui_;
+  CandidateModel* model_ = nullptr;
+  int saved_window_state_ = 0;
+};
+
+}  // namespace vask

@@ -1,0 +1,78 @@
+#include "shell/settings.h"
+
+#include <array>
+
+#include "platform/files.h"
+#include "platform/profile.h"
+
+namespace vask {
+namespace {
+
+constexpr const char* kSection = "SETTINGS";
+
+// The numeric keys in the order they are read and written.
+struct NumericKey {
+  const char* name;
+  int WindowSettings::*field;
+};
+constexpr std::array<NumericKey, 8> kNumericKeys{{
+    {"SCREENWIDTH", &WindowSettings::ClientWidth},
+    {"SCREENHEIGHT", &WindowSettings::ClientHeight},
+    {"COLUMN0WIDTH", &WindowSettings::Column0Width},
+    {"COLUMN1WIDTH", &WindowSettings::Column1Width},
+    {"COLUMN2WIDTH", &WindowSettings::Column2Width},
+    {"WINDOWSTATE", &WindowSettings::WindowState},
+    {"SCREENTOP", &WindowSettings::Top},
+    {"SCREENLEFT", &WindowSettings::Left},
+}};
+
+bool IsClientSizeKey(const NumericKey& key) {
+  return key.field == &WindowSettings::ClientWidth || key.field == &WindowSettings::ClientHeight;
+}
+
+std::string ReadTableFilePath(const std::string& path, const std::string& exe_folder) {
+  std::string fallback = DefaultTableFilePath(exe_folder);
+  std::string value = profile::ReadString(path, kSection, "TABLEFILE", fallback);
+  if (files::FileExists(value)) return value;
+  files::CreateEmptyFileIfMissing(fallback);
+  return fallback;
+}
+
+std::string ReadCurrentFolder(const std::string& path, const std::string& exe_folder) {
+  std::string value = profile::ReadString(path, kSection, "SCANDIR", exe_folder);
+  if (files::FileExists(value)) return files::ExtractFileDir(value);
+  if (files::DirectoryExists(value)) return value;
+  return exe_folder;
+}
+
+}  // namespace
+
+std::string SettingsPath(const std::string& exe_folder) { return exe_folder + "/vaskrenamer.ini"; }
+
+std::string DefaultTableFilePath(const std::string& exe_folder) { return exe_folder + "/vasksetting.vsk"; }
+
+LoadedSettings LoadSettings(const std::string& exe_folder, const WindowSettings& current) {
+  const std::string path = SettingsPath(exe_folder);
+  LoadedSettings loaded{current, {}, {}};
+  for (const NumericKey& key : kNumericKeys) {
+    std::string fallback = std::to_string(current.*key.field);
+    loaded.Window.*key.field = profile::ParseInt(profile::ReadString(path, kSection, key.name, fallback));
+  }
+  loaded.TableFilePath = ReadTableFilePath(path, exe_folder);
+  loaded.CurrentFolder = ReadCurrentFolder(path, exe_folder);
+  return loaded;
+}
+
+void SaveSettings(const std::string& exe_folder, const WindowSettings& window, const std::string& table_file_path,
+                  const std::string& current_folder) {
+  const std::string path = SettingsPath(exe_folder);
+  const bool maximised = window.WindowState == 2;
+  for (const NumericKey& key : kNumericKeys) {
+    if (maximised && IsClientSizeKey(key)) continue;
+    profile::WriteString(path, kSection, key.name, std::to_string(window.*key.field));
+  }
+  profile::WriteString(path, kSection, "TABLEFILE", table_file_path);
+  profile::WriteString(path, kSection, "SCANDIR", current_folder);
+}
+
+}  // namespace vask

@@ -1,0 +1,44 @@
+#pragma once
+// The settings file "vaskrenamer.ini" in the executable's folder: window
+// geometry, column widths, the table file and the current folder, carried from
+// one run to the next. Each key is read and written on its own, so keys the
+// program does not know stay as they are.
+
+#include <string>
+
+namespace vask {
+
+// The window values the settings file keeps; the defaults are the design values.
+struct WindowSettings {
+  int ClientWidth = 754;
+  int ClientHeight = 627;
+  int Column0Width = 380;
+  int Column1Width = 300;
+  int Column2Width = 50;
+  int WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+  int Top = 0;
+  int Left = 0;
+};
+
+// The values LoadSettings gives the main window.
+struct LoadedSettings {
+  WindowSettings Window;
+  std::string TableFilePath;
+  std::string CurrentFolder;
+};
+
+// The path of the settings file for `exe_folder`.
+std::string SettingsPath(const std::string& exe_folder);
+// The path of the default table file for `exe_folder`.
+std::string DefaultTableFilePath(const std::string& exe_folder);
+
+// Reads the settings; a missing file or key keeps the value of `current`.
+// A table file that does not exist falls back to the default one (created
+// empty when missing); a folder that does not exist falls back to `exe_folder`.
+LoadedSettings LoadSettings(const std::string& exe_folder, const WindowSettings& current);
+
+// Writes the keys in their order; the client size only when not maximised.
+void SaveSettings(const std::string& exe_folder, const WindowSettings& window, const std::string& table_file_path,
+                  const std::string& current_folder);
+
+}  // namespace vask
