@@ -26,6 +26,9 @@ struct RuleState {
   int ValidRuleCount = 0;  // slots of the compiled arrays in use, from slot 0
   // [r][0] is row r's before text, [r][1] its after text.
   std::array<std::array<std::u16string, 2>, kRuleRows> RuleTexts;
+  // The table file the last read failed on, while the table it emptied is in
+  // memory: saving never writes over it unasked. Empty after a good read.
+  std::string UnreadableTablePath;
 
   // Rebuilds the compiled slots from rows 0 .. RuleCount-1; rows whose before
   // text the engine rejects are left out.

@@ -15,7 +15,7 @@ struct TableFileContext {
   const std::string& ExeFolder;
   FileDialog& SaveDialog;  // "テーブルファイル(*.vsk)|*.vsk", extension "vsk"
   Interaction& Ui;
-  Owner Owner = Owner::MainWindow;
+  vask::Owner Owner = vask::Owner::MainWindow;  // the window the questions belong to
 };
 
 // Replaces the rule table by the file at TableFilePath, or creates an empty

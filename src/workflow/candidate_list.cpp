@@ -58,7 +58,9 @@ std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&
   if (observer_) observer_->RowsAboutToBeReset();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (!doomed[i]) rows_[kept++] = std::move(rows_[i]);
+    if (doomed[i]) continue;
+    if (kept != i) rows_[kept] = std::move(rows_[i]);  // a row moved onto itself would lose its names
+    ++kept;
   }
   rows_.resize(kept);
   if (observer_) observer_->RowsReset();

@@ -1,0 +1,30 @@
+#pragma once
+// The batch rename: every checked, not yet completed candidate row has its
+// file renamed inside the listed folder, is marked with the outcome, and each
+// success is written to the rename log so that the batch can be undone.
+
+#include <string>
+#include <string_view>
+
+#include "platform/interaction.h"
+#include "workflow/candidate_list.h"
+
+namespace vask {
+
+// What the rename and the undo work on.
+struct BatchContext {
+  CandidateList& List;
+  const std::string& ExeFolder;  // where the rename log lives
+  Interaction& Ui;
+};
+
+// The rename command: asks once, renames the checked rows that are not
+// completed, logs the successes and reports the counts. Nothing happens when
+// no row is checked.
+void RenameCheckedRows(BatchContext& context);
+
+// True for a name that stays inside its folder and fits on a line of the log:
+// not empty, ".", or "..", and without "/", line feed or carriage return.
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace vask

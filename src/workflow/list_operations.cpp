@@ -1,0 +1,55 @@
+#include "workflow/list_operations.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace vask {
+namespace {
+
+// Sorted without repeats, so each row counts once.
+std::vector<std::size_t> Distinct(std::vector<std::size_t> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
+// The name the row's file has on disk as far as the row knows.
+const std::string& NameOnDisk(const CandidateRow& row) {
+  const bool renamed = row.Status != RowStatus::Pending && row.Status != RowStatus::Failed;
+  return renamed ? row.NewName : row.OldName;
+}
+
+}  // namespace
+
+void CheckAllRows(CandidateList& list) {
+  list.UpdateAll([](CandidateRow& row) { row.Checked = true; });
+}
+
+void UncheckAllRows(CandidateList& list) {
+  list.UpdateAll([](CandidateRow& row) { row.Checked = false; });
+}
+
+void RemoveCompletedRows(CandidateList& list) {
+  list.RemoveIf([](const CandidateRow& row, std::size_t) { return row.Status == RowStatus::Completed; });
+}
+
+void RemoveRows(CandidateList& list, const std::vector<std::size_t>& indices) {
+  const auto doomed = Distinct(indices);
+  list.RemoveIf([&](const CandidateRow&, std::size_t i) { return std::binary_search(doomed.begin(), doomed.end(), i); });
+}
+
+void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {
+  for (std::size_t i : Distinct(indices)) {
+    if (i < list.Size()) list.Update(i, [](CandidateRow& row) { row.Checked = !row.Checked; });
+  }
+}
+
+void RemoveVanishedRows(CandidateList& list) {
+  const std::string prefix = list.ListedFolder() + "/";
+  list.RemoveIf([&](const CandidateRow& row, std::size_t) {
+    return row.Status != RowStatus::Missing && !files::FileExists(prefix + NameOnDisk(row));
+  });
+}
+
+}  // namespace vask

@@ -1,0 +1,71 @@
+#include "workflow/rename_log.h"
+
+namespace vask {
+namespace {
+
+constexpr std::u16string_view kReadOnlyQuestion =
+    u"ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？";
+constexpr std::u16string_view kUnwritableQuestion = u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
+
+// Asks whether the batch may run although it cannot be undone.
+std::optional<BatchLog> GoOnWithoutLog(Interaction& ui, std::u16string_view question, BatchLog withoutLog) {
+  if (ui.MessageBox(Owner::MainWindow, question, u"確認", Buttons::OkCancel, Icon::Information) != Answer::Ok) {
+    return std::nullopt;
+  }
+  return withoutLog;
+}
+
+// The log opened and its line 1 written, or nullopt when either failed.
+std::optional<files::OutputFile> StartLogFile(const std::string& path, const std::string& listedFolder) {
+  if (!FitsOnLogLine(listedFolder)) return std::nullopt;
+  auto file = files::OutputFile::Create(path);
+  if (!file || !file->Write(listedFolder + "\n")) return std::nullopt;
+  return file;
+}
+
+}  // namespace
+
+std::string RenameLogPath(const std::string& exeFolder) { return exeFolder + "/vasklog.vbk"; }
+
+bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+std::optional<BatchLog> BatchLog::Begin(const std::string& exeFolder, const std::string& listedFolder,
+                                        Interaction& ui) {
+  const std::string path = RenameLogPath(exeFolder);
+  if (files::FileExists(path) && files::IsReadOnly(path)) return GoOnWithoutLog(ui, kReadOnlyQuestion, BatchLog());
+  auto file = StartLogFile(path, listedFolder);
+  if (!file) return GoOnWithoutLog(ui, kUnwritableQuestion, BatchLog());
+  return BatchLog(std::move(*file));
+}
+
+bool BatchLog::Record(std::string_view oldName, std::string_view newName) {
+  if (!file_) return true;
+  std::string pair;
+  pair.reserve(oldName.size() + newName.size() + 2);
+  pair.append(oldName).append("\n").append(newName).append("\n");
+  if (file_->Write(pair)) return true;
+  End();
+  return false;
+}
+
+void BatchLog::End() {
+  if (!file_) return;
+  file_->Sync();
+  file_.reset();
+}
+
+std::optional<LoggedBatch> ParseRenameLog(std::string_view content) {
+  std::vector<std::string_view> lines;
+  for (std::size_t end; (end = content.find('\n')) != std::string_view::npos; content.remove_prefix(end + 1)) {
+    std::string_view line = content.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  if (lines.empty()) return std::nullopt;
+  LoggedBatch batch{std::string(lines[0]), {}};
+  batch.Renames.reserve((lines.size() - 1) / 2);
+  for (std::size_t i = 1; i + 1 < lines.size(); i += 2) batch.Renames.emplace_back(lines[i], lines[i + 1]);
+  return batch;
+}
+
+}  // namespace vask

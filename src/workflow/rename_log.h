@@ -1,0 +1,58 @@
+#pragma once
+// The rename log "vasklog.vbk" in the executable's folder: the listed folder
+// of the last batch on line 1, then the old and the new name of each rename
+// that batch made, one line each, in the order they were made. Lines end in a
+// line feed; the reader also takes CR LF.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/interaction.h"
+
+namespace vask {
+
+// ExeFolder + "/vasklog.vbk".
+std::string RenameLogPath(const std::string& exeFolder);
+
+// The log of one running batch, or of none when the batch runs without one.
+class BatchLog {
+ public:
+  // Empties the log and writes the batch's folder on line 1. When the log is
+  // read-only or cannot be written, asks whether to rename without it: nullopt
+  // when the user cancels, a log that records nothing when they go on.
+  static std::optional<BatchLog> Begin(const std::string& exeFolder, const std::string& listedFolder,
+                                       Interaction& ui);
+
+  // Writes one rename. False when the log could not take it; the log then
+  // records nothing more. Always true without a log.
+  bool Record(std::string_view oldName, std::string_view newName);
+
+  // Puts what was recorded on the disk and closes the log.
+  void End();
+
+ private:
+  BatchLog() = default;
+  explicit BatchLog(files::OutputFile file) : file_(std::move(file)) {}
+  std::optional<files::OutputFile> file_;
+};
+
+// A log as read back: the folder and the renames of its batch.
+struct LoggedBatch {
+  std::string Folder;
+  std::vector<std::pair<std::string, std::string>> Renames;  // old name, new name
+};
+
+// Reads a log's content. Only lines that end in a line feed count, so a log
+// cut short in the middle of a line loses that line and never yields a
+// shortened name; a last name without its partner is dropped. nullopt when
+// there is no line at all.
+std::optional<LoggedBatch> ParseRenameLog(std::string_view content);
+
+// True when `text` can stand on one line of the log.
+bool FitsOnLogLine(std::string_view text);
+
+}  // namespace vask

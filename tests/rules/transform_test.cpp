@@ -1,0 +1,145 @@
+// Compilation of the rule table and transformation of file names.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "rules/rule_state.h"
+
+namespace vask {
+namespace {
+
+using Rules = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// A rule table as the table file gives it: every text ends in a line feed.
+RuleState CompiledTable(const Rules& rules) {
+  RuleState state;
+  for (const auto& [before, after] : rules) {
+    state.RuleTexts[state.RuleCount][0] = before + u"\n";
+    state.RuleTexts[state.RuleCount][1] = after + u"\n";
+    ++state.RuleCount;
+  }
+  state.CompileRules();
+  return state;
+}
+
+// Selects a code page for one test and goes back to UTF-8 afterwards.
+class CodePageTest : public ::testing::Test {
+ protected:
+  void TearDown() override { codepage::SetCodePage("UTF-8"); }
+  void Select(const std::string& name) { ASSERT_TRUE(codepage::SetCodePage(name)) << name; }
+};
+
+struct TransformCase {
+  const char* what;
+  Rules rules;
+  int valid_rules;
+  std::string name;
+  std::string expected;
+};
+
+class TransformTest : public ::testing::TestWithParam<TransformCase> {};
+
+TEST_P(TransformTest, TransformsName) {
+  const TransformCase& c = GetParam();
+  RuleState state = CompiledTable(c.rules);
+  EXPECT_EQ(state.ValidRuleCount, c.valid_rules);
+  EXPECT_EQ(state.TransformName(c.name), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TransformTest,
+    ::testing::Values(
+        TransformCase{"chained", {{u"a", u"b"}, {u"b", u"c"}}, 2, "a.txt", "c.txt"},
+        TransformCase{"later rule undoes an earlier one", {{u"a", u"b"}, {u"b", u"a"}}, 2, "ab.txt", "aa.txt"},
+        TransformCase{"bad rule takes no slot", {{u"(", u"x"}, {u"a", u"b"}}, 1, "aa.txt", "bb.txt"},
+        TransformCase{"bad rule between good ones", {{u"a", u"b"}, {u"[", u"x"}, {u"t", u"T"}}, 2, "a.txt", "b.TxT"},
+        TransformCase{"group", {{u"(.*)_old", u"$1"}}, 1, "report_old.doc", "report.doc"},
+        TransformCase{"whole match", {{u"^", u"new_"}}, 1, "a", "new_a"},
+        TransformCase{"deletion", {{u"a", u""}}, 1, "banana", "bnn"},
+        TransformCase{"case-sensitive", {{u"JPG", u"jpg"}}, 1, "a.Jpg", "a.Jpg"},
+        TransformCase{"case-insensitive on request", {{u"(?i)\\.jpg$", u".jpeg"}}, 1, "a.JpG", "a.jpeg"},
+        TransformCase{"extension", {{u"jpeg", u"jpg"}}, 1, "x.jpeg", "x.jpg"},
+        TransformCase{"no match", {{u"q", u"z"}}, 1, "a.txt", "a.txt"},
+        TransformCase{"empty pattern rejected", {{u"", u"x"}}, 0, "a.txt", "a.txt"},
+        TransformCase{"before text ending in CR", {{u"a\r", u"b"}}, 1, "a.txt", "a.txt"},
+        TransformCase{"before text ending in CR matches a CR", {{u"a\r", u"b"}}, 1, "a\r.txt", "b.txt"},
+        TransformCase{"Japanese word characters", {{u"写真_(\\w+)", u"photo_$1"}}, 1, "写真_旅行.jpg", "photo_旅行.jpg"},
+        TransformCase{"Japanese case folding", {{u"(?i)ｊｐｇ", u"jpg"}}, 1, "写真.ＪＰＧ", "写真.jpg"},
+        TransformCase{"format up to its first NUL", {{u"a", std::u16string(u"x\0y", 3)}}, 1, "a", "x"},
+        TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"}),
+    [](const ::testing::TestParamInfo<TransformCase>& info) { return std::to_string(info.index); });
+
+TEST(CompileRules, ReportsOnlyValidRules) {
+  RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});
+  EXPECT_EQ(state.RuleCount, 3);
+  EXPECT_EQ(state.ValidRuleCount, 0);
+}
+
+TEST(CompileRules, RecompilingReplacesTheSlots) {
+  RuleState state = CompiledTable({{u"a", u"b"}, {u"c", u"d"}});
+  state.RuleTexts[0][0] = u"(\n";
+  state.CompileRules();
+  EXPECT_EQ(state.ValidRuleCount, 1);
+  EXPECT_EQ(state.TransformName("ac"), "ad");
+}
+
+// A match the engine gives up on (too complex) skips that rule for that name
+// only; the rules after it still apply.
+TEST(EngineLimit, SkipsTheRuleAndGoesOn) {
+  RuleState state = CompiledTable({{u"(x+x+)+y", u"q"}, {u"x", u"z"}});
+  std::u16string name(30, u'x');
+  EXPECT_THROW(ApplyRule(name, state.CompiledRules[0], state.CompiledFormats[0]), std::runtime_error);
+  EXPECT_EQ(state.TransformName(std::string(30, 'x') + ".dat"), std::string(30, 'z') + ".dat");
+}
+
+TEST(StripLineFeeds, RemovesEveryLineFeedAndNothingElse) {
+  EXPECT_EQ(StripLineFeeds(u"\na\r\nb\n"), u"a\rb");
+  EXPECT_EQ(StripLineFeeds(u""), u"");
+}
+
+TEST(CheckPattern, GivesTheEngineErrorText) {
+  EXPECT_EQ(CheckPattern(u"a(b)\n"), u"");
+  EXPECT_NE(CheckPattern(u"("), u"");
+  EXPECT_NE(CheckPattern(u""), u"");
+}
+
+// A lone surrogate (possible in a sample typed into the table editor) is an
+// engine error, never a crash.
+TEST(LoneSurrogate, IsAnEngineError) {
+  std::u16string lone = u"a";
+  lone += char16_t{0xD800};
+  lone += u"b";
+  boost::u32regex rule = CompilePattern(u"a");
+  EXPECT_THROW(ApplyRule(lone, rule, u"b"), std::runtime_error);
+  EXPECT_THROW(ApplyRule(u"a", rule, lone), std::runtime_error);
+  EXPECT_THROW(CompilePattern(lone), std::runtime_error);
+  EXPECT_NE(CheckPattern(lone), u"");
+}
+
+using ShiftJisTest = CodePageTest;
+
+TEST_F(ShiftJisTest, TransformsInTheCodePage) {
+  Select("windows-932");
+  RuleState state = CompiledTable({{u"写真", u"画像"}, {u"a", u"한"}});
+  std::string name = codepage::ToAnsi(u"写真a.txt");
+  ASSERT_EQ(name.size(), 9u);  // two bytes a kanji
+  // A character the code page lacks becomes its substitution character.
+  EXPECT_EQ(state.TransformName(name), codepage::ToAnsi(u"画像?.txt"));
+}
+
+TEST_F(ShiftJisTest, LeavesANameTheCodePageCannotHold) {
+  Select("windows-932");
+  RuleState state = CompiledTable({{u"a", u"b"}, {u"\\x{FFFD}", u"_"}});
+  for (std::string name : {std::string("a\x81.txt"), std::string("a\xa0\xfd.txt"), std::string("a\x82")}) {
+    ASSERT_FALSE(codepage::RoundTrips(name));
+    EXPECT_EQ(state.TransformName(name), name);
+  }
+}
+
+}  // namespace
+}  // namespace vask

@@ -1,0 +1,304 @@
+#include "workflow/batch_rename.h"
+
+#include <gtest/gtest.h>
+
+#include "workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// One row renamed alone in a folder holding `files` and `folders`.
+struct OutcomeCase {
+  const char* label;
+  Names files, folders;
+  std::string newName, oldName;
+  RowResult result;
+  Names namesAfter;  // the listed folder's entries after the batch
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.label; }
+
+class RowOutcome : public WorkflowTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
+  const OutcomeCase& c = GetParam();
+  for (const auto& name : c.folders) folder_.CreateDir(name);
+  for (const auto& name : c.files) folder_.CreateFile(name, name);
+  ListRows({Row(c.newName, c.oldName)});
+  const bool success = c.result == RowResult::Success;
+
+  Rename(success ? 1 : 0, success ? 0 : 1);
+
+  const CandidateRow& row = list_.Row(0);
+  EXPECT_EQ(row.Result, c.result);
+  EXPECT_EQ(row.Status, success ? RowStatus::Completed : RowStatus::Failed);
+  EXPECT_EQ(row.OldName, success ? c.newName : c.oldName);
+  EXPECT_EQ(row.NewName, c.newName);
+  EXPECT_FALSE(row.Checked);
+  EXPECT_EQ(folder_.Names(), c.namesAfter);
+  EXPECT_EQ(Log(), folder_.Path() + "\n" + (success ? c.oldName + "\n" + c.newName + "\n" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowOutcome,
+    ::testing::Values(
+        OutcomeCase{"Renamed", {"a.txt"}, {}, "b.txt", "a.txt", RowResult::Success, {"b.txt"}},
+        OutcomeCase{"CaseOnly", {"a.txt"}, {}, "A.TXT", "a.txt", RowResult::Success, {"A.TXT"}},
+        OutcomeCase{"SourceGone", {}, {}, "b.txt", "a.txt", RowResult::SourceMissing, {}},
+        OutcomeCase{"TargetTaken", {"a.txt", "b.txt"}, {}, "b.txt", "a.txt", RowResult::NameTaken, {"a.txt", "b.txt"}},
+        OutcomeCase{"TargetIsFolder", {"a.txt"}, {"b.txt"}, "b.txt", "a.txt", RowResult::NameInvalid, {"a.txt", "b.txt"}},
+        OutcomeCase{"EmptyNewName", {"a.txt"}, {}, "", "a.txt", RowResult::NameInvalid, {"a.txt"}},
+        OutcomeCase{"EmptyNewNameSourceGone", {}, {}, "", "a.txt", RowResult::SourceMissing, {}},
+        OutcomeCase{"DotNewName", {"a.txt"}, {}, ".", "a.txt", RowResult::NameInvalid, {"a.txt"}},
+        OutcomeCase{"DotDotNewName", {"a.txt"}, {}, "..", "a.txt", RowResult::NameInvalid, {"a.txt"}},
+        // A "/" would move the file out of the listed folder.
+        OutcomeCase{"NewNameIntoSubfolder", {"a.txt"}, {"sub"}, "sub/b.txt", "a.txt", RowResult::NameInvalid,
+                    {"a.txt", "sub"}},
+        OutcomeCase{"OldNameInSubfolder", {"sub/a.txt"}, {"sub"}, "b.txt", "sub/a.txt", RowResult::NameInvalid,
+                    {"sub"}},
+        // Line breaks would break the pairs of the line-based log apart.
+        OutcomeCase{"LineFeedInNewName", {"a.txt"}, {}, "b\n.txt", "a.txt", RowResult::NameInvalid, {"a.txt"}},
+        OutcomeCase{"CarriageReturnInNewName", {"a.txt"}, {}, "b\r.txt", "a.txt", RowResult::NameInvalid,
+                    {"a.txt"}},
+        OutcomeCase{"LineFeedInOldName", {"x\ny"}, {}, "xy", "x\ny", RowResult::NameInvalid, {"x\ny"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+using BatchRename = WorkflowTest;
+
+TEST_F(BatchRename, ChainFailsInThisOrderAndSucceedsWhenRetried) {
+  folder_.CreateFile("a.txt", "A");
+  folder_.CreateFile("b.txt", "B");
+  ListRows({Row("b.txt", "a.txt"), Row("c.txt", "b.txt")});
+
+  Rename(1, 1);
+  EXPECT_EQ(list_.Row(0).Result, RowResult::NameTaken);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::Success);
+  EXPECT_EQ(folder_.Read("a.txt"), "A");
+  EXPECT_EQ(folder_.Read("c.txt"), "B");
+
+  list_.Update(0, [](CandidateRow& row) { row.Checked = true; });
+  Rename(1, 0);
+  EXPECT_EQ(list_.Row(0).Result, RowResult::Success);
+  EXPECT_EQ(folder_.Names(), (Names{"b.txt", "c.txt"}));
+  EXPECT_EQ(folder_.Read("b.txt"), "A");
+  EXPECT_EQ(Log(), folder_.Path() + "\na.txt\nb.txt\n");
+}
+
+TEST_F(BatchRename, ChainInTheOtherOrderSucceedsAtOnce) {
+  folder_.CreateFile("a.txt", "A");
+  folder_.CreateFile("b.txt", "B");
+  ListRows({Row("c.txt", "b.txt"), Row("b.txt", "a.txt")});
+
+  Rename(2, 0);
+  EXPECT_EQ(folder_.Read("c.txt"), "B");
+  EXPECT_EQ(folder_.Read("b.txt"), "A");
+  EXPECT_EQ(Log(), folder_.Path() + "\nb.txt\nc.txt\na.txt\nb.txt\n");
+}
+
+TEST_F(BatchRename, SwapFailsForBothRowsAndKeepsBothFiles) {
+  folder_.CreateFile("a.txt", "A");
+  folder_.CreateFile("b.txt", "B");
+  ListRows({Row("b.txt", "a.txt"), Row("a.txt", "b.txt")});
+
+  Rename(0, 2);
+  EXPECT_EQ(list_.Row(0).Result, RowResult::NameTaken);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::NameTaken);
+  EXPECT_EQ(folder_.Read("a.txt"), "A");
+  EXPECT_EQ(folder_.Read("b.txt"), "B");
+}
+
+TEST_F(BatchRename, TakesOnlyCheckedRowsThatAreNotCompleted) {
+  for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name);
+  std::vector<CandidateRow> rows = {Row("b", "a"), Row("d", "c"), Row("f", "e"), Row("g", "g")};
+  rows[1].Checked = false;
+  rows[3].Status = RowStatus::Completed;  // checked again by the user
+  rows[3].Result = RowResult::Success;
+  ListRows(rows);
+
+  Rename(2, 0);
+  EXPECT_EQ(folder_.Names(), (Names{"b", "c", "f"}));
+  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+  EXPECT_FALSE(list_.Row(1).Checked);
+  EXPECT_TRUE(list_.Row(3).Checked);
+  EXPECT_EQ(list_.Row(3).Result, RowResult::Success);
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\ne\nf\n");
+}
+
+TEST_F(BatchRename, FailedAndMissingRowsAreTriedAgain) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  std::vector<CandidateRow> rows = {Row("b", "a"), Row("d", "c")};
+  rows[0].Status = RowStatus::Failed;
+  rows[1].Status = RowStatus::Missing;
+  ListRows(rows);
+
+  Rename(2, 0);
+  EXPECT_EQ(folder_.Names(), (Names{"b", "d"}));
+}
+
+TEST_F(BatchRename, OnlyCompletedRowsCheckedStillRewritesTheLog) {
+  exe_.CreateFile("vasklog.vbk", "/elsewhere\nx\ny\n");
+  CandidateRow done = Row("b", "b");
+  done.Status = RowStatus::Completed;
+  ListRows({done});
+
+  Rename(0, 0);
+  EXPECT_EQ(Log(), folder_.Path() + "\n");
+}
+
+TEST_F(BatchRename, DoesNothingWithoutCheckedRows) {
+  RenameCheckedRows(batch_);  // empty list: no question
+
+  folder_.CreateFile("a");
+  CandidateRow row = Row("b", "a");
+  row.Checked = false;
+  ListRows({row});
+  RenameCheckedRows(batch_);
+
+  EXPECT_EQ(folder_.Names(), Names{"a"});
+  EXPECT_FALSE(files::FileExists(LogPath()));
+}
+
+TEST_F(BatchRename, CancelChangesNothing) {
+  folder_.CreateFile("a");
+  exe_.CreateFile("vasklog.vbk", "/before\n");
+  ListRows({Row("b", "a")});
+  ExpectRenameQuestion(Answer::Cancel);
+
+  RenameCheckedRows(batch_);
+  EXPECT_EQ(folder_.Names(), Names{"a"});
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Pending);
+  EXPECT_TRUE(list_.Row(0).Checked);
+  EXPECT_EQ(Log(), "/before\n");
+}
+
+TEST_F(BatchRename, FirstBatchCreatesTheLogWithoutAsking) {
+  folder_.CreateFile("a");
+  ListRows({Row("b", "a")});
+  ASSERT_FALSE(files::FileExists(LogPath()));
+
+  Rename(1, 0);
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
+}
+
+// The batch with a log that cannot be written: asked first, run without a
+// log on OK, nothing renamed on Cancel.
+class UnwritableLog : public WorkflowTest, public ::testing::WithParamInterface<Answer> {
+ protected:
+  // Renames the file `folder`/a to b through `context`, answering `question`.
+  void RenameAfter(std::u16string question, const std::string& folder, BatchContext& context) {
+    list_.Replace(folder, {Row("b", "a")});
+    ExpectRenameQuestion();
+    ui_.ExpectMessageBox(std::move(question), u"確認", Buttons::OkCancel, Icon::Information, GetParam());
+    const bool goOn = GetParam() == Answer::Ok;
+    if (goOn) ExpectSummary(1, 0);
+
+    RenameCheckedRows(context);
+    EXPECT_EQ(files::FileExists(folder + "/b"), goOn);
+    EXPECT_EQ(files::FileExists(folder + "/a"), !goOn);
+    EXPECT_EQ(list_.Row(0).Status, goOn ? RowStatus::Completed : RowStatus::Pending);
+  }
+  void RenameAfter(std::u16string question) {
+    folder_.CreateFile("a");
+    RenameAfter(std::move(question), folder_.Path(), batch_);
+  }
+
+  static constexpr const char16_t* kCannotCreate =
+      u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
+};
+
+TEST_P(UnwritableLog, ReadOnlyLogKeepsTheBatchBefore) {
+  exe_.CreateFile("vasklog.vbk", "/before\nx\ny\n");
+  SetMode(LogPath(), 0444);
+  RenameAfter(u"ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？");
+  EXPECT_EQ(Log(), "/before\nx\ny\n");
+}
+
+TEST_P(UnwritableLog, ExecutableFolderThatIsNoFolder) {
+  const std::string notAFolder = exe_.CreateFile("file");
+  BatchContext context{list_, notAFolder, ui_};
+  folder_.CreateFile("a");
+  RenameAfter(kCannotCreate, folder_.Path(), context);
+}
+
+TEST_P(UnwritableLog, LogThatIsAFolder) {
+  exe_.CreateDir("vasklog.vbk");
+  RenameAfter(kCannotCreate);
+  EXPECT_TRUE(files::DirectoryExists(LogPath()));
+}
+
+TEST_P(UnwritableLog, FirstLineCannotBeWritten) {
+  files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
+  RenameAfter(kCannotCreate);
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_P(UnwritableLog, ListedFolderWithALineBreakIsNeverWrittenAsLineOne) {
+  exe_.CreateFile("vasklog.vbk", "/before\n");
+  const std::string folder = folder_.CreateDir("line\nbreak");
+  folder_.CreateFile("line\nbreak/a");
+  RenameAfter(kCannotCreate, folder, batch_);
+  EXPECT_EQ(Log(), "/before\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnwritableLog, ::testing::Values(Answer::Ok, Answer::Cancel),
+                         [](const auto& info) { return info.param == Answer::Ok ? "Ok" : "Cancel"; });
+
+TEST_F(BatchRename, LogWriteFailingHalfWayStopsWithTheLogTrue) {
+  for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name, name);
+  ListRows({Row("b", "a"), Row("d", "c"), Row("f", "e")});
+  // Write 1 is line 1, write 2 the first rename, write 3 the second.
+  files::InjectFault(files::FaultOp::Write, 3, std::errc::no_space_on_device);
+  ExpectRenameQuestion();
+  ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
+  ExpectSummary(1, 0);
+
+  RenameCheckedRows(batch_);
+  EXPECT_EQ(folder_.Names(), (Names{"b", "c", "e"}));
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(list_.Row(i).Status, RowStatus::Pending);
+    EXPECT_EQ(list_.Row(i).Result, RowResult::None);
+    EXPECT_TRUE(list_.Row(i).Checked);
+  }
+
+  Undo();
+  ASSERT_EQ(list_.Size(), 1u);
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Names(), (Names{"a", "c", "e"}));
+  EXPECT_EQ(folder_.Read("a"), "a");
+}
+
+TEST_F(BatchRename, RenameThatCannotBeTakenBackAfterALogFailureIsShownDone) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  ListRows({Row("b", "a"), Row("d", "c")});
+  files::InjectFault(files::FaultOp::Write, 2, std::errc::io_error);
+  files::InjectFault(files::FaultOp::Rename, 2, std::errc::io_error);  // the way back
+  ExpectRenameQuestion();
+  ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
+  ExpectSummary(1, 0);
+
+  RenameCheckedRows(batch_);
+  EXPECT_EQ(folder_.Names(), (Names{"b", "c"}));
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
+  EXPECT_EQ(list_.Row(0).OldName, "b");
+  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+}
+
+TEST_F(BatchRename, RenameFailingHalfWayGoesOnWithTheNextRow) {
+  for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name);
+  ListRows({Row("b", "a"), Row("d", "c"), Row("f", "e")});
+  files::InjectFault(files::FaultOp::Rename, 2, std::errc::io_error);
+
+  Rename(2, 1);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::NameInvalid);
+  EXPECT_EQ(list_.Row(1).Status, RowStatus::Failed);
+  EXPECT_EQ(folder_.Names(), (Names{"b", "c", "f"}));
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\ne\nf\n");
+}
+
+}  // namespace
+}  // namespace vask::testing

@@ -1,0 +1,217 @@
+#include "workflow/scan.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "support/gtest_reporter.h"
+#include "support/temp_dir.h"
+#include "workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+using RuleRows = std::vector<std::pair<std::u16string, std::u16string>>;
+
+class Scan : public ::testing::Test {
+ protected:
+  void SetRules(const RuleRows& rows) {
+    rules_.RuleCount = 0;
+    for (const auto& [before, after] : rows) rules_.RuleTexts[rules_.RuleCount++] = {before + u"\n", after + u"\n"};
+    rules_.CompileRules();
+  }
+  void ExpectResult(std::u16string text) {
+    ui_.ExpectMessageBox(std::move(text), u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+  }
+  std::vector<std::pair<std::string, std::string>> Pairs() const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& row : list_.Rows()) pairs.emplace_back(row.OldName, row.NewName);
+    return pairs;
+  }
+  // Rows of an earlier scan somewhere else, which a refused scan must keep.
+  void ListEarlierRows() { list_.Replace(earlier_.Path(), {Row("y", "x")}); }
+  void ExpectEarlierRowsKept() {
+    EXPECT_EQ(list_.ListedFolder(), earlier_.Path());
+    ASSERT_EQ(list_.Size(), 1u);
+    EXPECT_EQ(list_.Row(0).OldName, "x");
+  }
+
+  TempDir folder_, earlier_;
+  RuleState rules_;
+  std::string current_ = folder_.Path();
+  FileDialog dialog_{FileDialog::Kind::Open, u"すべてのファイル(*.*)|*.*", u"vsk", {}, {}};
+  CandidateList list_;
+  GTestInteraction ui_;
+  ScanContext scan_{rules_, current_, dialog_, list_, ui_};
+};
+
+struct RefusalCase {
+  const char* label;
+  RuleRows rules;
+  std::u16string error;
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
+
+class ScanRefusal : public Scan, public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
+
+// Refused before the file dialog: nothing is asked and nothing changes.
+TEST_P(ScanRefusal, ChangesNothing) {
+  const auto& [c, pickFolder] = GetParam();
+  SetRules(c.rules);
+  ListEarlierRows();
+  current_ = "/elsewhere";
+  ui_.ExpectMessageBox(c.error, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+
+  ScanFolder(scan_, pickFolder);
+  EXPECT_EQ(current_, "/elsewhere");
+  ExpectEarlierRowsKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanRefusal,
+    ::testing::Combine(::testing::Values(RefusalCase{"EmptyTable", {}, u"正規表現テーブルが存在しません。"},
+                                         RefusalCase{"NoValidRule",
+                                                     {{u"(", u"x"}, {u"", u"y"}},
+                                                     u"有効な正規表現テーブルが存在しません。"}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "Open" : "Scan");
+    });
+
+TEST_F(Scan, InvalidRulesAreCountedAndCancelChangesNothing) {
+  SetRules({{u"a", u"b"}, {u"[", u"c"}});
+  folder_.CreateFile("a");
+  ListEarlierRows();
+  ui_.ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
+                       Answer::Cancel);
+  ScanFolder(scan_, true);  // no file dialog after Cancel
+  ExpectEarlierRowsKept();
+
+  ui_.ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
+                       Answer::Ok);
+  ExpectResult(u"マッチするファイルが1個ありました。");
+  ScanFolder(scan_, false);
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a", "b"}}));
+}
+
+TEST_F(Scan, ListsTheFilesWhoseNamesChangeAsCheckedPendingRows) {
+  SetRules({{u"\\.jpeg$", u".jpg"}, {u"^IMG", u"img"}, {u"^drop.*", u""}});
+  for (const char* name : {"b.jpeg", "A.jpeg", ".hidden.jpeg", "IMG_1.png", "same.png", "drop-me"}) {
+    folder_.CreateFile(name);
+  }
+  folder_.CreateDir("folder.jpeg");
+  folder_.CreateFile("folder.jpeg/inner.jpeg");
+  ListEarlierRows();
+  ExpectResult(u"マッチするファイルが5個ありました。");
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{".hidden.jpeg", ".hidden.jpg"},
+                                         {"A.jpeg", "A.jpg"},
+                                         {"b.jpeg", "b.jpg"},
+                                         {"drop-me", ""},
+                                         {"IMG_1.png", "img_1.png"}}));
+  for (const auto& row : list_.Rows()) {
+    EXPECT_TRUE(row.Checked);
+    EXPECT_EQ(row.Status, RowStatus::Pending);
+    EXPECT_EQ(row.Result, RowResult::None);
+  }
+  char cwd[PATH_MAX];
+  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
+  EXPECT_EQ(std::string(cwd), folder_.Path());
+}
+
+TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {
+  SetRules({{u"a", u"b"}});
+  folder_.CreateDir("a1");
+  folder_.CreateDir("a2");
+  ListEarlierRows();
+  ExpectResult(u"マッチするファイルはありませんでした。");
+
+  ScanFolder(scan_, false);
+  EXPECT_TRUE(list_.Empty());
+  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
+}
+
+TEST_F(Scan, MissingFolderKeepsTheRows) {
+  SetRules({{u"a", u"b"}});
+  ListEarlierRows();
+  current_ = folder_ / "gone";
+  ui_.ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok,
+                       Icon::Error, Answer::Ok);
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(current_, folder_ / "gone");
+  ExpectEarlierRowsKept();
+}
+
+TEST_F(Scan, SecondScanReplacesEveryRow) {
+  SetRules({{u"^a", u"b"}});
+  folder_.CreateFile("a1");
+  CandidateRow done = Row("z", "z");
+  done.Status = RowStatus::Completed;
+  list_.Replace(folder_.Path(), {done, Row("q", "p")});
+  ExpectResult(u"マッチするファイルが1個ありました。");
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a1", "b1"}}));
+}
+
+TEST_F(Scan, OpenTakesTheFolderOfThePickedFile) {
+  SetRules({{u"a", u"b"}});
+  TempDir picked;
+  picked.CreateFile("a.txt");
+  current_ = folder_.Path();
+  ui_.ExpectFileDialog(picked / "a.txt");
+  ExpectResult(u"マッチするファイルが1個ありました。");
+
+  ScanFolder(scan_, true);
+  EXPECT_EQ(current_, picked.Path());
+  EXPECT_EQ(list_.ListedFolder(), picked.Path());
+  ASSERT_EQ(ui_.ShownDialogs().size(), 1u);
+  EXPECT_EQ(ui_.ShownDialogs()[0].Filter, u"すべてのファイル(*.*)|*.*");
+}
+
+TEST_F(Scan, OpenCancelledChangesNothing) {
+  SetRules({{u"a", u"b"}});
+  ListEarlierRows();
+  ui_.ExpectFileDialog(std::nullopt);
+
+  ScanFolder(scan_, true);
+  EXPECT_EQ(current_, folder_.Path());
+  ExpectEarlierRowsKept();
+}
+
+TEST_F(Scan, OpenAFileAtTheRootScansTheRoot) {
+  SetRules({{u"^no file is named like this$", u"x"}});
+  ui_.ExpectFileDialog("/readme.txt");
+  ExpectResult(u"マッチするファイルはありませんでした。");
+
+  ScanFolder(scan_, true);
+  EXPECT_EQ(current_, "/");
+  EXPECT_EQ(FolderStatusText(current_), u"現在のフォルダ: //*.*");
+}
+
+TEST_F(Scan, NamesTheCodePageCannotHoldAreLeftOutWithAWarning) {
+  SetRules({{u"txt$", u"dat"}});
+  folder_.CreateFile("bad\xff.txt");
+  folder_.CreateFile("worse\xc3.txt");
+  folder_.CreateFile("good.txt");
+  ExpectResult(u"マッチするファイルが1個ありました。");
+  ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが2個あったため、処理しませんでした。", u"警告",
+                       Buttons::Ok, Icon::Warning, Answer::Ok);
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"good.txt", "good.dat"}}));
+}
+
+TEST(FolderStatusText, JoinsThePatternToTheFolder) {
+  EXPECT_EQ(FolderStatusText("/home/user/写真"), u"現在のフォルダ: /home/user/写真/*.*");
+  EXPECT_EQ(FolderStatusText("/"), u"現在のフォルダ: //*.*");
+}
+
+}  // namespace
+}  // namespace vask::testing

@@ -1,0 +1,75 @@
+#pragma once
+// A listed folder and an executable folder of their own for each test, with
+// the candidate list, the scripted user and shorthands for the usual boxes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text_format.h"
+#include "support/gtest_reporter.h"
+#include "support/temp_dir.h"
+#include "workflow/batch_rename.h"
+#include "workflow/candidate_list.h"
+#include "workflow/undo.h"
+
+namespace vask::testing {
+
+inline CandidateRow Row(std::string newName, std::string oldName) {
+  return CandidateRow{.NewName = std::move(newName), .OldName = std::move(oldName)};
+}
+
+class WorkflowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { files::ClearFaults(); }
+
+  // Lists `rows` in the test's folder, as a scan would.
+  void ListRows(std::vector<CandidateRow> rows) { list_.Replace(folder_.Path(), std::move(rows)); }
+
+  std::string LogPath() const { return exe_ / "vasklog.vbk"; }
+  std::string Log() const { return exe_.Read("vasklog.vbk"); }
+
+  GTestInteraction& ExpectRenameQuestion(Answer answer = Answer::Ok) {
+    ui_.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, answer);
+    return ui_;
+  }
+  GTestInteraction& ExpectSummary(int succeeded, int failed) {
+    ui_.ExpectMessageBox(FormatSummary(succeeded, failed), u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+    return ui_;
+  }
+  GTestInteraction& ExpectUndoQuestion(Answer answer = Answer::Ok) {
+    ui_.ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
+                         u"確認", Buttons::OkCancel, Icon::Information, answer);
+    return ui_;
+  }
+  GTestInteraction& ExpectError(std::u16string text) {
+    ui_.ExpectMessageBox(std::move(text), u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+    return ui_;
+  }
+
+  // A whole rename command that the user confirms.
+  void Rename(int succeeded, int failed) {
+    ExpectRenameQuestion();
+    ExpectSummary(succeeded, failed);
+    RenameCheckedRows(batch_);
+  }
+  // A whole undo command that the user confirms.
+  void Undo() {
+    ExpectUndoQuestion();
+    ListLastBatch(batch_);
+  }
+
+  static std::u16string FormatSummary(int succeeded, int failed) {
+    return FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {succeeded, failed});
+  }
+
+  TempDir folder_;  // the listed folder
+  TempDir exe_;     // the executable's folder, home of the log
+  CandidateList list_;
+  GTestInteraction ui_;
+  BatchContext batch_{list_, exe_.Path(), ui_};
+};
+
+}  // namespace vask::testing
