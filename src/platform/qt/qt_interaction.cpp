@@ -1,0 +1,198 @@
+#include "platform/qt/qt_interaction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+
+namespace vask {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::size_t Slot(Owner owner) { return static_cast<std::size_t>(owner); }
+
+QMessageBox::Icon QtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The buttons of a box, first one the default, with the answer each gives.
+struct BoxButton {
+  const char16_t* label;
+  QMessageBox::ButtonRole role;
+  Answer answer;
+};
+
+std::vector<BoxButton> ButtonsOf(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}};
+    case Buttons::OkCancel:
+      return {{u"OK", QMessageBox::AcceptRole, Answer::Ok},
+              {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
+    case Buttons::YesNo:
+      return {{u"はい", QMessageBox::YesRole, Answer::Yes}, {u"いいえ", QMessageBox::NoRole, Answer::No}};
+  }
+  return {};
+}
+
+// The answer of a box that was closed without a button: Cancel, or No where
+// there is no Cancel, or OK for a box that has only OK.
+Answer ClosedAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+  }
+  return Answer::Cancel;
+}
+
+// The Qt form of the paths that survive the trip to QString, in order.
+QStringList QtPaths(const std::vector<std::string>& paths) {
+  QStringList list;
+  for (const std::string& path : paths) {
+    if (auto qt = QtPath(path)) list.append(*qt);
+  }
+  return list;
+}
+
+QString PatternsOf(const QString& patterns) {
+  QStringList list;
+  for (const QString& pattern : patterns.split(u';', Qt::SkipEmptyParts)) {
+    QString trimmed = pattern.trimmed();
+    list.append(trimmed == u"*.*" ? QStringLiteral("*") : trimmed);
+  }
+  return list.join(u' ');
+}
+
+}  // namespace
+
+void QtInteraction::SetOwnerWindow(Owner owner, QWidget* window) {
+  if (owner != Owner::None) owners_[Slot(owner)] = window;
+}
+
+QWidget* QtInteraction::OwnerWindow(Owner owner) const { return owners_[Slot(owner)].data(); }
+
+Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption,
+                                 Buttons buttons, Icon icon) {
+  QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QMessageBox::NoButton, OwnerWindow(owner));
+  std::vector<std::pair<QAbstractButton*, Answer>> answers;
+  for (const BoxButton& button : ButtonsOf(buttons)) {
+    QPushButton* added = box.addButton(QString::fromUtf16(button.label), button.role);
+    if (answers.empty()) box.setDefaultButton(added);
+    answers.emplace_back(added, button.answer);
+  }
+  // Escape and the close button give the last button: Cancel, No, or the only OK.
+  box.setEscapeButton(answers.back().first);
+  box.exec();
+  for (const auto& [button, answer] : answers) {
+    if (box.clickedButton() == button) return answer;
+  }
+  return ClosedAnswer(buttons);
+}
+
+void QtInteraction::ShowMessage(std::u16string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToQString(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  box.exec();
+}
+
+bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
+  QFileDialog window(OwnerWindow(owner));
+  bool save = dialog.Mode == FileDialog::Kind::Save;
+  window.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A typed name need not exist, and saving over a file asks nothing.
+  window.setFileMode(QFileDialog::AnyFile);
+  window.setOption(QFileDialog::DontConfirmOverwrite);
+  window.setOption(QFileDialog::HideNameFilterDetails);
+  QString filters = QtNameFilters(dialog.Filter);
+  if (!filters.isEmpty()) window.setNameFilter(filters);
+  window.setDefaultSuffix(ToQString(dialog.DefaultExt));
+  if (!dialog.InitialDir.empty()) window.setDirectory(QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)));
+  if (!dialog.FileName.empty()) window.selectFile(QFile::decodeName(QByteArray::fromStdString(dialog.FileName)));
+  if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return false;
+  dialog.FileName = QFile::encodeName(window.selectedFiles().first()).toStdString();
+  return true;
+}
+
+ShellAction QtInteraction::ChooseShellAction(Owner owner, const std::vector<std::string>& paths) {
+  if (paths.empty()) return ShellAction::None;
+  QMenu menu(OwnerWindow(owner));
+  QAction* open = menu.addAction(QStringLiteral("開く(&O)"));
+  QAction* show = menu.addAction(QStringLiteral("フォルダを開く(&F)"));
+  QAction* copy = menu.addAction(QStringLiteral("パスをコピー(&C)"));
+  menu.addSeparator();
+  QAction* trash = menu.addAction(QStringLiteral("ごみ箱に移動(&D)"));
+  menu.setDefaultAction(open);
+  QAction* chosen = menu.exec(QCursor::pos());
+  if (chosen == open) return ShellAction::Open;
+  if (chosen == show) return ShellAction::ShowInFolder;
+  if (chosen == copy) return ShellAction::CopyPath;
+  if (chosen == trash) return ShellAction::MoveToTrash;
+  return ShellAction::None;
+}
+
+bool QtInteraction::OpenWithDefaultApplication(const std::vector<std::string>& paths) {
+  bool all = true;
+  for (const QString& path : QtPaths(paths)) all = QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && all;
+  return all;
+}
+
+bool QtInteraction::ShowInFileManager(const std::vector<std::string>& paths) {
+  QStringList folders;
+  for (const QString& path : QtPaths(paths)) {
+    QString folder = QFileInfo(path).absolutePath();
+    if (!folders.contains(folder)) folders.append(folder);
+  }
+  bool all = true;
+  for (const QString& folder : folders) all = QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) && all;
+  return all;
+}
+
+void QtInteraction::CopyPaths(const std::vector<std::string>& paths) {
+  QGuiApplication::clipboard()->setText(QtPaths(paths).join(u'\n'));
+}
+
+std::vector<std::string> QtInteraction::MoveToTrash(const std::vector<std::string>& paths) {
+  std::vector<std::string> moved;
+  for (const std::string& path : paths) {
+    auto qt = QtPath(path);
+    if (qt && QFile::moveToTrash(*qt)) moved.push_back(path);
+  }
+  return moved;
+}
+
+QString QtNameFilters(std::u16string_view filter) {
+  QStringList parts = ToQString(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    filters.append(parts[i] + QStringLiteral(" (") + PatternsOf(parts[i + 1]) + u')');
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtPath(const std::string& path) {
+  QByteArray bytes = QByteArray::fromStdString(path);
+  QString qt = QFile::decodeName(bytes);
+  if (QFile::encodeName(qt) != bytes) return std::nullopt;
+  return qt;
+}
+
+}  // namespace vask

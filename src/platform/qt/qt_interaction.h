@@ -1,0 +1,52 @@
+#pragma once
+// The interaction shown to a person: Qt message boxes, file dialogs and the
+// file actions popup, with Japanese button texts.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/interaction.h"
+
+namespace vask {
+
+class QtInteraction : public Interaction {
+ public:
+  // Registers the window that message boxes and dialogs of `owner` belong to.
+  // A window that is destroyed is forgotten; Owner::None always has none.
+  void SetOwnerWindow(Owner owner, QWidget* window);
+  // The registered window of `owner`, or nullptr.
+  QWidget* OwnerWindow(Owner owner) const;
+
+  Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
+                    Icon icon) override;
+  void ShowMessage(std::u16string_view text) override;
+  bool ExecuteFileDialog(Owner owner, FileDialog& dialog) override;
+  ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) override;
+  bool OpenWithDefaultApplication(const std::vector<std::string>& paths) override;
+  bool ShowInFileManager(const std::vector<std::string>& paths) override;
+  void CopyPaths(const std::vector<std::string>& paths) override;
+  std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) override;
+
+ private:
+  std::array<QPointer<QWidget>, 4> owners_;
+};
+
+// Qt's name filter list ("desc (pattern);;desc (pattern)") for a filter in
+// the "desc|pattern|desc|pattern" notation. Patterns joined by ";" are joined
+// by blanks, and "*.*" becomes "*", which matches every name as it does there.
+// An empty filter gives an empty list (every file).
+QString QtNameFilters(std::u16string_view filter);
+
+// The path as Qt names it, or nullopt when the bytes do not survive the trip
+// to QString and back (a name that is not valid UTF-8): acting on such a
+// path through Qt would touch another file.
+std::optional<QString> QtPath(const std::string& path);
+
+}  // namespace vask
