@@ -9,13 +9,19 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTableView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
 #include "rules/table_file.h"
 #include "shell/candidate_model.h"
+#include "shell/candidate_view.h"
+#include "workflow/batch_rename.h"
+#include "workflow/list_operations.h"
+#include "workflow/scan.h"
+#include "workflow/undo.h"
 
 namespace vask {
 namespace {
@@ -62,7 +68,11 @@ TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
   setAcceptDrops(true);
 }
 
-TForm1::~TForm1() = default;
+// The list and its model go before the members they show are destroyed.
+TForm1::~TForm1() {
+  delete ListView1;
+  delete model_;
+}
 
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
@@ -107,7 +117,7 @@ void TForm1::BuildMenu() {
 
 void TForm1::BuildList() {
   model_ = new CandidateModel(Candidates, this);
-  ListView1 = new QTableView(this);
+  ListView1 = new CandidateView(this);
   ListView1->setObjectName("ListView1");
   ListView1->setModel(model_);
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,6 +135,10 @@ void TForm1::BuildList() {
   ListView1->setColumnWidth(CandidateModel::NewNameColumn, 380);
   ListView1->setColumnWidth(CandidateModel::OldNameColumn, 300);
   ListView1->setColumnWidth(CandidateModel::ResultColumn, 50);
+  ListView1->OnKeyDown = [this](QKeyEvent* e) { return ListView1KeyDown(e); };
+  ListView1->OnKeyUp = [this](QKeyEvent* e) { ListView1KeyUp(e); };
+  ListView1->OnMouseDown = [this](QMouseEvent* e) { ListView1MouseDown(e); };
+  ListView1->OnDblClick = [this] { ListView1DblClick(); };
   setCentralWidget(ListView1);
 }
 
@@ -215,6 +229,12 @@ void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
   ShowFolderStatus();
 }
 
+void TForm1::ScanFolder(bool pick_folder) {
+  ScanContext context{Rules, CurrentFolder, OpenDialog1, Candidates, ui_};
+  vask::ScanFolder(context, pick_folder);
+  ShowFolderStatus();
+}
+
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
 void TForm1::S1Click() {}
@@ -222,5 +242,77 @@ void TForm1::E1Click() {}
 void TForm1::F1Click() {}
 void TForm1::A2Click() {}
 void TForm1::N4Click() {}
+
+void TForm1::R1Click() {
+  BatchContext context{Candidates, ExeFolder, ui_};
+  RenameCheckedRows(context);
+}
+
+void TForm1::M1Click() {
+  BatchContext context{Candidates, ExeFolder, ui_};
+  ListLastBatch(context);
+}
+
+void TForm1::A1Click() { CheckAllRows(Candidates); }
+void TForm1::N1Click() { UncheckAllRows(Candidates); }
+void TForm1::N2Click() { RemoveCompletedRows(Candidates); }
+
+std::vector<std::size_t> TForm1::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
+    rows.push_back(static_cast<std::size_t>(index.row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void TForm1::InvokeShellMenu(ShellMenuMode mode) { vask::InvokeShellMenu(Candidates, SelectedRows(), mode, ui_); }
+
+// The keys of the list act only while some row is selected. Ctrl is followed
+// through CtrlFlag, which the release of any key clears, so holding Ctrl and
+// pressing A twice selects all on the first A only.
+bool TForm1::ListView1KeyDown(QKeyEvent* event) {
+  const bool with_ctrl_key = event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier);
+  std::vector<std::size_t> selected = SelectedRows();
+  if (selected.empty()) return with_ctrl_key;  // never the view's own select-all
+  switch (event->key()) {
+    case Qt::Key_Control:
+      CtrlFlag = true;
+      return false;
+    case Qt::Key_Space:
+      FlipChecks(Candidates, selected);
+      return true;
+    case Qt::Key_Delete:
+      if (CtrlFlag) {
+        RemoveRows(Candidates, selected);
+      } else if (!ListView1->IsEditing()) {
+        InvokeShellMenu(ShellMenuMode::Delete);
+      }
+      return true;
+    case Qt::Key_A:
+      if (CtrlFlag) ListView1->selectAll();
+      return with_ctrl_key;
+    case Qt::Key_Menu:
+      if (!ListView1->IsEditing()) InvokeShellMenu(ShellMenuMode::Popup);
+      return true;
+    case Qt::Key_F2:
+      ListView1->edit(model_->index(static_cast<int>(selected.front()), CandidateModel::NewNameColumn));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::ListView1KeyUp(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) CtrlFlag = false;
+}
+
+void TForm1::ListView1MouseDown(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && !SelectedRows().empty()) InvokeShellMenu(ShellMenuMode::Popup);
+}
+
+void TForm1::ListView1DblClick() {
+  if (!SelectedRows().empty()) InvokeShellMenu(ShellMenuMode::Default);
+}
 
 }  // namespace vask

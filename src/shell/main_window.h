@@ -12,15 +12,18 @@
 #include "rules/rule_state.h"
 #include "shell/settings.h"
 #include "workflow/candidate_list.h"
+#include "workflow/shell_menu.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
-class QTableView;
+class QMouseEvent;
 
 namespace vask {
 
 class CandidateModel;
+class CandidateView;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -47,7 +50,7 @@ class TForm1 : public QMainWindow {
   FileDialog SaveDialog1;
 
   // Components.
-  QTableView* ListView1 = nullptr;
+  CandidateView* ListView1 = nullptr;
   QLabel* StatusPanel = nullptr;
   QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr,
           *E1 = nullptr, *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
@@ -66,6 +69,16 @@ class TForm1 : public QMainWindow {
   void N1Click();
   void N2Click();
   void M1Click();
+
+  // The candidate list's keys and mouse buttons.
+  bool ListView1KeyDown(QKeyEvent* event);
+  void ListView1KeyUp(QKeyEvent* event);
+  void ListView1MouseDown(QMouseEvent* event);
+  void ListView1DblClick();
+  void InvokeShellMenu(ShellMenuMode mode);
+
+  // The selected rows, in list order.
+  std::vector<std::size_t> SelectedRows() const;
 
   // Files and folders dropped on the window: the first one sets the folder.
   void WMDropFiles(const std::vector<std::string>& paths);

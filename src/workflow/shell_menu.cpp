@@ -1,0 +1,102 @@
+#include "workflow/shell_menu.h"
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/text_format.h"
+#include "workflow/batch_rename.h"
+#include "workflow/list_operations.h"
+
+namespace vask {
+namespace {
+
+// The paths of the selected rows' files that exist, in list order. A row's
+// file is under its old name, which a successful rename sets to the new one.
+// Only plain names count, so a row can never reach a file outside the folder.
+std::vector<std::string> ExistingFiles(const CandidateList& list, std::vector<std::size_t> selected) {
+  std::sort(selected.begin(), selected.end());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  std::vector<std::string> paths;
+  for (std::size_t i : selected) {
+    if (i >= list.Size() || !IsPlainFileName(list.Row(i).OldName)) continue;
+    std::string path = list.ListedFolder() + "/" + list.Row(i).OldName;
+    if (files::FileExists(path)) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+// Names the desktop cannot be handed without changing them are never offered.
+std::vector<std::string> OfferablePaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> offerable;
+  std::copy_if(paths.begin(), paths.end(), std::back_inserter(offerable),
+               [](const std::string& path) { return codepage::RoundTrips(path); });
+  return offerable;
+}
+
+bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
+  std::u16string text = paths.size() == 1
+                            ? u"このファイルをごみ箱に移動しますか？\n" + codepage::ToWide(files::ExtractFileName(paths[0]))
+                            : FormatCounts(u"これらの%d個のファイルをごみ箱に移動しますか？",
+                                           {static_cast<long long>(paths.size())});
+  return ui.MessageBox(Owner::MainWindow, text, u"ファイルの削除", Buttons::YesNo, Icon::Warning) == Answer::Yes;
+}
+
+void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
+  if (!ConfirmTrash(paths, ui)) return;
+  std::vector<std::string> moved = ui.MoveToTrash(paths);
+  if (moved.size() != paths.size()) {
+    ui.MessageBox(Owner::MainWindow, u"ごみ箱に移動できなかったファイルがあります。", u"エラー", Buttons::Ok,
+                  Icon::Error);
+  }
+  RemoveVanishedRows(list);
+}
+
+void RunAction(ShellAction action, CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
+  switch (action) {
+    case ShellAction::Open:
+      if (!ui.OpenWithDefaultApplication(paths)) ui.ShowMessage(u"Failed to get Desktop folder.");
+      break;
+    case ShellAction::ShowInFolder:
+      if (!ui.ShowInFileManager(paths)) ui.ShowMessage(u"Failed to get Desktop folder.");
+      break;
+    case ShellAction::CopyPath:
+      ui.CopyPaths(paths);
+      break;
+    case ShellAction::MoveToTrash:
+      MoveToTrash(list, paths, ui);
+      break;
+    case ShellAction::None:
+      break;
+  }
+}
+
+}  // namespace
+
+void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& selected, ShellMenuMode mode,
+                     Interaction& ui) {
+  if (!files::DirectoryExists(list.ListedFolder())) {
+    ui.ShowMessage(u"Invalid file name.");
+    return;
+  }
+  std::vector<std::string> existing = ExistingFiles(list, selected);
+  if (existing.empty()) return;
+  std::vector<std::string> paths = OfferablePaths(existing);
+  if (paths.empty()) {
+    ui.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error);
+    return;
+  }
+  switch (mode) {
+    case ShellMenuMode::Popup:
+      RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui);
+      break;
+    case ShellMenuMode::Default:
+      RunAction(ShellAction::Open, list, paths, ui);
+      break;
+    case ShellMenuMode::Delete:
+      RunAction(ShellAction::MoveToTrash, list, paths, ui);
+      break;
+  }
+}
+
+}  // namespace vask
