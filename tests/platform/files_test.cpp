@@ -1,8 +1,11 @@
 // File services on real files in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -250,6 +253,50 @@ TEST_F(FilesTest, ReplaceFileAtomicallyThatFailsLeavesTheOldFileAndNoTemporary) 
   dir_.CreateDir("folder");
   EXPECT_FALSE(ReplaceFileAtomically(dir_ / "folder", "new"));
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"folder", "settings.ini"}));
+}
+
+// A small FAT file system, case-insensitive as a USB stick is, mounted through
+// a loop device for the length of a test.
+class FatMount {
+ public:
+  explicit FatMount(const TempDir& dir) : image_(dir / "fat.img"), folder_(dir.CreateDir("fat")) {
+    if (::truncate(dir.CreateFile("fat.img").c_str(), 8 << 20) != 0) return;
+    formatted_ = std::system(("mkfs.vfat '" + image_ + "' >/dev/null 2>&1").c_str()) == 0;
+    mounted_ = formatted_ && std::system(("mount -o loop '" + image_ + "' '" + folder_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~FatMount() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Formatted() const { return formatted_; }
+  bool Mounted() const { return mounted_; }
+  std::string operator/(std::string_view name) const { return folder_ + "/" + std::string(name); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(folder_).value_or(std::vector<FolderEntry>{})) names.push_back(entry.Name);
+    return names;
+  }
+
+ private:
+  std::string image_, folder_;
+  bool formatted_ = false, mounted_ = false;
+};
+
+TEST(CaseInsensitiveTest, CaseOnlyRenameOnAFatFileSystem) {
+  TempDir dir;
+  FatMount fat(dir);
+  if (!fat.Formatted()) GTEST_SKIP() << "mkfs.vfat is not installed";
+  if (!fat.Mounted()) GTEST_SKIP() << "mounting a FAT image is not permitted here";
+  ASSERT_TRUE(OutputFile::Create(fat / "photo.jpg")->Write("picture"));
+  ASSERT_TRUE(OutputFile::Create(fat / "other.txt")->Write("other"));
+
+  EXPECT_FALSE(RenameNoReplace(fat / "photo.jpg", fat / "Photo.JPG"));
+  EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
+  EXPECT_EQ(ReadWholeFile(fat / "Photo.JPG"), "picture");
+
+  // Another file whose name differs only in case is still a target to refuse.
+  EXPECT_EQ(RenameNoReplace(fat / "Photo.JPG", fat / "OTHER.TXT"), std::errc::file_exists);
+  EXPECT_EQ(ReadWholeFile(fat / "other.txt"), "other");
+  EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
 }
 
 }  // namespace
