@@ -29,6 +29,7 @@ using vask::testing::TempDir;
 
 Q_DECLARE_METATYPE(Buttons)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Icon)
 Q_DECLARE_METATYPE(ShellAction)
 
 namespace {
@@ -163,17 +164,17 @@ class QtInteractionTest : public QObject {
   }
 
   void messageBoxIcons_data() {
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<Icon>("icon");
     QTest::addColumn<QMessageBox::Icon>("shown");
-    QTest::newRow("none") << int(Icon::None) << QMessageBox::NoIcon;
-    QTest::newRow("error") << int(Icon::Error) << QMessageBox::Critical;
-    QTest::newRow("warning") << int(Icon::Warning) << QMessageBox::Warning;
-    QTest::newRow("information") << int(Icon::Information) << QMessageBox::Information;
-    QTest::newRow("question") << int(Icon::Question) << QMessageBox::Question;
+    QTest::newRow("none") << Icon::None << QMessageBox::NoIcon;
+    QTest::newRow("error") << Icon::Error << QMessageBox::Critical;
+    QTest::newRow("warning") << Icon::Warning << QMessageBox::Warning;
+    QTest::newRow("information") << Icon::Information << QMessageBox::Information;
+    QTest::newRow("question") << Icon::Question << QMessageBox::Question;
   }
 
   void messageBoxIcons() {
-    QFETCH(int, icon);
+    QFETCH(Icon, icon);
     QFETCH(QMessageBox::Icon, shown);
     vask::QtInteraction interaction;
     QMessageBox::Icon got = QMessageBox::NoIcon;
@@ -181,7 +182,7 @@ class QtInteractionTest : public QObject {
       got = box->icon();
       QTest::keyClick(box, Qt::Key_Return);
     });
-    interaction.MessageBox(Owner::None, u"x", u"結果", Buttons::Ok, static_cast<Icon>(icon));
+    interaction.MessageBox(Owner::None, u"x", u"結果", Buttons::Ok, icon);
     QCOMPARE(got, shown);
   }
 
