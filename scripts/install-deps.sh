@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
+  dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

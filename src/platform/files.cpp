@@ -25,12 +25,13 @@ struct Fault {
   int countdown = 0;  // 0: not armed
   std::errc error{};
 };
-std::array<Fault, 2> faults;
+std::array<Fault, 3> faults;
 
 bool ConsumeFault(FaultOp op, std::error_code& error) {
   Fault& fault = faults[static_cast<std::size_t>(op)];
   if (fault.countdown == 0 || --fault.countdown > 0) return false;
   error = std::make_error_code(fault.error);
+  errno = error.value();
   return true;
 }
 
@@ -75,6 +76,35 @@ bool IsSameFileUnderOtherCase(const std::string& from, const std::string& to) {
   return !FolderHasExactEntry(ExtractFileDir(to), ExtractFileName(to));
 }
 
+// Moves `from` to `to` through a free temporary name beside it, never
+// replacing anything; on failure of the second step the file goes back.
+std::error_code RenameThroughTemporaryName(const std::string& from, const std::string& to) {
+  std::string folder = ExtractFileDir(to);
+  std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = prefix + std::to_string(attempt);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) continue;
+      return LastError();
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    std::error_code error = LastError();
+    ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, from.c_str(), RENAME_NOREPLACE);
+    return error;
+  }
+  return std::make_error_code(std::errc::file_exists);
+}
+
+// Changes only the letter case of a name on a case-insensitive file system.
+// Some kernels take rename() of a name onto the same file for a no-op that
+// succeeds; the folder is read back, and the name goes through a temporary
+// one when the new case did not take.
+std::error_code RenameLetterCase(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
+  if (FolderHasExactEntry(ExtractFileDir(to), ExtractFileName(to))) return {};
+  return RenameThroughTemporaryName(from, to);
+}
+
 // For file systems without RENAME_NOREPLACE: link() fails when the target
 // exists, so no file is ever replaced.
 std::error_code LinkThenUnlink(const std::string& from, const std::string& to) {
@@ -94,10 +124,15 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
   if (!dir) return std::nullopt;
   std::vector<FolderEntry> entries;
   int fd = ::dirfd(dir.get());
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) break;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     entries.push_back({entry->d_name, IsFolderEntry(fd, *entry)});
   }
+  // A listing cut short by a read error is no listing of the folder.
+  if (errno != 0) return std::nullopt;
   std::sort(entries.begin(), entries.end(), ListingOrder);
   return entries;
 }
@@ -108,10 +143,7 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   int code = errno;
   if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(from, to);
-  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return {};
-    return LastError();
-  }
+  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) return RenameLetterCase(from, to);
   return {code, std::system_category()};
 }
 
@@ -158,6 +190,8 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::error_code fault;
+  if (ConsumeFault(FaultOp::Read, fault)) return std::nullopt;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string content;
@@ -241,7 +275,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 void InjectFault(FaultOp op, int nth, std::errc error) {
-  faults[static_cast<std::size_t>(op)] = {nth, error};
+  faults[static_cast<std::size_t>(op)] = {std::max(nth, 0), error};
 }
 
 void ClearFaults() { faults = {}; }

@@ -86,8 +86,9 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Test seam: makes a file operation fail the way a full disk or a pulled
 // drive would. The nth next call (1 = the next one) of `op` fails with
-// `error`; the calls before and after it behave normally.
-enum class FaultOp { Rename, Write };
+// `error`; the calls before and after it behave normally; 0 disarms it.
+// Rename is RenameNoReplace, Write is OutputFile::Write, Read is ReadWholeFile.
+enum class FaultOp { Rename, Write, Read };
 void InjectFault(FaultOp op, int nth, std::errc error);
 void ClearFaults();
 

@@ -1,6 +1,6 @@
 #include "platform/profile.h"
 
-#include <cctype>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,12 +17,12 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Names match without regard to ASCII case, whatever the process locale.
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 std::vector<std::string_view> SplitLines(std::string_view content) {
@@ -105,16 +105,24 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
 
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value) {
-  value = value.substr(0, value.find_first_of("\r\n"));
-  std::string entry = std::string(key) + "=" + std::string(value);
-
-  std::string content = files::ReadWholeFile(path).value_or(std::string());
+  // A read-only file stays as it is; so does one that exists but cannot be
+  // read, which a rewrite from nothing would wipe.
+  if (files::IsReadOnly(path)) return false;
+  auto read = files::ReadWholeFile(path);
+  if (!read && files::FileExists(path)) return false;
+  std::string content = read.value_or(std::string());
   auto lines = SplitLines(content);
+
+  // Lines the program adds end as the file's first line does: LF or CR LF.
+  std::string end = !lines.empty() && lines.front().ends_with('\r') ? "\r" : "";
+  value = value.substr(0, value.find_first_of("\r\n"));
+  std::string entry = std::string(key) + "=" + std::string(value) + end;
+
   std::vector<std::string> out(lines.begin(), lines.end());
   auto place = Find(lines, section, key);
   if (!place) {
-    if (!out.empty() && !Trim(out.back()).empty()) out.emplace_back();
-    out.push_back("[" + std::string(section) + "]");
+    if (!out.empty() && !Trim(out.back()).empty()) out.push_back(end);
+    out.push_back("[" + std::string(section) + "]" + end);
     out.push_back(entry);
   } else if (place->key_line) {
     out[*place->key_line] = entry;

@@ -20,7 +20,8 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
 
 // Sets `key` in `section` to `value`, adding the section and the key when they
 // are missing. A value never carries a line break into the file: it is cut at
-// its first CR or LF. False when the file could not be written.
+// its first CR or LF. False, with the file unchanged, when it is read-only,
+// cannot be read, or could not be written.
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value);
 

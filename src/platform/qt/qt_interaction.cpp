@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -171,6 +173,8 @@ void QtInteraction::CopyPaths(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> QtInteraction::MoveToTrash(const std::vector<std::string>& paths) {
+  // The home trash lives in the data folder, which Qt expects to exist.
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   std::vector<std::string> moved;
   for (const std::string& path : paths) {
     auto qt = QtPath(path);

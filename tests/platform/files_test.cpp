@@ -1,0 +1,303 @@
+// File services on real files in a temporary folder.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace vask::files {
+namespace {
+
+using testing::SetMode;
+using testing::TempDir;
+
+void Link(const std::string& target, const std::string& link) { ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0); }
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ClearFaults(); }
+  TempDir dir_;
+};
+
+TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
+  for (const char* name : {"b.txt", "a.txt", "A.txt", "_x", "Z", "日本.txt", "bad\xff"}) dir_.CreateFile(name);
+  dir_.CreateDir("dir");
+  Link(dir_ / "dir", dir_ / "tofolder");
+  Link(dir_ / "b.txt", dir_ / "tofile");
+  Link(dir_ / "nowhere", dir_ / "dangling");
+
+  auto entries = ListFolder(dir_.Path());
+  ASSERT_TRUE(entries);
+  std::vector<std::pair<std::string, bool>> got;
+  for (const FolderEntry& e : *entries) got.emplace_back(e.Name, e.IsFolder);
+  std::vector<std::pair<std::string, bool>> expected{
+      {"A.txt", false}, {"a.txt", false},   {"b.txt", false},    {"bad\xff", false}, {"dangling", false},
+      {"dir", true},    {"tofile", false},  {"tofolder", true},  {"Z", false},       {"_x", false},
+      {"日本.txt", false}};
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(FilesTest, ListFolderOfNothingOrOfAFileIsNoListing) {
+  EXPECT_FALSE(ListFolder(dir_ / "missing"));
+  EXPECT_FALSE(ListFolder(dir_.CreateFile("file")));
+  auto empty = ListFolder(dir_.CreateDir("empty"));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(FilesTest, RenameMovesTheFile) {
+  dir_.CreateFile("old.txt", "content");
+  EXPECT_FALSE(RenameNoReplace(dir_ / "old.txt", dir_ / "新.txt"));
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"新.txt"});
+  EXPECT_EQ(dir_.Read("新.txt"), "content");
+}
+
+TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
+  dir_.CreateFile("from", "source");
+  dir_.CreateFile("file", "target");
+  dir_.CreateDir("folder");
+  dir_.CreateFile("folder/inside", "kept");
+  Link(dir_ / "nowhere", dir_ / "dangling");
+  ASSERT_EQ(::link((dir_ / "from").c_str(), (dir_ / "hardlink").c_str()), 0);
+
+  for (const char* target : {"file", "folder", "dangling", "hardlink", "from"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(RenameNoReplace(dir_ / "from", dir_ / target), std::errc::file_exists);
+  }
+  EXPECT_EQ(dir_.Read("from"), "source");
+  EXPECT_EQ(dir_.Read("file"), "target");
+  EXPECT_EQ(dir_.Read("folder/inside"), "kept");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"dangling", "file", "folder", "from", "hardlink"}));
+}
+
+TEST_F(FilesTest, RenameIntoAMissingFolderFails) {
+  dir_.CreateFile("from", "source");
+  EXPECT_EQ(RenameNoReplace(dir_ / "from", dir_ / "missing/to"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(RenameNoReplace(dir_ / "missing", dir_ / "to"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(dir_.Read("from"), "source");
+}
+
+TEST_F(FilesTest, CaseOnlyRenameOnACaseSensitiveFileSystem) {
+  dir_.CreateFile("photo.jpg", "p");
+  EXPECT_FALSE(RenameNoReplace(dir_ / "photo.jpg", dir_ / "PHOTO.JPG"));
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"PHOTO.JPG"});
+
+  // Here both cases can exist side by side: the other one is a target like any.
+  dir_.CreateFile("photo.jpg", "other");
+  EXPECT_EQ(RenameNoReplace(dir_ / "photo.jpg", dir_ / "PHOTO.JPG"), std::errc::file_exists);
+  EXPECT_EQ(dir_.Read("PHOTO.JPG"), "p");
+  EXPECT_EQ(dir_.Read("photo.jpg"), "other");
+}
+
+TEST_F(FilesTest, RenameFaultFailsOnlyTheNthCall) {
+  for (const char* name : {"1", "2", "3"}) dir_.CreateFile(name);
+  InjectFault(FaultOp::Rename, 2, std::errc::io_error);
+  EXPECT_FALSE(RenameNoReplace(dir_ / "1", dir_ / "a"));
+  EXPECT_EQ(RenameNoReplace(dir_ / "2", dir_ / "b"), std::errc::io_error);
+  EXPECT_FALSE(RenameNoReplace(dir_ / "3", dir_ / "c"));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"2", "a", "c"}));
+}
+
+TEST_F(FilesTest, ExistenceAndReadOnlyFollowLinksAndModeBits) {
+  struct Case {
+    std::string name;
+    bool file, folder, read_only;
+  };
+  dir_.CreateFile("writable");
+  SetMode(dir_.CreateFile("readonly"), 0444);
+  SetMode(dir_.CreateFile("writeonly"), 0200);
+  SetMode(dir_.CreateFile("groupwrite"), 0464);
+  dir_.CreateDir("folder");
+  Link(dir_ / "readonly", dir_ / "link-to-readonly");
+  Link(dir_ / "folder", dir_ / "link-to-folder");
+  Link(dir_ / "nowhere", dir_ / "dangling");
+  const Case cases[] = {
+      {"writable", true, false, false},          {"readonly", true, false, true},
+      {"writeonly", true, false, false},         {"groupwrite", true, false, false},
+      {"folder", false, true, false},            {"link-to-readonly", true, false, true},
+      {"link-to-folder", false, true, false},    {"dangling", false, false, false},
+      {"missing", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(dir_ / c.name), c.file);
+    EXPECT_EQ(DirectoryExists(dir_ / c.name), c.folder);
+    EXPECT_EQ(IsReadOnly(dir_ / c.name), c.read_only);
+  }
+}
+
+TEST(PathTest, FolderAndNameOfAPath) {
+  struct Case {
+    std::string path, folder, name;
+  };
+  for (const Case& c : {Case{"/home/u/a.txt", "/home/u", "a.txt"}, Case{"/x", "/", "x"}, Case{"/", "/", ""},
+                        Case{"a/b", "a", "b"}, Case{"name", "", "name"}, Case{"/home/u/", "/home/u", ""},
+                        Case{"", "", ""}, Case{"/a\\b/c\\d", "/a\\b", "c\\d"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ExtractFileDir(c.path), c.folder);
+    EXPECT_EQ(ExtractFileName(c.path), c.name);
+  }
+}
+
+TEST_F(FilesTest, WorkingAndExecutableFolders) {
+  char* before = ::getcwd(nullptr, 0);
+  EXPECT_TRUE(SetWorkingFolder(dir_.Path()));
+  EXPECT_TRUE(FileExists(dir_.CreateFile("here")));
+  EXPECT_TRUE(FileExists("here"));
+  EXPECT_FALSE(SetWorkingFolder(dir_ / "missing"));
+  ASSERT_TRUE(SetWorkingFolder(before));
+  std::free(before);
+
+  std::string exe = ExecutableFolder();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe.front(), '/');
+  EXPECT_TRUE(DirectoryExists(exe));
+  EXPECT_TRUE(FileExists(exe + "/files_test"));
+}
+
+TEST_F(FilesTest, CreateEmptyFileIfMissingNeverTruncates) {
+  EXPECT_TRUE(CreateEmptyFileIfMissing(dir_ / "new.vsk"));
+  EXPECT_EQ(dir_.Read("new.vsk"), "");
+  dir_.CreateFile("old.vsk", "rules");
+  EXPECT_TRUE(CreateEmptyFileIfMissing(dir_ / "old.vsk"));
+  EXPECT_EQ(dir_.Read("old.vsk"), "rules");
+  dir_.CreateDir("folder");
+  EXPECT_FALSE(CreateEmptyFileIfMissing(dir_ / "folder"));
+  EXPECT_FALSE(CreateEmptyFileIfMissing(dir_ / "missing/new.vsk"));
+  // A dangling link is not followed to create its target.
+  Link(dir_ / "target", dir_ / "dangling");
+  EXPECT_FALSE(CreateEmptyFileIfMissing(dir_ / "dangling"));
+  EXPECT_FALSE(FileExists(dir_ / "target"));
+}
+
+TEST_F(FilesTest, ReadWholeFile) {
+  std::string big(200000, 'x');
+  big[100000] = '\0';
+  dir_.CreateFile("big", big);
+  EXPECT_EQ(ReadWholeFile(dir_ / "big"), big);
+  EXPECT_EQ(ReadWholeFile(dir_.CreateFile("empty")), "");
+  EXPECT_FALSE(ReadWholeFile(dir_ / "missing"));
+  EXPECT_FALSE(ReadWholeFile(dir_.CreateDir("folder")));
+  InjectFault(FaultOp::Read, 1, std::errc::io_error);
+  EXPECT_FALSE(ReadWholeFile(dir_ / "big"));
+  EXPECT_EQ(ReadWholeFile(dir_ / "empty"), "");
+}
+
+TEST_F(FilesTest, OutputFileEmptiesAndWrites) {
+  dir_.CreateFile("log", "old content that is longer");
+  auto file = OutputFile::Create(dir_ / "log");
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->Write("new\n"));
+  EXPECT_EQ(dir_.Read("log"), "new\n");  // in the file as soon as Write returns
+  EXPECT_TRUE(file->Sync());
+  EXPECT_TRUE(file->Close());
+  EXPECT_FALSE(file->Write("after close"));
+
+  std::error_code error;
+  EXPECT_FALSE(OutputFile::Create(dir_ / "missing/log", &error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(FilesTest, WriteFaultFailsOnlyTheNthCall) {
+  auto file = OutputFile::Create(dir_ / "log");
+  ASSERT_TRUE(file);
+  InjectFault(FaultOp::Write, 2, std::errc::no_space_on_device);
+  EXPECT_TRUE(file->Write("1"));
+  EXPECT_FALSE(file->Write("2"));
+  EXPECT_TRUE(file->Write("3"));
+  EXPECT_EQ(dir_.Read("log"), "13");
+
+  InjectFault(FaultOp::Write, 1, std::errc::io_error);
+  InjectFault(FaultOp::Write, 0, std::errc::io_error);  // disarmed again
+  EXPECT_TRUE(file->Write("4"));
+}
+
+TEST_F(FilesTest, ReplaceFileAtomicallyKeepsTheModeAndFollowsALink) {
+  SetMode(dir_.CreateFile("settings.ini", "old"), 0600);
+  dir_.CreateDir("real");
+  dir_.CreateFile("real/target.ini", "old target");
+  Link(dir_ / "real/target.ini", dir_ / "link.ini");
+
+  EXPECT_TRUE(ReplaceFileAtomically(dir_ / "settings.ini", "new"));
+  EXPECT_EQ(dir_.Read("settings.ini"), "new");
+  EXPECT_EQ(ModeOf(dir_ / "settings.ini"), 0600u);
+
+  EXPECT_TRUE(ReplaceFileAtomically(dir_ / "link.ini", "through the link"));
+  EXPECT_EQ(dir_.Read("real/target.ini"), "through the link");
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir_ / "link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  EXPECT_TRUE(ReplaceFileAtomically(dir_ / "fresh.ini", "created"));
+  EXPECT_EQ(dir_.Read("fresh.ini"), "created");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"fresh.ini", "link.ini", "real", "settings.ini"}));
+}
+
+TEST_F(FilesTest, ReplaceFileAtomicallyThatFailsLeavesTheOldFileAndNoTemporary) {
+  dir_.CreateFile("settings.ini", "old");
+  InjectFault(FaultOp::Write, 1, std::errc::no_space_on_device);
+  EXPECT_FALSE(ReplaceFileAtomically(dir_ / "settings.ini", "new"));
+  EXPECT_EQ(dir_.Read("settings.ini"), "old");
+  EXPECT_FALSE(ReplaceFileAtomically(dir_ / "missing/settings.ini", "new"));
+  dir_.CreateDir("folder");
+  EXPECT_FALSE(ReplaceFileAtomically(dir_ / "folder", "new"));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"folder", "settings.ini"}));
+}
+
+// A small FAT file system, case-insensitive as a USB stick is, mounted through
+// a loop device for the length of a test.
+class FatMount {
+ public:
+  explicit FatMount(const TempDir& dir) : image_(dir / "fat.img"), folder_(dir.CreateDir("fat")) {
+    if (::truncate(dir.CreateFile("fat.img").c_str(), 8 << 20) != 0) return;
+    formatted_ = std::system(("mkfs.vfat '" + image_ + "' >/dev/null 2>&1").c_str()) == 0;
+    mounted_ = formatted_ && std::system(("mount -o loop '" + image_ + "' '" + folder_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~FatMount() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Formatted() const { return formatted_; }
+  bool Mounted() const { return mounted_; }
+  std::string operator/(std::string_view name) const { return folder_ + "/" + std::string(name); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(folder_).value_or(std::vector<FolderEntry>{})) names.push_back(entry.Name);
+    return names;
+  }
+
+ private:
+  std::string image_, folder_;
+  bool formatted_ = false, mounted_ = false;
+};
+
+TEST(CaseInsensitiveTest, CaseOnlyRenameOnAFatFileSystem) {
+  TempDir dir;
+  FatMount fat(dir);
+  if (!fat.Formatted()) GTEST_SKIP() << "mkfs.vfat is not installed";
+  if (!fat.Mounted()) GTEST_SKIP() << "mounting a FAT image is not permitted here";
+  ASSERT_TRUE(OutputFile::Create(fat / "photo.jpg")->Write("picture"));
+  ASSERT_TRUE(OutputFile::Create(fat / "other.txt")->Write("other"));
+
+  EXPECT_FALSE(RenameNoReplace(fat / "photo.jpg", fat / "Photo.JPG"));
+  EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
+  EXPECT_EQ(ReadWholeFile(fat / "Photo.JPG"), "picture");
+
+  // Another file whose name differs only in case is still a target to refuse.
+  EXPECT_EQ(RenameNoReplace(fat / "Photo.JPG", fat / "OTHER.TXT"), std::errc::file_exists);
+  EXPECT_EQ(ReadWholeFile(fat / "other.txt"), "other");
+  EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
+}
+
+}  // namespace
+}  // namespace vask::files
