@@ -122,6 +122,8 @@ std::vector<TableCase> TableCases() {
       {"three lines", Utf16le(u"a\nb\nc\n"), {{u"a\n", u"b\n"}, {u"c\n", u"\n"}}, Utf16le(u"a\nb\nc\n\n")},
       {"no final line feed", Utf16le(u"a\nb"), {{u"a\n", u"b"}}, Utf16le(u"a\nb")},
       {"300 pairs", FileOf(NumberedRows(300)), NumberedRows(129), FileOf(NumberedRows(129))},
+      {"129 rows of full pieces", Utf16le(std::u16string(260 * 2047, u'x')), Rows(129, {x2047, x2047}),
+       Utf16le(std::u16string(258 * 2047, u'x'))},
       {"CR LF kept", Utf16le(u"a\r\nb\r\n"), {{u"a\r\n", u"b\r\n"}}, Utf16le(u"a\r\nb\r\n")},
       {"BOM kept", Utf16le(u"\uFEFFa\nb\n"), {{u"\uFEFFa\n", u"b\n"}}, Utf16le(u"\uFEFFa\nb\n")},
       {"Japanese and a surrogate pair", Utf16le(u"写真\n画像🙂\n"), {{u"写真\n", u"画像🙂\n"}},
