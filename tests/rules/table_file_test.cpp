@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -97,6 +98,8 @@ struct TableCase {
   std::string saved;                // the file after saving that table
 };
 
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.what; }
+
 const Rows kOldRows = {{u"old\n", u"rule\n"}};
 
 Rows NumberedRows(int count) {
@@ -163,8 +166,7 @@ TEST_P(TableFileCaseTest, ReadsAndWritesBack) {
   EXPECT_EQ(Saved(path), c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TableFileCaseTest, ::testing::ValuesIn(TableCases()),
-                         [](const ::testing::TestParamInfo<TableCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Files, TableFileCaseTest, ::testing::ValuesIn(TableCases()));
 
 // Whatever the content, saving gives back the file as read, cut after the
 // 129th row, or with the lone line feed of a missing last after line.
