@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"Japanese word characters", {{u"写真_(\\w+)", u"photo_$1"}}, 1, "写真_旅行.jpg", "photo_旅行.jpg"},
         TransformCase{"Japanese case folding", {{u"(?i)ｊｐｇ", u"jpg"}}, 1, "写真.ＪＰＧ", "写真.jpg"},
         TransformCase{"format up to its first NUL", {{u"a", std::u16string(u"x\0y", 3)}}, 1, "a", "x"},
+        // A format naming a surrogate or no character at all cannot be written
+        // as UTF-16: the rule is skipped like any engine error.
+        TransformCase{"format makes a lone surrogate", {{u"a", u"\\x{D800}"}, {u"b", u"c"}}, 2, "ab", "ac"},
+        TransformCase{"format beyond Unicode", {{u"a", u"\\x{110000}"}}, 1, "a", "a"},
         TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"}));
 
 TEST(CompileRules, ReportsOnlyValidRules) {
