@@ -1,0 +1,211 @@
+#include "favorites/fav_dialog.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+#include <utility>
+
+#include "favorites/favorites_store.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/qt/dropped_paths.h"
+
+namespace vask {
+namespace {
+
+QString RowText(const std::string& favorite) { return QString::fromStdU16String(codepage::ToWide(favorite)); }
+
+}  // namespace
+
+TFavDialog::TFavDialog(std::vector<std::string>& favorites, Interaction& ui, QWidget* parent)
+    : QDialog(parent), Favorites(favorites), ui_(ui) {
+  setObjectName(QStringLiteral("FavDialog"));
+  setWindowTitle(QStringLiteral("お気に入りの編集"));
+  setFixedSize(561, 325);
+  setAcceptDrops(true);
+  BuildControls();
+  OpenDialog1.Mode = FileDialog::Kind::Open;
+}
+
+void TFavDialog::BuildControls() {
+  // Made in tab order.
+  OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {438, 293, 75, 25});
+  OKBtn->setDefault(true);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setGeometry(8, 8, 505, 279);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setUniformItemSizes(true);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFavDialog::ListBox1Click);
+
+  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {8, 293, 75, 25});
+  Button2 = AddButton("Button2", QStringLiteral("削除(&R)"), {89, 293, 75, 25});
+  Button3 = AddButton("Button3", QStringLiteral("編集(&E)"), {170, 293, 75, 25});
+  Button4 = AddButton("Button4", QStringLiteral("↑"), {519, 8, 33, 137});
+  Button5 = AddButton("Button5", QStringLiteral("↓"), {519, 150, 33, 137});
+  connect(Button1, &QPushButton::clicked, this, &TFavDialog::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TFavDialog::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TFavDialog::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TFavDialog::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &TFavDialog::Button5Click);
+}
+
+QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QRect geometry) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(QLatin1String(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+void TFavDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // shown again after being minimised
+  CenterOnScreen();
+  FormShow();
+}
+
+void TFavDialog::CenterOnScreen() {
+  QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+  if (!on) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(on->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+void TFavDialog::FormShow() {
+  {
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+    for (const std::string& favorite : Favorites) ListBox1->addItem(RowText(favorite));
+  }
+  DisableSelectionButtons();
+}
+
+void TFavDialog::ListBox1Click() {
+  int k = SelectedIndex();
+  if (k < 0) {
+    // Only a Ctrl+click takes the selection away; the buttons then follow it.
+    DisableSelectionButtons();
+    return;
+  }
+  UpdateArrowButtons();
+  Button2->setEnabled(true);
+  Button3->setEnabled(true);
+  OpenDialog1.InitialDir = Favorites[static_cast<std::size_t>(k)];
+}
+
+void TFavDialog::Button1Click() {
+  if (ChooseFile() && !AddFolderOfFile(OpenDialog1.FileName)) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+}
+
+void TFavDialog::Button2Click() {
+  int k = SelectedIndex();
+  if (k < 0) return;
+  Favorites.erase(Favorites.begin() + k);
+  {
+    const QSignalBlocker quiet(ListBox1);
+    delete ListBox1->takeItem(k);
+    ListBox1->setCurrentRow(-1);
+  }
+  DisableSelectionButtons();
+}
+
+void TFavDialog::Button3Click() {
+  int k = SelectedIndex();
+  if (k < 0 || !ChooseFile()) return;
+  std::string folder = files::ExtractFileDir(OpenDialog1.FileName);
+  QString text = RowText(folder);
+  if (!ReplaceFavorite(Favorites, static_cast<std::size_t>(k), std::move(folder))) {
+    WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+    return;
+  }
+  ListBox1->item(k)->setText(text);
+}
+
+void TFavDialog::Button4Click() {
+  int k = SelectedIndex();
+  if (k > 0) SwapEntries(k, k - 1);
+}
+
+void TFavDialog::Button5Click() {
+  int k = SelectedIndex();
+  if (k >= 0 && k + 1 < ListBox1->count()) SwapEntries(k, k + 1);
+}
+
+bool TFavDialog::AddFolderOfFile(const std::string& path) {
+  std::string folder = files::ExtractFileDir(path);
+  QString text = RowText(folder);
+  if (!AddFavorite(Favorites, std::move(folder))) return false;
+  ListBox1->addItem(text);
+  return true;
+}
+
+void TFavDialog::UpdateArrowButtons() {
+  int n = ListBox1->count();
+  int k = SelectedIndex();
+  Button4->setEnabled(n > 1 && k > 0);
+  Button5->setEnabled(n > 1 && k >= 0 && k < n - 1);
+}
+
+void TFavDialog::SwapEntries(int i, int j) {
+  std::swap(Favorites[static_cast<std::size_t>(i)], Favorites[static_cast<std::size_t>(j)]);
+  QString text_i = ListBox1->item(i)->text();
+  ListBox1->item(i)->setText(ListBox1->item(j)->text());
+  ListBox1->item(j)->setText(text_i);
+  SelectRow(j);
+  UpdateArrowButtons();
+}
+
+void TFavDialog::WMDropFiles(const std::vector<std::string>& paths) {
+  bool refused = false;
+  for (const std::string& path : paths) {
+    if (files::FileExists(path)) {
+      refused |= !AddFolderOfFile(path);
+    } else if (files::DirectoryExists(path)) {
+      refused |= !AddFolderOfFile(path + "/dummy.dat");
+    }
+  }
+  if (refused) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+}
+
+void TFavDialog::dragEnterEvent(QDragEnterEvent* event) {
+  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void TFavDialog::dragMoveEvent(QDragMoveEvent* event) {
+  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void TFavDialog::dropEvent(QDropEvent* event) {
+  WMDropFiles(DroppedPaths(event->mimeData()));
+  event->acceptProposedAction();
+}
+
+int TFavDialog::SelectedIndex() const {
+  const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+  return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TFavDialog::SelectRow(int row) {
+  const QSignalBlocker quiet(ListBox1);
+  ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void TFavDialog::DisableSelectionButtons() {
+  for (QPushButton* button : {Button2, Button3, Button4, Button5}) button->setEnabled(false);
+}
+
+bool TFavDialog::ChooseFile() {
+  // A name left from an earlier choice would open its folder instead.
+  OpenDialog1.FileName.clear();
+  return ui_.ExecuteFileDialog(Owner::FavoritesEditor, OpenDialog1);
+}
+
+}  // namespace vask

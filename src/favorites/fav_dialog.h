@@ -1,0 +1,82 @@
+#pragma once
+// The favourites editor: adds, removes, replaces and reorders the main
+// window's favourites. Every change reaches the list at once, so there is no
+// cancel: closing the dialog in any way keeps what was done.
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "platform/interaction.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace vask {
+
+class TFavDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Edits `favorites` (row i of the list is favourite i); `ui` shows the file
+  // dialog and the warnings. Both belong to the main window.
+  TFavDialog(std::vector<std::string>& favorites, Interaction& ui, QWidget* parent = nullptr);
+
+  // The list being edited, owned by the main window.
+  std::vector<std::string>& Favorites;
+
+  // Components.
+  QPushButton* OKBtn = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QPushButton* Button1 = nullptr;  // "追加(&A)"
+  QPushButton* Button2 = nullptr;  // "削除(&R)"
+  QPushButton* Button3 = nullptr;  // "編集(&E)"
+  QPushButton* Button4 = nullptr;  // "↑"
+  QPushButton* Button5 = nullptr;  // "↓"
+  FileDialog OpenDialog1;
+
+  // Shows the favourites afresh, nothing selected.
+  void FormShow();
+  // Follows a new selection: the buttons, and the folder the file dialog opens in.
+  void ListBox1Click();
+  // Adds the folder of a chosen file.
+  void Button1Click();
+  // Removes the selected favourite.
+  void Button2Click();
+  // Replaces the selected favourite by the folder of a chosen file.
+  void Button3Click();
+  // Moves the selected favourite up.
+  void Button4Click();
+  // Moves the selected favourite down.
+  void Button5Click();
+
+  // Appends the folder of `path` to the favourites and the list. False when
+  // it holds a line break and was refused.
+  bool AddFolderOfFile(const std::string& path);
+  // Enables "↑" and "↓" where the selected favourite can move.
+  void UpdateArrowButtons();
+  // Swaps favourites i and j and selects j.
+  void SwapEntries(int i, int j);
+  // Adds every dropped file's folder and every dropped folder.
+  void WMDropFiles(const std::vector<std::string>& paths);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildControls();
+  QPushButton* AddButton(const char* name, const QString& caption, QRect geometry);
+  int SelectedIndex() const;
+  void SelectRow(int row);
+  void DisableSelectionButtons();
+  bool ChooseFile();
+  void CenterOnScreen();
+
+  Interaction& ui_;
+};
+
+}  // namespace vask

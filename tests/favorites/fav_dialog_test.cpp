@@ -1,0 +1,341 @@
+#include "favorites/fav_dialog.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QApplication>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/scripted_interaction.h"
+#include "support/temp_dir.h"
+
+namespace vask {
+namespace {
+
+using Favorites = std::vector<std::string>;
+
+const std::u16string kLineBreakText = u"改行を含むフォルダはお気に入りに追加できません。";
+
+QString Q(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+}  // namespace
+
+class FavDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Shows a fresh editor on `favorites`.
+  TFavDialog& Show(Favorites favorites) {
+    favorites_ = std::move(favorites);
+    dialog_ = std::make_unique<TFavDialog>(favorites_, *ui_);
+    dialog_->show();
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get())) QTest::qFail("the editor was not shown", __FILE__, __LINE__);
+    return *dialog_;
+  }
+
+  void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+    QListWidget* list = dialog_->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+  }
+
+  QStringList Rows() const {
+    QStringList rows;
+    for (int i = 0; i < dialog_->ListBox1->count(); ++i) rows << dialog_->ListBox1->item(i)->text();
+    return rows;
+  }
+
+  static QStringList Texts(const Favorites& favorites) {
+    QStringList texts;
+    for (const std::string& favorite : favorites) texts << Q(favorite);
+    return texts;
+  }
+
+  // The enabled state of "削除", "編集", "↑" and "↓", as "1" and "0".
+  QString ButtonStates() const {
+    QString states;
+    for (QPushButton* b : {dialog_->Button2, dialog_->Button3, dialog_->Button4, dialog_->Button5})
+      states += b->isEnabled() ? u'1' : u'0';
+    return states;
+  }
+
+  // Drops `paths` onto the window at the middle of the list, the way the
+  // window system hands over a drop from a file manager.
+  void Drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls << QUrl::fromLocalFile(Q(path));
+    data.setUrls(urls);
+    QPoint at = dialog_->ListBox1->geometry().center();
+    QWindow* window = dialog_->windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+  }
+
+  Favorites favorites_;
+  std::unique_ptr<testing::TempDir> dir_;
+  std::unique_ptr<testing::ScriptedInteraction> ui_;
+  std::unique_ptr<TFavDialog> dialog_;
+  QStringList failures_;
+
+ private slots:
+  void init() {
+    failures_.clear();
+    dir_ = std::make_unique<testing::TempDir>();
+    ui_ = std::make_unique<testing::ScriptedInteraction>(
+        [this](const std::string& message) { failures_ << QString::fromStdString(message); });
+  }
+
+  void cleanup() {
+    dialog_.reset();
+    ui_.reset();  // reports what was expected and never came
+    dir_.reset();
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(u'\n')));
+  }
+
+  void FormIsAsDesigned() {
+    TFavDialog& d = Show({});
+    QCOMPARE(d.objectName(), QStringLiteral("FavDialog"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("お気に入りの編集"));
+    QCOMPARE(d.size(), QSize(561, 325));
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY((d.frameGeometry().center() - d.screen()->availableGeometry().center()).manhattanLength() <= 2);
+    struct Control {
+      QWidget* widget;
+      QString caption;
+      QRect place;
+    } controls[] = {
+        {d.OKBtn, "OK", {438, 293, 75, 25}},        {d.ListBox1, "", {8, 8, 505, 279}},
+        {d.Button1, "追加(&A)", {8, 293, 75, 25}},  {d.Button2, "削除(&R)", {89, 293, 75, 25}},
+        {d.Button3, "編集(&E)", {170, 293, 75, 25}}, {d.Button4, "↑", {519, 8, 33, 137}},
+        {d.Button5, "↓", {519, 150, 33, 137}},
+    };
+    for (const Control& c : controls) {
+      QCOMPARE(c.widget->geometry(), c.place);
+      if (auto* button = qobject_cast<QPushButton*>(c.widget)) QCOMPARE(button->text(), c.caption);
+    }
+    QVERIFY(d.OKBtn->isDefault());
+    QVERIFY(d.Button1->isEnabled());
+    QCOMPARE(d.OpenDialog1.Filter, std::u16string());
+    QCOMPARE(d.OpenDialog1.DefaultExt, std::u16string());
+  }
+
+  void TabGoesThroughTheControlsInOrder() {
+    TFavDialog& d = Show({"/a", "/b", "/c"});
+    ClickRow(1);  // every button enabled
+    const QList<QWidget*> order = {d.OKBtn, d.ListBox1, d.Button1, d.Button2, d.Button3, d.Button4, d.Button5, d.OKBtn};
+    d.OKBtn->setFocus();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+  }
+
+  void ShowingListsTheFavoritesWithNothingSelected() {
+    TFavDialog& d = Show({"/b", "", "/a", "/b"});
+    QCOMPARE(Rows(), Texts(favorites_));
+    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+
+    // Showing again starts afresh from the list as it is now.
+    ClickRow(1);
+    d.hide();
+    favorites_.push_back("/c");
+    d.show();
+    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+  }
+
+  void SelectionSetsTheButtons_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("states");  // 削除, 編集, ↑, ↓
+    QTest::newRow("only entry") << 1 << 0 << "1100";
+    QTest::newRow("first of two") << 2 << 0 << "1101";
+    QTest::newRow("last of two") << 2 << 1 << "1110";
+    QTest::newRow("first of three") << 3 << 0 << "1101";
+    QTest::newRow("middle of three") << 3 << 1 << "1111";
+    QTest::newRow("last of three") << 3 << 2 << "1110";
+  }
+  void SelectionSetsTheButtons() {
+    QFETCH(int, count);
+    QFETCH(int, row);
+    QFETCH(QString, states);
+    Favorites favorites;
+    for (int i = 0; i < count; ++i) favorites.push_back(dir_->CreateDir("f" + std::to_string(i)));
+    TFavDialog& d = Show(favorites);
+    ClickRow(row);
+    QCOMPARE(ButtonStates(), states);
+    QCOMPARE(d.OpenDialog1.InitialDir, favorites[static_cast<std::size_t>(row)]);
+  }
+
+  void KeysMoveTheSelectionAndTheButtonsFollow() {
+    Show({"/a", "/b"});
+    ClickRow(0);
+    QTest::keyClick(dialog_->ListBox1, Qt::Key_Down);
+    QCOMPARE(dialog_->ListBox1->currentRow(), 1);
+    QCOMPARE(ButtonStates(), QStringLiteral("1110"));
+  }
+
+  void TakingTheSelectionAwayDisablesItsButtons() {
+    TFavDialog& d = Show({"/a", "/b"});
+    ClickRow(0);
+    ClickRow(0, Qt::ControlModifier);
+    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+  }
+
+  void MovingDownAndUpSwapsAndFollowsTheEntry() {
+    TFavDialog& d = Show({"/a", "/b", "/c"});
+    ClickRow(0);
+    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    QCOMPARE(favorites_, (Favorites{"/b", "/a", "/c"}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    QCOMPARE(favorites_, (Favorites{"/b", "/c", "/a"}));
+    QCOMPARE(ButtonStates(), QStringLiteral("1110"));
+    QTest::mouseClick(d.Button4, Qt::LeftButton);
+    QTest::mouseClick(d.Button4, Qt::LeftButton);
+    QCOMPARE(favorites_, (Favorites{"/a", "/b", "/c"}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(0)});
+    QCOMPARE(ButtonStates(), QStringLiteral("1101"));
+  }
+
+  void RemovingTakesTheEntryOut() {
+    TFavDialog& d = Show({"/a", "/b", "/c"});
+    ClickRow(1);
+    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QCOMPARE(favorites_, (Favorites{"/a", "/c"}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+  }
+
+  void RemovingTheOnlyEntryLeavesAnEmptyList() {
+    TFavDialog& d = Show({"/only"});
+    ClickRow(0);
+    QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);  // "削除(&R)", clicked after its animation
+    QTRY_VERIFY(favorites_.empty());
+    QCOMPARE(d.ListBox1->count(), 0);
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+    QVERIFY(d.Button1->isEnabled());
+  }
+
+  void AddingAppendsTheFolderOfTheChosenFile() {
+    std::string file = dir_->CreateFile("picked.txt");
+    TFavDialog& d = Show({"/a", "/b"});
+    ClickRow(1);
+    ui_->ExpectFileDialog(file).ExpectFileDialog(std::nullopt);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);  // cancelled
+    QCOMPARE(favorites_, (Favorites{"/a", "/b", dir_->Path()}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    // The last entry stays selected and "↓" stays as it was.
+    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
+    QCOMPARE(ButtonStates(), QStringLiteral("1110"));
+    QCOMPARE(ui_->ShownDialogs().front().InitialDir, std::string("/b"));
+  }
+
+  void EditingReplacesTheTextInPlace() {
+    std::string from = dir_->CreateDir("from");
+    std::string file = dir_->CreateFile("to.txt");
+    TFavDialog& d = Show({"/a", from, "/c"});
+    ClickRow(1);
+    ui_->ExpectFileDialog(std::nullopt).ExpectFileDialog(file);
+    QTest::mouseClick(d.Button3, Qt::LeftButton);  // cancelled
+    QCOMPARE(favorites_, (Favorites{"/a", from, "/c"}));
+    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QCOMPARE(favorites_, (Favorites{"/a", dir_->Path(), "/c"}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+    for (const FileDialog& shown : ui_->ShownDialogs()) {
+      QCOMPARE(shown.InitialDir, from);
+      QCOMPARE(shown.Mode, FileDialog::Kind::Open);
+    }
+  }
+
+  void FoldersWithLineBreaksAreRefused() {
+    std::string odd = dir_->CreateDir("two\nlines");
+    std::string file = dir_->CreateFile("two\nlines/in.txt");
+    TFavDialog& d = Show({"/a"});
+    ClickRow(0);
+    ui_->ExpectFileDialog(file)
+        .ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor)
+        .ExpectFileDialog(file)
+        .ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor)
+        .ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    Drop({file, odd, dir_->CreateFile("plain.txt")});  // one warning for the drop
+    QCOMPARE(favorites_, (Favorites{"/a", dir_->Path()}));
+    QCOMPARE(Rows(), Texts(favorites_));
+  }
+
+  void DroppedFilesAddTheirFolderEachTime() {
+    std::string folder = dir_->CreateDir("photos");
+    std::vector<std::string> files = {dir_->CreateFile("photos/1.jpg"), dir_->CreateFile("photos/2.jpg"),
+                                      dir_->CreateFile("photos/3.jpg")};
+    TFavDialog& d = Show({"/a"});
+    Drop(files);
+    QCOMPARE(favorites_, (Favorites{"/a", folder, folder, folder}));
+    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+    QVERIFY(d.isVisible());
+  }
+
+  void DroppedFolderAddsItselfAndMissingItemsAreSkipped() {
+    std::string folder = dir_->CreateDir("music");
+    std::string file = dir_->CreateFile("notes.txt");
+    Show({});
+    Drop({*dir_ / "gone", folder, file, "/"});
+    QCOMPARE(favorites_, (Favorites{folder, dir_->Path(), "/"}));
+    QCOMPARE(Rows(), Texts(favorites_));
+  }
+
+  void ClosingInAnyWayKeepsEveryChange() {
+    std::string file = dir_->CreateFile("x.txt");
+    TFavDialog& d = Show({"/a", "/b", "/c"});
+    ClickRow(0);
+    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    ClickRow(0);
+    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    ui_->ExpectFileDialog(file);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    const Favorites changed = {"/c", "/b", dir_->Path()};
+    QCOMPARE(favorites_, changed);
+
+    QVERIFY(d.close());  // the close box
+    QVERIFY(!d.isVisible());
+    QCOMPARE(favorites_, changed);
+
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(Rows(), Texts(changed));
+    d.ListBox1->setFocus();
+    QTest::keyClick(d.ListBox1, Qt::Key_Return);  // the default button
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(favorites_, changed);
+  }
+};
+
+}  // namespace vask
+
+QTEST_MAIN(vask::FavDialogTest)
+#include "fav_dialog_test.moc"
