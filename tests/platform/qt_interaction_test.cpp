@@ -349,10 +349,13 @@ class QtInteractionTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), Text("/tmp/a b.txt\n/tmp/日本.txt"));
   }
 
-  void qtPathRefusesBytesThatAreNotUtf8() {
+  void pathsThatAreNotUtf8AreNeverActedOn() {
     QCOMPARE(vask::QtPath("/tmp/日本.txt"), std::optional<QString>(Text("/tmp/日本.txt")));
     QCOMPARE(vask::QtPath("/tmp/a\xff"), std::nullopt);
     QCOMPARE(vask::QtPath("/tmp/\xed\xa0\x80"), std::nullopt);  // an encoded surrogate
+    vask::QtInteraction interaction;
+    QVERIFY(!interaction.OpenWithDefaultApplication({"/tmp/a\xff"}));
+    QVERIFY(!interaction.ShowInFileManager({"/tmp/a\xff/b"}));
   }
 
   void moveToTrashFollowsTheFreedesktopTrash() {

@@ -152,18 +152,20 @@ ShellAction QtInteraction::ChooseShellAction(Owner owner, const std::vector<std:
 }
 
 bool QtInteraction::OpenWithDefaultApplication(const std::vector<std::string>& paths) {
-  bool all = true;
-  for (const QString& path : QtPaths(paths)) all = QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && all;
+  QStringList files = QtPaths(paths);
+  bool all = files.size() == static_cast<qsizetype>(paths.size());
+  for (const QString& file : files) all = QDesktopServices::openUrl(QUrl::fromLocalFile(file)) && all;
   return all;
 }
 
 bool QtInteraction::ShowInFileManager(const std::vector<std::string>& paths) {
+  QStringList files = QtPaths(paths);
   QStringList folders;
-  for (const QString& path : QtPaths(paths)) {
-    QString folder = QFileInfo(path).absolutePath();
+  for (const QString& file : files) {
+    QString folder = QFileInfo(file).absolutePath();
     if (!folders.contains(folder)) folders.append(folder);
   }
-  bool all = true;
+  bool all = files.size() == static_cast<qsizetype>(paths.size());
   for (const QString& folder : folders) all = QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) && all;
   return all;
 }

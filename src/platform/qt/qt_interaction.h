@@ -1,6 +1,10 @@
 #pragma once
 // The interaction shown to a person: Qt message boxes, file dialogs and the
-// file actions popup, with Japanese button texts.
+// file actions popup, with Japanese button texts. ShowMessage takes its
+// caption from QGuiApplication::applicationDisplayName(), the program's title.
+// A path whose bytes Qt cannot name exactly (not valid UTF-8) is never acted
+// on: the file actions leave it out, and those that answer true or false
+// answer false.
 
 #include <QPointer>
 #include <QString>
