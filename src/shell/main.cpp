@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "shell/application.h"
+#include "favorites/fav_dialog.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     vask::QtInteraction ui;
     vask::TForm1 form1(vask::files::ExecutableFolder(), ui);
     ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
+    ui.SetOwnerWindow(vask::Owner::FavoritesEditor, form1.FavDialog);
     form1.ShowAsSaved();
     app.exec();
   } catch (const std::exception& error) {

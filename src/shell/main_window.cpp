@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "favorites/fav_dialog.h"
+#include "favorites/favorites_menu.h"
+#include "favorites/favorites_store.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
@@ -66,6 +69,7 @@ TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
   LoadRuleTable(Rules, table);
   Rules.CompileRules();
   setAcceptDrops(true);
+  FavDialog = new TFavDialog(Favorites, ui_, this);
 }
 
 // The list and its model go before the members they show are destroyed.
@@ -152,10 +156,12 @@ void TForm1::LoadSettings() {
   TableFilePath = loaded.TableFilePath;
   CurrentFolder = loaded.CurrentFolder;
   ShowFolderStatus();
+  Favorites = LoadFavorites(FavoritesPath(ExeFolder));
 }
 
 void TForm1::SaveSettings() {
   vask::SaveSettings(ExeFolder, CurrentWindowSettings(), TableFilePath, CurrentFolder);
+  SaveFavorites(FavoritesPath(ExeFolder), Favorites, ui_);
 }
 
 WindowSettings TForm1::CurrentWindowSettings() const {
@@ -238,10 +244,21 @@ void TForm1::ScanFolder(bool pick_folder) {
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
 void TForm1::S1Click() {}
-void TForm1::E1Click() {}
-void TForm1::F1Click() {}
-void TForm1::A2Click() {}
-void TForm1::N4Click() {}
+void TForm1::E1Click() { FavDialog->exec(); }
+
+void TForm1::F1Click() {
+  RebuildFavoritesMenu(F1, Favorites, [this](int index) { FavoriteClick(static_cast<std::size_t>(index)); });
+}
+
+void TForm1::A2Click() { AddFolderOfChosenFile(Favorites, OpenDialog2, ui_); }
+void TForm1::N4Click() { AddCurrentFolder(Favorites, CurrentFolder, ui_); }
+
+void TForm1::FavoriteClick(std::size_t index) {
+  if (index >= Favorites.size()) return;
+  CurrentFolder = Favorites[index];
+  ShowFolderStatus();
+  Candidates.Clear();
+}
 
 void TForm1::R1Click() {
   BatchContext context{Candidates, ExeFolder, ui_};

@@ -24,6 +24,7 @@ namespace vask {
 
 class CandidateModel;
 class CandidateView;
+class TFavDialog;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -56,6 +57,9 @@ class TForm1 : public QMainWindow {
           *E1 = nullptr, *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
   QMenu *F1 = nullptr, *S2 = nullptr;
 
+  // The dialogs, created with the window and shown modally from its menu.
+  TFavDialog* FavDialog = nullptr;
+
   // Menu commands.
   void O1Click();
   void T1Click();
@@ -69,6 +73,8 @@ class TForm1 : public QMainWindow {
   void N1Click();
   void N2Click();
   void M1Click();
+  // A favourite entry of the "お気に入り" menu: its folder becomes current.
+  void FavoriteClick(std::size_t index);
 
   // The candidate list's keys and mouse buttons.
   bool ListView1KeyDown(QKeyEvent* event);

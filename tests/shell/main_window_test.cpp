@@ -122,6 +122,16 @@ class MainWindowTest : public QObject {
     QApplication::sendEvent(List(), &release);
   }
 
+  // The favourite entries of the "お気に入り" submenu as it opens, " (off)" marking disabled ones.
+  QStringList FavouriteEntries() {
+    QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {}, form_->menuBar()->actionGeometry(form_->F1->menuAction()).center());
+    if (!QTest::qWaitFor([&] { return form_->F1->isVisible(); })) return {"the menu did not open"};
+    QStringList entries;
+    for (QAction* action : form_->F1->actions().mid(4)) entries << action->text() + (action->isEnabled() ? "" : " (off)");
+    form_->F1->close();
+    return entries;
+  }
+
  private slots:
   void init() {
     exe_ = std::make_unique<TempDir>();
@@ -255,6 +265,7 @@ class MainWindowTest : public QObject {
     QVERIFY(exe_after["vaskrenamer.ini"].find("SCANDIR=" + data_->Path()) != std::string::npos);
     exe_after.erase("vaskrenamer.ini");
     exe_before.erase("vaskrenamer.ini");
+    QCOMPARE(exe_after["vaskfav.dat"], std::string());
     exe_after.erase("vaskfav.dat");
     QCOMPARE(exe_after, exe_before);
     QCOMPARE(Contents(*data_), data_before);
@@ -453,6 +464,47 @@ class MainWindowTest : public QObject {
     ClickRow(1, Qt::ControlModifier);
     QTest::keyClick(List(), Qt::Key_Delete);  // nothing of the selection exists: no question
     QCOMPARE(Model()->rowCount(), 2);
+  }
+
+  void favouritesAddedFromTheMenuShowInTheSubmenuAndAreSavedAtClose() {
+    TempDir other;
+    std::string file = other.CreateFile("x.txt");
+    Start();
+    ui_->ExpectFileDialog(file);
+    ChooseMenu(form_->F1->menuAction(), form_->A2);
+    ChooseMenu(form_->F1->menuAction(), form_->N4);
+    QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(other.Path()), QString::fromStdString(data_->Path())}));
+    Drop({"/"});
+    ChooseMenu(form_->F1->menuAction(), form_->N4);  // a folder of one byte is not added
+    QCOMPARE(FavouriteEntries().size(), 2);
+    form_->close();
+    QCOMPARE(exe_->Read("vaskfav.dat"), other.Path() + "\n" + data_->Path() + "\n");
+  }
+
+  void aFavouriteOfAMissingFolderIsDisabled() {
+    exe_->CreateFile("vaskfav.dat", data_->Path() + "\n" + data_->Path() + "/gone\n\n");
+    Start();
+    QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(data_->Path()),
+                                              QString::fromStdString(data_->Path() + "/gone (off)"), " (off)"}));
+  }
+
+  void choosingAFavouriteEmptiesTheListEvenForTheCurrentFolder() {
+    data_->CreateFile("a.txt");
+    TempDir other;
+    exe_->CreateFile("vaskfav.dat", data_->Path() + "\n" + other.Path() + "\n");
+    Start();
+    Scan(1);
+    ChooseMenu(form_->F1->menuAction());
+    QTRY_VERIFY(form_->F1->isVisible());
+    QAction* current = form_->F1->actions().at(4);
+    QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(current).center());
+    QCOMPARE(Model()->rowCount(), 0);
+    QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
+    ChooseMenu(form_->F1->menuAction());
+    QTRY_VERIFY(form_->F1->isVisible());
+    QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(form_->F1->actions().at(5)).center());
+    QCOMPARE(form_->CurrentFolder, other.Path());
+    QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
   }
 
   void doubleClickOpensTheFile() {
