@@ -34,7 +34,9 @@ struct RuleState {
   // text the engine rejects are left out.
   void CompileRules();
 
-  // The name after every valid rule, in the code page of file names.
+  // The name after every valid rule, in the code page of file names. A name
+  // the code page cannot hold (it would not convert back to the same bytes)
+  // is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
 };
 
@@ -43,12 +45,12 @@ std::u16string StripLineFeeds(std::u16string_view text);
 
 // Compiles a before text with the options of the rule table. Throws the
 // engine's error (a std::runtime_error) for a pattern it rejects, the empty
-// one included.
+// one and one holding a lone surrogate included.
 boost::u32regex CompilePattern(std::u16string_view pattern);
 
 // Replaces every match of `rule` in `text` by `format` (read up to its first
 // U+0000, as a Perl-style format). Throws std::runtime_error when the engine
-// cannot complete the match.
+// cannot complete the match, or when `text` or `format` holds a lone surrogate.
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule,
                          const std::u16string& format);
 

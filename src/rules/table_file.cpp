@@ -10,6 +10,8 @@ namespace vask {
 namespace {
 
 constexpr std::size_t kLinePiece = 2047;  // code units a line is read in at most
+// The most bytes the rows read can take up; the rest of a file is never looked at.
+constexpr std::size_t kMaxBytesRead = 2 * 2 * kRuleSlots * kLinePiece;
 
 constexpr std::u16string_view kReadOnlyQuestion =
     u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？";
@@ -154,7 +156,7 @@ void LoadRuleTable(RuleState& rules, TableFileContext& context) {
     return;
   }
   rules.UnreadableTablePath.clear();
-  FillRuleTable(rules, DecodeUnits(*bytes));
+  FillRuleTable(rules, DecodeUnits(std::string_view(*bytes).substr(0, kMaxBytesRead)));
 }
 
 void SaveRuleTable(RuleState& rules, TableFileContext& context) {

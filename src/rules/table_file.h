@@ -20,11 +20,14 @@ struct TableFileContext {
 
 // Replaces the rule table by the file at TableFilePath, or creates an empty
 // file there when none exists (the table then stays as it was). Leaves the
-// table uncompiled (ValidRuleCount 0) when a file was read.
+// table uncompiled (ValidRuleCount 0) when a file was read. A file that
+// exists but cannot be read leaves the table empty, is reported, and is kept
+// in UnreadableTablePath.
 void LoadRuleTable(RuleState& rules, TableFileContext& context);
 
 // Writes the rule table to TableFilePath, asking for another file when that
-// one may not be written, then compiles the rules in every case.
+// one is read-only or could not be read, then compiles the rules in every
+// case. A failed write is reported.
 void SaveRuleTable(RuleState& rules, TableFileContext& context);
 
 }  // namespace vask

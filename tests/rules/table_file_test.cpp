@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -97,6 +98,8 @@ struct TableCase {
   std::string saved;                // the file after saving that table
 };
 
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.what; }
+
 const Rows kOldRows = {{u"old\n", u"rule\n"}};
 
 Rows NumberedRows(int count) {
@@ -122,6 +125,8 @@ std::vector<TableCase> TableCases() {
       {"three lines", Utf16le(u"a\nb\nc\n"), {{u"a\n", u"b\n"}, {u"c\n", u"\n"}}, Utf16le(u"a\nb\nc\n\n")},
       {"no final line feed", Utf16le(u"a\nb"), {{u"a\n", u"b"}}, Utf16le(u"a\nb")},
       {"300 pairs", FileOf(NumberedRows(300)), NumberedRows(129), FileOf(NumberedRows(129))},
+      {"129 rows of full pieces", Utf16le(std::u16string(260 * 2047, u'x')), Rows(129, {x2047, x2047}),
+       Utf16le(std::u16string(258 * 2047, u'x'))},
       {"CR LF kept", Utf16le(u"a\r\nb\r\n"), {{u"a\r\n", u"b\r\n"}}, Utf16le(u"a\r\nb\r\n")},
       {"BOM kept", Utf16le(u"\uFEFFa\nb\n"), {{u"\uFEFFa\n", u"b\n"}}, Utf16le(u"\uFEFFa\nb\n")},
       {"Japanese and a surrogate pair", Utf16le(u"写真\n画像🙂\n"), {{u"写真\n", u"画像🙂\n"}},
@@ -161,8 +166,7 @@ TEST_P(TableFileCaseTest, ReadsAndWritesBack) {
   EXPECT_EQ(Saved(path), c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TableFileCaseTest, ::testing::ValuesIn(TableCases()),
-                         [](const ::testing::TestParamInfo<TableCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Files, TableFileCaseTest, ::testing::ValuesIn(TableCases()));
 
 // Whatever the content, saving gives back the file as read, cut after the
 // 129th row, or with the lone line feed of a missing last after line.

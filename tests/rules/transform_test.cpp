@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ struct TransformCase {
   std::string expected;
 };
 
+void PrintTo(const TransformCase& c, std::ostream* out) { *out << c.what; }
+
 class TransformTest : public ::testing::TestWithParam<TransformCase> {};
 
 TEST_P(TransformTest, TransformsName) {
@@ -71,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"Japanese word characters", {{u"写真_(\\w+)", u"photo_$1"}}, 1, "写真_旅行.jpg", "photo_旅行.jpg"},
         TransformCase{"Japanese case folding", {{u"(?i)ｊｐｇ", u"jpg"}}, 1, "写真.ＪＰＧ", "写真.jpg"},
         TransformCase{"format up to its first NUL", {{u"a", std::u16string(u"x\0y", 3)}}, 1, "a", "x"},
-        TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"}),
-    [](const ::testing::TestParamInfo<TransformCase>& info) { return std::to_string(info.index); });
+        // A format naming a surrogate or no character at all cannot be written
+        // as UTF-16: the rule is skipped like any engine error.
+        TransformCase{"format makes a lone surrogate", {{u"a", u"\\x{D800}"}, {u"b", u"c"}}, 2, "ab", "ac"},
+        TransformCase{"format beyond Unicode", {{u"a", u"\\x{110000}"}}, 1, "a", "a"},
+        TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"}));
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});
