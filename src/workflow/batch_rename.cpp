@@ -24,7 +24,14 @@ RowResult FailureResult(const std::string& oldPath, const std::string& newPath) 
   return RowResult::NameInvalid;
 }
 
-bool Rename(const CandidateRow& row, const std::string& oldPath, const std::string& newPath) {
+// True for a name that stays inside its folder and fits on a line of the log:
+// not empty, "." or "..", and without "/", line feed or carriage return.
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string_view::npos;
+}
+
+// Moves the row's file; only plain names are ever moved. True on success.
+bool MoveFile(const CandidateRow& row, const std::string& oldPath, const std::string& newPath) {
   return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
          !files::RenameNoReplace(oldPath, newPath);
 }
@@ -49,7 +56,7 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
   const std::string prefix = list.ListedFolder() + "/";
   const std::string oldPath = prefix + row.OldName;
   const std::string newPath = prefix + row.NewName;
-  if (!Rename(row, oldPath, newPath)) {
+  if (!MoveFile(row, oldPath, newPath)) {
     list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(oldPath, newPath)); });
     ++counts.Failed;
     return true;
@@ -64,10 +71,6 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string_view::npos;
-}
 
 void RenameCheckedRows(BatchContext& context) {
   CandidateList& list = context.List;

@@ -4,7 +4,6 @@
 // success is written to the rename log so that the batch can be undone.
 
 #include <string>
-#include <string_view>
 
 #include "platform/interaction.h"
 #include "workflow/candidate_list.h"
@@ -22,9 +21,5 @@ struct BatchContext {
 // completed, logs the successes and reports the counts. Nothing happens when
 // no row is checked.
 void RenameCheckedRows(BatchContext& context);
-
-// True for a name that stays inside its folder and fits on a line of the log:
-// not empty, ".", or "..", and without "/", line feed or carriage return.
-bool IsPlainFileName(std::string_view name);
 
 }  // namespace vask

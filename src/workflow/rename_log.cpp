@@ -8,12 +8,12 @@ constexpr std::u16string_view kReadOnlyQuestion =
 constexpr std::u16string_view kUnwritableQuestion = u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
 
 // Asks whether the batch may run although it cannot be undone.
-std::optional<BatchLog> GoOnWithoutLog(Interaction& ui, std::u16string_view question, BatchLog withoutLog) {
-  if (ui.MessageBox(Owner::MainWindow, question, u"確認", Buttons::OkCancel, Icon::Information) != Answer::Ok) {
-    return std::nullopt;
-  }
-  return withoutLog;
+bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
+  return ui.MessageBox(Owner::MainWindow, question, u"確認", Buttons::OkCancel, Icon::Information) == Answer::Ok;
 }
+
+// True when `text` can stand on one line of the log.
+bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
 // The log opened and its line 1 written, or nullopt when either failed.
 std::optional<files::OutputFile> StartLogFile(const std::string& path, const std::string& listedFolder) {
@@ -27,15 +27,14 @@ std::optional<files::OutputFile> StartLogFile(const std::string& path, const std
 
 std::string RenameLogPath(const std::string& exeFolder) { return exeFolder + "/vasklog.vbk"; }
 
-bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
-
 std::optional<BatchLog> BatchLog::Begin(const std::string& exeFolder, const std::string& listedFolder,
                                         Interaction& ui) {
   const std::string path = RenameLogPath(exeFolder);
-  if (files::FileExists(path) && files::IsReadOnly(path)) return GoOnWithoutLog(ui, kReadOnlyQuestion, BatchLog());
-  auto file = StartLogFile(path, listedFolder);
-  if (!file) return GoOnWithoutLog(ui, kUnwritableQuestion, BatchLog());
-  return BatchLog(std::move(*file));
+  const bool readOnly = files::FileExists(path) && files::IsReadOnly(path);
+  auto file = readOnly ? std::nullopt : StartLogFile(path, listedFolder);
+  if (file) return BatchLog(std::move(*file));
+  if (!GoOnWithoutLog(ui, readOnly ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
+  return BatchLog();
 }
 
 bool BatchLog::Record(std::string_view oldName, std::string_view newName) {

@@ -52,7 +52,4 @@ struct LoggedBatch {
 // there is no line at all.
 std::optional<LoggedBatch> ParseRenameLog(std::string_view content);
 
-// True when `text` can stand on one line of the log.
-bool FitsOnLogLine(std::string_view text);
-
 }  // namespace vask

@@ -51,13 +51,12 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   ScannedRows scanned;
   for (auto& entry : *entries) {
     if (entry.IsFolder) continue;
-    if (!codepage::RoundTrips(entry.Name)) {
-      ++scanned.Unrepresentable;
-      continue;
-    }
     std::string newName = rules.TransformName(entry.Name);
-    if (newName == entry.Name) continue;
-    scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(entry.Name)});
+    if (newName != entry.Name) {
+      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(entry.Name)});
+    } else if (!codepage::RoundTrips(entry.Name)) {
+      ++scanned.Unrepresentable;  // the rules leave such a name alone
+    }
   }
   return scanned;
 }

@@ -67,9 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 using BatchRename = WorkflowTest;
 
-TEST_F(BatchRename, ChainFailsInThisOrderAndSucceedsWhenRetried) {
-  folder_.CreateFile("a.txt", "A");
-  folder_.CreateFile("b.txt", "B");
+// Chains and swaps over the files a.txt ("A") and b.txt ("B").
+class TwoFiles : public WorkflowTest {
+ protected:
+  void SetUp() override {
+    folder_.CreateFile("a.txt", "A");
+    folder_.CreateFile("b.txt", "B");
+  }
+};
+
+TEST_F(TwoFiles, ChainFailsInThisOrderAndSucceedsWhenRetried) {
   ListRows({Row("b.txt", "a.txt"), Row("c.txt", "b.txt")});
 
   Rename(1, 1);
@@ -86,9 +93,7 @@ TEST_F(BatchRename, ChainFailsInThisOrderAndSucceedsWhenRetried) {
   EXPECT_EQ(Log(), folder_.Path() + "\na.txt\nb.txt\n");
 }
 
-TEST_F(BatchRename, ChainInTheOtherOrderSucceedsAtOnce) {
-  folder_.CreateFile("a.txt", "A");
-  folder_.CreateFile("b.txt", "B");
+TEST_F(TwoFiles, ChainInTheOtherOrderSucceedsAtOnce) {
   ListRows({Row("c.txt", "b.txt"), Row("b.txt", "a.txt")});
 
   Rename(2, 0);
@@ -97,9 +102,7 @@ TEST_F(BatchRename, ChainInTheOtherOrderSucceedsAtOnce) {
   EXPECT_EQ(Log(), folder_.Path() + "\nb.txt\nc.txt\na.txt\nb.txt\n");
 }
 
-TEST_F(BatchRename, SwapFailsForBothRowsAndKeepsBothFiles) {
-  folder_.CreateFile("a.txt", "A");
-  folder_.CreateFile("b.txt", "B");
+TEST_F(TwoFiles, SwapFailsForBothRowsAndKeepsBothFiles) {
   ListRows({Row("b.txt", "a.txt"), Row("a.txt", "b.txt")});
 
   Rename(0, 2);
