@@ -4,7 +4,6 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -14,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/window_placement.h"
 
 namespace vask {
 namespace {
@@ -67,16 +67,8 @@ QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QRe
 void TFavDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // shown again after being minimised
-  CenterOnScreen();
+  CenterOnScreen(this);
   FormShow();
-}
-
-void TFavDialog::CenterOnScreen() {
-  QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
-  if (!on) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(on->availableGeometry().center());
-  move(frame.topLeft());
 }
 
 void TFavDialog::FormShow() {

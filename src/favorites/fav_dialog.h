@@ -74,7 +74,6 @@ class TFavDialog : public QDialog {
   void SelectRow(int row);
   void DisableSelectionButtons();
   bool ChooseFile();
-  void CenterOnScreen();
 
   Interaction& ui_;
 };
