@@ -1,0 +1,23 @@
+#include "table_editor/table_files.h"
+
+#include "platform/files.h"
+#include "shell/settings.h"
+
+namespace vask {
+
+bool IsTableFileName(std::string_view path) {
+  std::string name = files::ExtractFileName(path);
+  std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.substr(dot) == ".vsk";
+}
+
+void FallBackToDefaultTable(RuleState& rules, TableFileContext& context) {
+  if (files::FileExists(context.TableFilePath)) return;
+  context.TableFilePath = DefaultTableFilePath(context.ExeFolder);
+  files::CreateEmptyFileIfMissing(context.TableFilePath);
+  LoadRuleTable(rules, context);
+  context.Ui.MessageBox(Owner::None, u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
+                        Icon::Information);
+}
+
+}  // namespace vask
