@@ -24,12 +24,6 @@ RowResult FailureResult(const std::string& oldPath, const std::string& newPath) 
   return RowResult::NameInvalid;
 }
 
-// True for a name that stays inside its folder and fits on a line of the log:
-// not empty, "." or "..", and without "/", line feed or carriage return.
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string_view::npos;
-}
-
 // Moves the row's file; only plain names are ever moved. True on success.
 bool MoveFile(const CandidateRow& row, const std::string& oldPath, const std::string& newPath) {
   return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&

@@ -16,6 +16,10 @@ std::u16string_view ResultText(RowResult result) {
   return u"";
 }
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string_view::npos;
+}
+
 Rgb StatusColor(RowStatus status) {
   switch (status) {
     case RowStatus::Completed: return {204, 255, 238};

@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
-#include "workflow/batch_rename.h"
 #include "workflow/list_operations.h"
 
 namespace vask {

@@ -8,11 +8,14 @@
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <map>
 #include <memory>
 
+#include "favorites/fav_dialog.h"
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "platform/text_format.h"
@@ -89,18 +92,19 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
   }
 
-  void Drop(const std::vector<std::string>& paths) {
-    auto* mime = new QMimeData;
+  // Drops `paths` from a file manager on `target` (the main window by default).
+  void Drop(const std::vector<std::string>& paths, QWidget* target = nullptr) {
+    if (!target) target = form_.get();
+    QMimeData mime;
     QList<QUrl> urls;
     for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-    mime->setUrls(urls);
-    QPoint at = form_->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(form_.get(), &enter);
+    mime.setUrls(urls);
+    QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(form_.get(), &drop);
-    delete mime;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
   }
 
   QString StatusFor(const std::string& folder) const {
@@ -505,6 +509,35 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(form_->F1->actions().at(5)).center());
     QCOMPARE(form_->CurrentFolder, other.Path());
     QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
+  }
+
+  void favouritesChangedInTheEditorAreWrittenAtTheNextClose() {
+    TempDir other;
+    exe_->CreateFile("vaskfav.dat", data_->Path() + "\n");
+    Start();
+    QTimer::singleShot(0, [&] {
+      QVERIFY(form_->FavDialog->isVisible());
+      Drop({other.Path()}, form_->FavDialog);
+      form_->FavDialog->close();  // the close box keeps every change
+    });
+    ChooseMenu(form_->F1->menuAction(), form_->E1);
+    QVERIFY(!form_->FavDialog->isVisible());
+    QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n");  // not before the program closes
+    form_->close();
+    QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n" + other.Path() + "\n");
+  }
+
+  void storedGeometryOffEveryScreenComesBackOnOne() {
+    exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes({{u"a", u"b"}}));
+    exe_->CreateFile("vaskrenamer.ini",
+                     "[SETTINGS]\nSCREENWIDTH=30000\nSCREENHEIGHT=20000\nSCREENLEFT=-9000\nSCREENTOP=12000\n");
+    form_ = std::make_unique<TForm1>(exe_->Path(), *ui_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(form_->frameGeometry().topLeft()));
+    QVERIFY(form_->width() <= screen.width());
+    QVERIFY(form_->height() <= screen.height());
   }
 
   void doubleClickOpensTheFile() {

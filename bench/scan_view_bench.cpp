@@ -1,0 +1,64 @@
+// The scan command as the main window runs it: a folder of 100,000 files and
+// ten rules, listed through the candidate model into a shown table view,
+// against a bare loop that reads the folder and transforms each name.
+// The counter rows_MB is the memory the listed rows hold (the process's
+// resident memory after the scans less before them); peak_rss_MB is the
+// process's peak, Qt and the making of the folder included.
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+
+#include <QApplication>
+#include <QTableView>
+
+#include "bench_support.h"
+#include "shell/candidate_model.h"
+#include "workflow/scan.h"
+
+namespace vask {
+namespace {
+
+void BM_ScanIntoListView(benchmark::State& state) {
+  const RuleState& rules = bench::TenRules();
+  std::string folder = bench::ScannedFolder().Path();
+  CandidateList list;
+  CandidateModel model(list);
+  QTableView view;
+  view.setModel(&model);
+  view.show();
+  FileDialog open_dialog;
+  bench::AcceptAll ui;
+  ScanContext context{rules, folder, open_dialog, list, ui};
+  const double before = bench::ResidentMegabytes();
+  for (auto _ : state) {
+    ScanFolder(context, false);
+    QApplication::processEvents();  // the view lays out and paints the new rows
+  }
+  state.counters["rows"] = static_cast<double>(list.Size());
+  state.counters["rows_MB"] = bench::ResidentMegabytes() - before;
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_ScanIntoListView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareEnumerateAndTransform(benchmark::State& state) {
+  const RuleState& rules = bench::TenRules();
+  const std::string& folder = bench::ScannedFolder().Path();
+  for (auto _ : state) {
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) benchmark::DoNotOptimize(rules.TransformName(entry->d_name));
+    ::closedir(dir);
+  }
+}
+BENCHMARK(BM_BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace vask
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

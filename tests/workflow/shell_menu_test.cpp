@@ -1,0 +1,76 @@
+#include "workflow/shell_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gtest_reporter.h"
+#include "support/temp_dir.h"
+
+namespace vask {
+namespace {
+
+using testing::GTestInteraction;
+using testing::TempDir;
+
+CandidateRow Row(std::string new_name, std::string old_name, RowStatus status = RowStatus::Pending) {
+  return CandidateRow{.NewName = std::move(new_name), .OldName = std::move(old_name), .Status = status};
+}
+
+class ShellMenuTest : public ::testing::Test {
+ protected:
+  TempDir folder_;
+  CandidateList list_;
+  GTestInteraction ui_;
+};
+
+TEST_F(ShellMenuTest, AListedFolderThatIsGoneGivesThePlainMessage) {
+  list_.Replace(folder_ / "gone", {Row("b", "a")});
+  ui_.ExpectShowMessage(u"Invalid file name.");
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
+}
+
+TEST_F(ShellMenuTest, OnlyExistingPlainNamesOfTheSelectionAreOffered) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  folder_.CreateDir("sub");
+  TempDir outside;
+  outside.CreateFile("secret");
+  std::string up = "../" + outside.Path().substr(outside.Path().rfind('/') + 1) + "/secret";
+  list_.Replace(folder_.Path(), {Row("x", "a"), Row("y", "gone"), Row("z", up), Row("w", "sub"), Row("v", "c")});
+  ui_.ExpectShellAction(ShellAction::Open);
+  InvokeShellMenu(list_, {3, 2, 1, 0}, ShellMenuMode::Popup, ui_);
+  EXPECT_EQ(ui_.Opened(), std::vector<std::string>{folder_ / "a"});
+}
+
+TEST_F(ShellMenuTest, NothingOfTheSelectionOnDiskShowsNothing) {
+  list_.Replace(folder_.Path(), {Row("x", "gone")});
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Delete, ui_);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Default, ui_);
+  EXPECT_TRUE(ui_.Trashed().empty());
+  EXPECT_TRUE(ui_.Opened().empty());
+}
+
+TEST_F(ShellMenuTest, FilesTheDesktopCannotBeHandedAreRefused) {
+  folder_.CreateFile("bad\xff");
+  list_.Replace(folder_.Path(), {Row("x", "bad\xff")});
+  ui_.ExpectMessageBox(u"ファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Delete, ui_);
+  EXPECT_TRUE(ui_.Trashed().empty());
+}
+
+TEST_F(ShellMenuTest, TrashFromThePopupAsksAndPrunesVanishedRows) {
+  folder_.CreateFile("a");
+  list_.Replace(folder_.Path(), {Row("x", "a"), Row("y", "vanished"), Row("z", "gone", RowStatus::Missing)});
+  ui_.SetTrash([](const std::vector<std::string>& paths) {
+    for (const auto& path : paths) ::remove(path.c_str());
+    return paths;
+  });
+  ui_.ExpectShellAction(ShellAction::MoveToTrash);
+  ui_.ExpectMessageBox(u"このファイルをごみ箱に移動しますか？\na", u"ファイルの削除", Buttons::YesNo, Icon::Warning,
+                       Answer::Yes);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Missing);
+}
+
+}  // namespace
+}  // namespace vask
