@@ -1,0 +1,111 @@
+#include "table_editor/rule_list_model.h"
+
+#include <utility>
+
+#include "table_editor/rule_editing.h"
+
+namespace vask {
+namespace {
+
+// A stored text as the list draws it: without the line feed that ends it,
+// never as a box or a line break. Other control characters show as the
+// escapes that match them in a pattern ("\r", "\t", "\x01").
+QString ListText(std::u16string_view stored) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(stored.size()));
+  for (char16_t unit : stored) {
+    if (unit == u'\n') continue;
+    if (unit == u'\r') {
+      text += QStringLiteral("\\r");
+    } else if (unit == u'\t') {
+      text += QStringLiteral("\\t");
+    } else if (unit < 0x20) {
+      text += QStringLiteral("\\x%1").arg(static_cast<int>(unit), 2, 16, QChar(u'0'));
+    } else {
+      text += QChar(unit);
+    }
+  }
+  return text;
+}
+
+QString Wide(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+RuleListModel::RuleListModel(RuleState& rules, QObject* parent) : QAbstractTableModel(parent), rules_(rules) {}
+
+int RuleListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(errors_.size());
+}
+
+int RuleListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant RuleListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+  const auto& texts = rules_.RuleTexts[index.row()];
+  switch (index.column()) {
+    case BeforeColumn: return ListText(texts[0]);
+    case AfterColumn: return ListText(texts[1]);
+    case ErrorColumn: return Wide(Error(index.row()));
+    default: return {};
+  }
+}
+
+QVariant RuleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case BeforeColumn: return QStringLiteral("置換前");
+    case AfterColumn: return QStringLiteral("置換後");
+    case ErrorColumn: return QStringLiteral("エラー");
+    default: return {};
+  }
+}
+
+void RuleListModel::Clear() {
+  beginResetModel();
+  errors_.clear();
+  endResetModel();
+}
+
+void RuleListModel::Refresh() {
+  beginResetModel();
+  errors_.clear();
+  for (int row = 0; row < rules_.RuleCount; ++row) errors_.push_back(CheckPattern(rules_.RuleTexts[row][0]));
+  endResetModel();
+}
+
+void RuleListModel::AppendRule(std::u16string_view before, std::u16string_view after) {
+  const int row = rules_.RuleCount;
+  beginInsertRows({}, row, row);
+  vask::AppendRule(rules_, before, after);
+  errors_.push_back(CheckPattern(rules_.RuleTexts[row][0]));
+  endInsertRows();
+}
+
+void RuleListModel::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
+  vask::ChangeRule(rules_, row, before, after);
+  CheckRow(row, StripLineFeeds(before));
+}
+
+void RuleListModel::RemoveRule(int row) {
+  beginRemoveRows({}, row, row);
+  vask::RemoveRule(rules_, row);
+  errors_.erase(errors_.begin() + row);
+  endRemoveRows();
+}
+
+void RuleListModel::SwapRules(int a, int b) {
+  vask::SwapRules(rules_, a, b);
+  std::swap(errors_[static_cast<std::size_t>(a)], errors_[static_cast<std::size_t>(b)]);
+  RowChanged(a);
+  RowChanged(b);
+}
+
+void RuleListModel::CheckRow(int row, std::u16string_view pattern) {
+  errors_[static_cast<std::size_t>(row)] = CheckPattern(pattern);
+  RowChanged(row);
+}
+
+void RuleListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+
+}  // namespace vask

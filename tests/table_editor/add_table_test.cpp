@@ -1,0 +1,616 @@
+// The table editor driven as a person uses it: clicks in the list, typing,
+// buttons, keys and dropped files.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "support/qtest_interaction.h"
+#include "support/table_file_bytes.h"
+#include "support/temp_dir.h"
+#include "table_editor/add_table.h"
+
+namespace vask {
+
+using testing::QTestInteraction;
+using testing::TableFileBytes;
+using testing::TempDir;
+using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
+
+namespace {
+
+const std::u16string kRemoveQuestion = u"この正規表現を削除しますか？";
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Rows as the table holds them: each text ends in a line feed.
+Rows WithLineFeeds(const Rows& rows) {
+  Rows stored;
+  for (const auto& [before, after] : rows) stored.emplace_back(before + u"\n", after + u"\n");
+  return stored;
+}
+
+}  // namespace
+
+class AddTableTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Shows a fresh editor on the table file "vasksetting.vsk" holding `rows`,
+  // read into the rule table as at start-up.
+  TAddTable& Show(const Rows& rows) {
+    table_path_ = exe_->CreateFile("vasksetting.vsk", TableFileBytes(rows));
+    rules_ = std::make_unique<RuleState>();
+    for (const auto& [before, after] : WithLineFeeds(rows)) rules_->RuleTexts[rules_->RuleCount++] = {before, after};
+    dialog_ = std::make_unique<TAddTable>(*rules_, table_path_, exe_->Path(), *ui_);
+    Reopen();
+    return *dialog_;
+  }
+
+  void Reopen() {
+    dialog_->hide();
+    dialog_->show();
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get())) QTest::qFail("the editor was not shown", __FILE__, __LINE__);
+  }
+
+  // Rules r1 .. r`count` with the after text x.
+  static Rows Numbered(int count) {
+    Rows rows;
+    for (int i = 1; i <= count; ++i) rows.emplace_back(u"r" + QString::number(i).toStdU16String(), u"x");
+    return rows;
+  }
+
+  QAbstractItemModel* Model() const { return dialog_->ListView1->model(); }
+  QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
+  int RowCount() const { return Model()->rowCount(); }
+
+  void ClickRow(int row) {
+    QTableView* list = dialog_->ListView1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Model()->index(row, 0)).center());
+  }
+  void ClickBelowRows() {
+    QWidget* viewport = dialog_->ListView1->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
+  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  }
+  // One key whose text is `text`, as an input method hands over a character.
+  static void PressKeyTyping(QWidget* widget, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+  }
+  void Enter(const QString& before, const QString& after) {
+    Type(dialog_->Edit1, before);
+    Type(dialog_->Edit2, after);
+  }
+
+  // The enabled state of "削除", "編集", "↑" and "↓", as "1" and "0".
+  QString ButtonStates() const {
+    QString states;
+    for (QPushButton* b : {dialog_->Button2, dialog_->Button5, dialog_->Button3, dialog_->Button4})
+      states += b->isEnabled() ? u'1' : u'0';
+    return states;
+  }
+
+  int Selected() const { return dialog_->SelectedIndex(); }
+
+  Rows Stored() const {
+    Rows rows;
+    for (int r = 0; r < rules_->RuleCount; ++r) rows.emplace_back(rules_->RuleTexts[r][0], rules_->RuleTexts[r][1]);
+    return rows;
+  }
+
+  // Every row of the list as "before|after|error".
+  QStringList ListRows() const {
+    QStringList rows;
+    for (int r = 0; r < RowCount(); ++r) rows << Cell(r, 0) + u'|' + Cell(r, 1) + u'|' + Cell(r, 2);
+    return rows;
+  }
+
+  void ExpectRemoveQuestion(Answer answer) {
+    ui_->ExpectMessageBox(kRemoveQuestion, u"確認", Buttons::OkCancel, Icon::Warning, answer, Owner::TableEditor);
+  }
+  void ExpectWarning(std::u16string text, std::u16string caption) {
+    ui_->ExpectMessageBox(std::move(text), std::move(caption), Buttons::Ok, Icon::Warning, Answer::Ok,
+                          Owner::TableEditor);
+  }
+
+  // Drops `paths` onto the dialog, the way the window system hands over a
+  // drop from a file manager.
+  void Drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    data.setUrls(urls);
+    QPoint at = dialog_->ListView1->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog_->windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog_->windowHandle(), &drop);
+  }
+
+  std::unique_ptr<TempDir> exe_;
+  std::unique_ptr<RuleState> rules_;
+  std::string table_path_;
+  std::unique_ptr<QTestInteraction> ui_;
+  std::unique_ptr<TAddTable> dialog_;
+
+ private slots:
+  void init() {
+    exe_ = std::make_unique<TempDir>();
+    ui_ = std::make_unique<QTestInteraction>();
+  }
+
+  void cleanup() {
+    dialog_.reset();
+    ui_.reset();  // reports what was expected and never came
+    rules_.reset();
+    exe_.reset();
+    codepage::SetCodePage("UTF-8");
+  }
+
+  void formIsAsDesigned() {
+    TAddTable& d = Show({});
+    QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
+    QCOMPARE(d.size(), QSize(744, 520));
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY((d.frameGeometry().center() - d.screen()->availableGeometry().center()).manhattanLength() <= 2);
+    struct Control {
+      QWidget* widget;
+      QString caption;
+      QRect place;
+    } controls[] = {
+        {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}}, {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
+        {d.ListView1, "", {8, 48, 689, 337}},               {d.Button3, "↑", {710, 48, 26, 165}},
+        {d.Button4, "↓", {710, 220, 26, 165}},              {d.Edit3, "", {62, 402, 255, 21}},
+        {d.Edit4, "", {356, 402, 255, 21}},                 {d.Button8, "テスト(&T)", {622, 400, 75, 25}},
+        {d.Edit1, "", {62, 429, 635, 21}},                  {d.Edit2, "", {62, 456, 635, 21}},
+        {d.Button1, "追加(&A)", {62, 483, 75, 25}},         {d.Button2, "削除(&D)", {143, 483, 75, 25}},
+        {d.Button5, "編集(&E)", {224, 483, 75, 25}},        {d.OKBtn, "OK", {622, 483, 75, 25}},
+    };
+    for (const Control& c : controls) {
+      QCOMPARE(c.widget->geometry(), c.place);
+      if (auto* button = qobject_cast<QPushButton*>(c.widget)) QCOMPARE(button->text(), c.caption);
+    }
+    // Labels stand where designed; they may grow to fit the font.
+    struct Caption {
+      QLabel* label;
+      QString text;
+      QPoint left_middle;
+    } labels[] = {
+        {d.Label3, "　テーブルファイル名:", {8, 22}}, {d.Label5, "テスト", {16, 411}}, {d.Label6, "  ->", {323, 411}},
+        {d.Label1, "置換前:", {16, 438}},               {d.Label2, "置換後:", {16, 465}},
+    };
+    for (const Caption& c : labels) {
+      QCOMPARE(c.label->text(), c.text);
+      QCOMPARE(c.label->x(), c.left_middle.x());
+      QVERIFY(qAbs(c.label->geometry().center().y() - c.left_middle.y()) <= 1);
+      QVERIFY(c.label->width() >= c.label->sizeHint().width());
+    }
+    QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
+    QVERIFY(d.Label4->x() > d.Label3->geometry().right());
+    QVERIFY(d.Label4->width() >= d.Label4->sizeHint().width());
+
+    QStringList titles;
+    for (int c = 0; c < Model()->columnCount(); ++c) titles << Model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, QStringList({"置換前", "置換後", "エラー"}));
+    QCOMPARE(d.ListView1->columnWidth(0), 320);
+    QCOMPARE(d.ListView1->columnWidth(1), 200);
+    QCOMPARE(d.ListView1->columnWidth(2), 150);
+    QCOMPARE(d.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(d.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(d.Button1->isDefault());
+    for (const FileDialog* dialog : {&d.OpenDialog1, &d.SaveDialog1}) {
+      QCOMPARE(dialog->Filter, std::u16string(u"テーブルファイル(*.vsk)|*.vsk"));
+      QCOMPARE(dialog->DefaultExt, std::u16string(u"vsk"));
+    }
+    QCOMPARE(d.OpenDialog1.Mode, FileDialog::Kind::Open);
+    QCOMPARE(d.SaveDialog1.Mode, FileDialog::Kind::Save);
+  }
+
+  void tabGoesThroughTheControlsInOrder() {
+    TAddTable& d = Show(Numbered(3));
+    ClickRow(1);  // every button enabled
+    const QList<QWidget*> order = {d.Edit1,   d.Edit2,     d.Button1, d.Button2, d.Button5, d.OKBtn, d.Button3, d.Button4,
+                                   d.ListView1, d.Button6, d.Button7, d.Edit3,   d.Edit4,   d.Button8, d.Edit1};
+    d.Edit1->setFocus();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+  }
+
+  void buttonsFollowAClick_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("row");  // -1: below the rows
+    QTest::addColumn<QString>("states");  // 削除, 編集, ↑, ↓
+    QTest::newRow("empty table") << 0 << -1 << "0000";
+    QTest::newRow("only rule") << 1 << 0 << "1100";
+    QTest::newRow("first of three") << 3 << 0 << "1101";
+    QTest::newRow("middle of three") << 3 << 1 << "1111";
+    QTest::newRow("last of three") << 3 << 2 << "1110";
+    QTest::newRow("below the rows") << 3 << -1 << "0000";
+  }
+  void buttonsFollowAClick() {
+    QFETCH(int, count);
+    QFETCH(int, row);
+    QFETCH(QString, states);
+    TAddTable& d = Show(Numbered(count));
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+    if (count > 0) ClickRow(count - 1);  // fills the entry boxes
+    if (row < 0) {
+      ClickBelowRows();
+      QCOMPARE(Selected(), -1);
+    } else {
+      ClickRow(row);
+      QCOMPARE(Selected(), row);
+    }
+    QCOMPARE(ButtonStates(), states);
+    QCOMPARE(d.Edit1->text(), row < 0 ? QString() : QStringLiteral("r%1").arg(row + 1));
+    QCOMPARE(d.Edit2->text(), row < 0 ? QString() : QStringLiteral("x"));
+  }
+
+  // Arrow keys move the selection without what a click does.
+  void keysMoveTheSelectionAlone() {
+    TAddTable& d = Show(Numbered(3));
+    ClickRow(0);
+    QTest::keyClick(d.ListView1, Qt::Key_Down);
+    QCOMPARE(Selected(), 1);
+    QCOMPARE(ButtonStates(), QStringLiteral("1101"));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("r1"));
+  }
+
+  void errorColumnShowsTheEngineError() {
+    TAddTable& d = Show({{u"(abc", u"x"}, {u"ok", u"y"}, {u"", u"z"}});
+    QVERIFY(!Cell(0, 2).isEmpty());
+    QCOMPARE(Cell(1, 2), QString());
+    // A blank before text still holds its line feed at opening; a click checks it without.
+    QCOMPARE(Cell(2, 2), QString());
+    ClickRow(2);
+    QVERIFY(!Cell(2, 2).isEmpty());
+    QCOMPARE(d.Edit1->text(), QString());
+    QCOMPARE(d.Edit2->text(), QStringLiteral("z"));
+    ClickRow(0);
+    QVERIFY(!Cell(0, 2).isEmpty());
+    QCOMPARE(d.Edit1->text(), QStringLiteral("(abc"));
+  }
+
+  // The line feed each text ends with is not drawn; other control characters
+  // show as escapes, while the table keeps the texts exactly.
+  void storedLineFeedsAreNotDrawn() {
+    const Rows rows = {{u"a\r", u""}, {u"b\tc", u"d\x1f"}};
+    Show(rows);
+    QCOMPARE(ListRows(), QStringList({"a\\r||", "b\\tc|d\\x1f|"}));
+    QCOMPARE(Stored(), WithLineFeeds(rows));
+  }
+
+  void typingStopsAt128Characters() {
+    std::u16string long_text(200, u'w');
+    TAddTable& d = Show({{long_text, u"x"}});
+    Type(d.Edit1, QString(130, u'a'));
+    QCOMPARE(d.Edit1->text().size(), 128);
+    // A longer text from the list stays whole; it can be shortened, not lengthened.
+    ClickRow(0);
+    QCOMPARE(d.Edit1->text(), Q(long_text));
+    QTest::keyClick(d.Edit1, Qt::Key_End);
+    QTest::keyClick(d.Edit1, Qt::Key_B);
+    QCOMPARE(d.Edit1->text().size(), 200);
+    QTest::keyClick(d.Edit1, Qt::Key_Backspace);
+    QTest::keyClick(d.Edit1, Qt::Key_B);
+    QCOMPARE(d.Edit1->text().size(), 199);
+  }
+
+  void addingAppendsUpTo128Rules() {
+    TAddTable& d = Show(Numbered(127));
+    ClickRow(3);
+    Enter("(new", "");
+    QTest::keyClick(d.Edit2, Qt::Key_Return);  // the default button
+    QCOMPARE(RowCount(), 128);
+    QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"(new\n"), std::u16string(u"\n")));
+    QCOMPARE(Cell(127, 0), QStringLiteral("(new"));
+    QCOMPARE(Cell(127, 1), QString());
+    QVERIFY(!Cell(127, 2).isEmpty());  // added all the same
+    QCOMPARE(d.Edit1->text(), QString());
+    QCOMPARE(d.Edit2->text(), QString());
+    QCOMPARE(Selected(), 3);
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+
+    ExpectWarning(u"登録できる数は最大で128個です。", u"上限");
+    Enter("one", "more");
+    Click(d.Button1);
+    QCOMPARE(RowCount(), 128);
+    QCOMPARE(rules_->RuleCount, 128);
+    QCOMPARE(d.Edit1->text(), QStringLiteral("one"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("more"));
+  }
+
+  void addingRefusesSameAndDuplicateTexts() {
+    TAddTable& d = Show({{u"abc", u"x"}});
+    ExpectWarning(u"置換前と置換後の文字列が一緒です。", u"同一");
+    Enter("def", "def");
+    Click(d.Button1);
+    ExpectWarning(u"置換前の文字列が既に登録されています。", u"重複");
+    Enter("abc", "y");
+    Click(d.Button1);
+    QCOMPARE(d.Edit1->text(), QStringLiteral("abc"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("y"));
+    QCOMPARE(RowCount(), 1);
+    Enter("", "y");  // nothing happens, nothing is said
+    Click(d.Button1);
+    QCOMPARE(d.Edit2->text(), QStringLiteral("y"));
+    for (const char* accepted : {"ABC", "abc "}) {
+      Enter(accepted, "y");
+      Click(d.Button1);
+    }
+    Enter("def", "DEF");
+    Click(d.Button1);
+    QCOMPARE(Stored(), WithLineFeeds({{u"abc", u"x"}, {u"ABC", u"y"}, {u"abc ", u"y"}, {u"def", u"DEF"}}));
+    QCOMPARE(ListRows(), QStringList({"abc|x|", "ABC|y|", "abc |y|", "def|DEF|"}));
+  }
+
+  // A line feed pasted into an entry box never splits a line of the table file.
+  void aPastedLineFeedIsDropped() {
+    TAddTable& d = Show({});
+    QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
+    d.Edit1->setFocus();
+    QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
+    Type(d.Edit2, "x");
+    Click(d.Button1);
+    QCOMPARE(Stored(), WithLineFeeds({{u"abcd", u"x"}}));
+  }
+
+  void changingStoresWithoutChecks() {
+    TAddTable& d = Show({{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}});
+    ClickRow(1);
+    Enter("a", "a");  // a before text of another rule, and the same texts
+    Click(d.Button5);
+    QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"a", u"a"}, {u"c", u"3"}}));
+    QCOMPARE(Selected(), 1);
+    QCOMPARE(ButtonStates(), QStringLiteral("0011"));
+    QCOMPARE(d.Edit1->text(), QString());
+
+    ClickRow(2);
+    Enter("", "");
+    Click(d.Button5);
+    QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"\n"), std::u16string(u"\n")));
+    QVERIFY(!Cell(2, 2).isEmpty());  // the empty pattern, checked as typed
+    ClickRow(0);
+    Enter("(x", "y");
+    Click(d.Button5);
+    QVERIFY(!Cell(0, 2).isEmpty());
+    QCOMPARE(ListRows().at(0), "(x|y|" + Cell(0, 2));
+  }
+
+  void removingAsksFirst() {
+    TAddTable& d = Show({{u"a", u"1"}, {u"(b", u"2"}, {u"c", u"3"}});
+    ClickRow(1);
+    ExpectRemoveQuestion(Answer::Cancel);
+    Click(d.Button2);
+    QCOMPARE(RowCount(), 3);
+    QCOMPARE(Selected(), 1);
+    QCOMPARE(ButtonStates(), QStringLiteral("0111"));
+
+    ClickRow(1);
+    ExpectRemoveQuestion(Answer::Ok);
+    Click(d.Button2);
+    QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"c", u"3"}}));
+    QCOMPARE(ListRows(), QStringList({"a|1|", "c|3|"}));
+    QCOMPARE(Selected(), -1);
+    QCOMPARE(ButtonStates(), QStringLiteral("0011"));
+    Click(d.Button3);  // nothing selected: the arrows do nothing
+    QCOMPARE(ListRows(), QStringList({"a|1|", "c|3|"}));
+
+    // The Delete key, also with a modifier held.
+    ClickRow(1);
+    ExpectRemoveQuestion(Answer::Ok);
+    QTest::keyClick(d.ListView1, Qt::Key_Delete, Qt::ShiftModifier);
+    ClickRow(0);
+    ExpectRemoveQuestion(Answer::Ok);
+    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QCOMPARE(rules_->RuleCount, 0);
+    QCOMPARE(RowCount(), 0);
+  }
+
+  void deleteWithoutASelectedRowStillAsks() {
+    TAddTable& d = Show(Numbered(2));
+    ClickRow(0);
+    ClickBelowRows();
+    d.ListView1->setFocus();
+    ExpectRemoveQuestion(Answer::Ok);
+    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QCOMPARE(RowCount(), 2);
+    ExpectRemoveQuestion(Answer::Cancel);
+    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QCOMPARE(RowCount(), 2);
+    QVERIFY(!d.Button2->isEnabled());
+  }
+
+  // Texts travel exactly, characters the code page lacks included.
+  void movingDownAndUpKeepsTheTextsExactly() {
+    QVERIFY(codepage::SetCodePage("windows-932"));
+    const Rows rows = {{u"é(", u"😀"}, {u"表", u"ü"}, {u"c", u"3"}};
+    TAddTable& d = Show(rows);
+    ClickRow(0);
+    const QStringList shown = ListRows();
+    QVERIFY(!Cell(0, 2).isEmpty());
+    Click(d.Button4);
+    QCOMPARE(Stored(), WithLineFeeds({rows[1], rows[0], rows[2]}));
+    QCOMPARE(ListRows(), QStringList({shown[1], shown[0], shown[2]}));
+    QCOMPARE(Selected(), 1);
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+    Click(d.Button4);
+    QCOMPARE(Selected(), 2);
+    QCOMPARE(ButtonStates(), QStringLiteral("1110"));
+    Click(d.Button4);  // already last
+    Click(d.Button3);
+    Click(d.Button3);
+    QCOMPARE(Stored(), WithLineFeeds(rows));
+    QCOMPARE(ListRows(), shown);
+    QCOMPARE(Selected(), 0);
+    QCOMPARE(ButtonStates(), QStringLiteral("1101"));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("é("));  // the entry boxes keep their texts
+  }
+
+  void testLineRunsTheRulesInOrder() {
+    TAddTable& d = Show({{u"(", u"x"}, {u"a", u"b"}, {u"b", u"c"}});
+    d.Edit3->setText(QStringLiteral("aa"));
+    Click(d.Button8);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("cc"));
+    // A change shows in the next test at once.
+    ClickRow(2);
+    Enter("b", "d");
+    Click(d.Button5);
+    PressKeyTyping(d.Edit3, QStringLiteral("😀"));  // every key release runs the test
+    QCOMPARE(d.Edit4->text(), QStringLiteral("dd😀"));
+    QTest::keyClick(d.Edit3, Qt::Key_Home);
+    QTest::keyClick(d.Edit3, Qt::Key_Delete);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("d😀"));
+    d.Edit3->setText(QStringLiteral("ab"));
+    QTest::keyClick(d.Edit3, Qt::Key_Shift);  // whatever the key
+    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+
+    // The sample and its result stay from one opening to the next.
+    Reopen();
+    QCOMPARE(d.Edit3->text(), QStringLiteral("ab"));
+    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+  }
+
+  void readingATableFileDropsUnsavedEdits() {
+    const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"o", u"p"}}));
+    TAddTable& d = Show({{u"a", u"b"}});
+    const std::string before = exe_->Read("vasksetting.vsk");
+    Enter("new", "rule");
+    Click(d.Button1);
+    ClickRow(0);
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(d.Button6);
+    QCOMPARE(RowCount(), 2);
+
+    ui_->ExpectFileDialog(other);
+    Click(d.Button6);
+    QCOMPARE(Stored(), WithLineFeeds({{u"o", u"p"}}));
+    QCOMPARE(ListRows(), QStringList({"o|p|"}));
+    QCOMPARE(table_path_, other);
+    QCOMPARE(d.Label4->text(), QStringLiteral("other.vsk"));
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+    QCOMPARE(exe_->Read("vasksetting.vsk"), before);
+    for (const FileDialog& shown : ui_->ShownDialogs()) {
+      QCOMPARE(shown.InitialDir, exe_->Path());
+      QCOMPARE(shown.Mode, FileDialog::Kind::Open);
+    }
+  }
+
+  // A typed name of no file creates it empty and keeps the rules held.
+  void readingANewNameKeepsTheRules() {
+    TAddTable& d = Show({{u"a", u"b"}});
+    ui_->ExpectFileDialog(*exe_ / "new.vsk");
+    Click(d.Button6);
+    QCOMPARE(ListRows(), QStringList({"a|b|"}));
+    QCOMPARE(d.Label4->text(), QStringLiteral("new.vsk"));
+    QCOMPARE(exe_->Read("new.vsk"), std::string());
+  }
+
+  void savingUnderANewNameMakesItTheTableFile() {
+    TAddTable& d = Show({{u"a", u"b"}});
+    Enter("(", "x");
+    Click(d.Button1);
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(d.Button7);
+    QVERIFY(!files::FileExists(*exe_ / "saved.vsk"));
+
+    ClickRow(0);
+    ui_->ExpectFileDialog(*exe_ / "saved.vsk");
+    Click(d.Button7);
+    QCOMPARE(exe_->Read("saved.vsk"), TableFileBytes({{u"a", u"b"}, {u"(", u"x"}}));
+    QCOMPARE(table_path_, *exe_ / "saved.vsk");
+    QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
+    QCOMPARE(rules_->ValidRuleCount, 1);  // compiled
+    QCOMPARE(ButtonStates(), QStringLiteral("0000"));
+    QVERIFY(!Cell(1, 2).isEmpty());
+    for (const FileDialog& shown : ui_->ShownDialogs()) {
+      QCOMPARE(shown.InitialDir, exe_->Path());
+      QCOMPARE(shown.Mode, FileDialog::Kind::Save);
+    }
+    Reopen();
+    QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
+  }
+
+  // The questions about a read-only target belong to the editor.
+  void savingOverAReadOnlyFileAsksInTheEditor() {
+    TAddTable& d = Show({{u"a", u"b"}});
+    const std::string locked = exe_->CreateFile("locked.vsk", "old");
+    testing::SetMode(locked, 0444);
+    ui_->ExpectFileDialog(locked).ExpectMessageBox(
+        u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？", u"確認",
+        Buttons::YesNo, Icon::Question, Answer::No, Owner::TableEditor);
+    Click(d.Button7);
+    QCOMPARE(exe_->Read("locked.vsk"), std::string("old"));
+    QCOMPARE(d.Label4->text(), QStringLiteral("locked.vsk"));
+    QCOMPARE(ListRows(), QStringList({"a|b|"}));
+  }
+
+  void droppedTableFilesAreReadByTheirExtension() {
+    const std::string upper = exe_->CreateFile("rules.VSK", TableFileBytes({{u"u", u"v"}}));
+    const std::string lower = exe_->CreateFile("rules.vsk", TableFileBytes({{u"l", u"m"}}));
+    const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"o", u"p"}}));
+    TAddTable& d = Show({{u"a", u"b"}});
+    ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
+    Drop({upper});
+    QCOMPARE(ListRows(), QStringList({"a|b|"}));
+    QCOMPARE(table_path_, *exe_ / "vasksetting.vsk");
+
+    Drop({lower, other});  // only the first is read
+    QCOMPARE(ListRows(), QStringList({"l|m|"}));
+    QCOMPARE(table_path_, lower);
+    QCOMPARE(d.Label4->text(), QStringLiteral("rules.vsk"));
+    QCOMPARE(d.OpenDialog1.FileName, lower);
+    QVERIFY(d.isVisible());
+  }
+
+  void aGoneTableFileFallsBackToTheDefaultOne() {
+    TAddTable& d = Show({{u"a", u"b"}});
+    const std::string gone = exe_->CreateFile("gone.vsk", TableFileBytes({{u"g", u"h"}}));
+    ui_->ExpectFileDialog(gone);
+    Click(d.Button6);
+    ::remove(gone.c_str());
+    ui_->ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
+                          Icon::Information, Answer::Ok, Owner::None);
+    Reopen();
+    QCOMPARE(table_path_, *exe_ / "vasksetting.vsk");
+    QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
+    QCOMPARE(ListRows(), QStringList({"a|b|"}));
+  }
+};
+
+}  // namespace vask
+
+QTEST_MAIN(vask::AddTableTest)
+#include "add_table_test.moc"
