@@ -8,6 +8,7 @@
 #include "shell/application.h"
 #include "favorites/fav_dialog.h"
 #include "shell/main_window.h"
+#include "table_editor/add_table.h"
 
 int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     vask::QtInteraction ui;
     vask::TForm1 form1(vask::files::ExecutableFolder(), ui);
     ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
+    ui.SetOwnerWindow(vask::Owner::TableEditor, form1.AddTable);
     ui.SetOwnerWindow(vask::Owner::FavoritesEditor, form1.FavDialog);
     form1.ShowAsSaved();
     app.exec();

@@ -21,6 +21,7 @@
 #include "rules/table_file.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
+#include "table_editor/add_table.h"
 #include "workflow/batch_rename.h"
 #include "workflow/list_operations.h"
 #include "workflow/scan.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
   LoadRuleTable(Rules, table);
   Rules.CompileRules();
   setAcceptDrops(true);
+  AddTable = new TAddTable(Rules, TableFilePath, ExeFolder, ui_, this);
   FavDialog = new TFavDialog(Favorites, ui_, this);
 }
 
@@ -243,7 +245,13 @@ void TForm1::ScanFolder(bool pick_folder) {
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
-void TForm1::S1Click() {}
+// However the editor was closed, its changes are saved and compiled.
+void TForm1::S1Click() {
+  AddTable->exec();
+  TableFileContext table{TableFilePath, ExeFolder, SaveDialog1, ui_, Owner::MainWindow};
+  SaveRuleTable(Rules, table);
+}
+
 void TForm1::E1Click() { FavDialog->exec(); }
 
 void TForm1::F1Click() {

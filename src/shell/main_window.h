@@ -24,6 +24,7 @@ namespace vask {
 
 class CandidateModel;
 class CandidateView;
+class TAddTable;
 class TFavDialog;
 
 class TForm1 : public QMainWindow {
@@ -58,6 +59,7 @@ class TForm1 : public QMainWindow {
   QMenu *F1 = nullptr, *S2 = nullptr;
 
   // The dialogs, created with the window and shown modally from its menu.
+  TAddTable* AddTable = nullptr;
   TFavDialog* FavDialog = nullptr;
 
   // Menu commands.
