@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/report_view.h"
 #include "rules/table_file.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
@@ -129,15 +129,8 @@ void TForm1::BuildList() {
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->setEditTriggers(QAbstractItemView::SelectedClicked);
-  ListView1->setShowGrid(true);
-  ListView1->setWordWrap(false);
-  ListView1->setCornerButtonEnabled(false);
-  ListView1->verticalHeader()->hide();
   // Rows of one fixed height let the view show 100,000 rows without measuring them.
-  ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 6);
-  ListView1->horizontalHeader()->setHighlightSections(false);
-  ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  MakeReportView(ListView1);
   ListView1->setColumnWidth(CandidateModel::NewNameColumn, 380);
   ListView1->setColumnWidth(CandidateModel::OldNameColumn, 300);
   ListView1->setColumnWidth(CandidateModel::ResultColumn, 50);

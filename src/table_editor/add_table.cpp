@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
 #include "table_editor/rule_editing.h"
 #include "table_editor/rule_list_model.h"
@@ -119,14 +119,7 @@ void TAddTable::BuildList() {
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView1->setTabKeyNavigation(false);
-  ListView1->setShowGrid(true);
-  ListView1->setWordWrap(false);
-  ListView1->setCornerButtonEnabled(false);
-  ListView1->verticalHeader()->hide();
-  ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 6);
-  ListView1->horizontalHeader()->setHighlightSections(false);
-  ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  MakeReportView(ListView1);
   ListView1->setColumnWidth(RuleListModel::BeforeColumn, 320);
   ListView1->setColumnWidth(RuleListModel::AfterColumn, 200);
   ListView1->setColumnWidth(RuleListModel::ErrorColumn, 150);

@@ -1,0 +1,12 @@
+#pragma once
+// A table view drawn as the desktop draws a list in report view.
+
+class QTableView;
+
+namespace vask {
+
+// Grid lines, one line a row at one fixed height (so long lists need no
+// measuring), no row numbers, column titles aligned left.
+void MakeReportView(QTableView* view);
+
+}  // namespace vask
