@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/designed_form.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_dir.h"
 
@@ -109,23 +109,13 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("FavDialog"));
     QCOMPARE(d.windowTitle(), QStringLiteral("お気に入りの編集"));
-    QCOMPARE(d.size(), QSize(561, 325));
-    QCOMPARE(d.minimumSize(), d.maximumSize());
-    QVERIFY((d.frameGeometry().center() - d.screen()->availableGeometry().center()).manhattanLength() <= 2);
-    struct Control {
-      QWidget* widget;
-      QString caption;
-      QRect place;
-    } controls[] = {
+    QVERIFY(testing::IsFixedAndCentred(d, QSize(561, 325)));
+    testing::VerifyControls({
         {d.OKBtn, "OK", {438, 293, 75, 25}},        {d.ListBox1, "", {8, 8, 505, 279}},
         {d.Button1, "追加(&A)", {8, 293, 75, 25}},  {d.Button2, "削除(&R)", {89, 293, 75, 25}},
         {d.Button3, "編集(&E)", {170, 293, 75, 25}}, {d.Button4, "↑", {519, 8, 33, 137}},
         {d.Button5, "↓", {519, 150, 33, 137}},
-    };
-    for (const Control& c : controls) {
-      QCOMPARE(c.widget->geometry(), c.place);
-      if (auto* button = qobject_cast<QPushButton*>(c.widget)) QCOMPARE(button->text(), c.caption);
-    }
+    });
     QVERIFY(d.OKBtn->isDefault());
     QVERIFY(d.Button1->isEnabled());
     QCOMPARE(d.OpenDialog1.Filter, std::u16string());
@@ -135,12 +125,7 @@ class FavDialogTest : public QObject {
   void TabGoesThroughTheControlsInOrder() {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(1);  // every button enabled
-    const QList<QWidget*> order = {d.OKBtn, d.ListBox1, d.Button1, d.Button2, d.Button3, d.Button4, d.Button5, d.OKBtn};
-    d.OKBtn->setFocus();
-    for (qsizetype i = 1; i < order.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i]);
-    }
+    testing::VerifyTabOrder({d.OKBtn, d.ListBox1, d.Button1, d.Button2, d.Button3, d.Button4, d.Button5, d.OKBtn});
   }
 
   void ShowingListsTheFavoritesWithNothingSelected() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
+#include "table_editor/add_table.h"
 
 namespace vask {
 
@@ -115,6 +117,13 @@ class MainWindowTest : public QObject {
     std::map<std::string, std::string> contents;
     for (const auto& name : dir.Names()) contents[name] = files::FileExists(dir / name) ? dir.Read(name) : "<dir>";
     return contents;
+  }
+
+  // Types a rule into the table editor and adds it.
+  static void AddRule(TAddTable& editor, const QString& before, const QString& after) {
+    editor.Edit1->setText(before);
+    editor.Edit2->setText(after);
+    QTest::mouseClick(editor.Button1, Qt::LeftButton);
   }
 
   // Presses and releases A while Ctrl stays held (QTest's key functions would
@@ -525,6 +534,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n");  // not before the program closes
     form_->close();
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n" + other.Path() + "\n");
+  }
+
+  void rulesEditedInTheTableEditorServeTheNextScan_data() {
+    QTest::addColumn<bool>("by_ok");
+    QTest::newRow("close box") << false;
+    QTest::newRow("OK") << true;
+  }
+  // However the table editor closes, the table is saved and compiled.
+  void rulesEditedInTheTableEditorServeTheNextScan() {
+    QFETCH(bool, by_ok);
+    for (auto name : {"a1.txt", "c1.txt", "e1.txt"}) data_->CreateFile(name);
+    Start();
+    QTimer::singleShot(0, [&] {
+      TAddTable* editor = form_->AddTable;
+      QVERIFY(editor->isVisible());
+      AddRule(*editor, "c", "d");
+      AddRule(*editor, "(", "x");
+      if (by_ok) {
+        QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+      } else {
+        editor->close();
+      }
+    });
+    ChooseMenu(form_->S1);
+    QVERIFY(!form_->AddTable->isVisible());
+    QCOMPARE(exe_->Read("vasksetting.vsk"), testing::TableFileBytes({{u"a", u"b"}, {u"c", u"d"}, {u"(", u"x"}}));
+    QCOMPARE(form_->Rules.ValidRuleCount, 2);
+    form_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    ui_->ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
+                          Answer::Ok);
+    Scan(2);
+    QCOMPARE(Cell(1, 0), QStringLiteral("d1.txt"));
+  }
+
+  void aTableSavedUnderANewNameInTheEditorStaysTheTableFile() {
+    Start();
+    QTimer::singleShot(0, [&] {
+      ui_->ExpectFileDialog(*exe_ / "other.vsk");
+      QTest::mouseClick(form_->AddTable->Button7, Qt::LeftButton);
+      AddRule(*form_->AddTable, "c", "d");
+      form_->AddTable->close();
+    });
+    ChooseMenu(form_->S1);
+    QCOMPARE(exe_->Read("other.vsk"), testing::TableFileBytes({{u"a", u"b"}, {u"c", u"d"}}));
+    QCOMPARE(exe_->Read("vasksetting.vsk"), testing::TableFileBytes({{u"a", u"b"}}));
+    form_->close();
+    QVERIFY(exe_->Read("vaskrenamer.ini").find("TABLEFILE=" + *exe_ / "other.vsk") != std::string::npos);
   }
 
   void storedGeometryOffEveryScreenComesBackOnOne() {

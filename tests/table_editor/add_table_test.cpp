@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -23,6 +22,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "support/designed_form.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -180,14 +180,8 @@ class AddTableTest : public QObject {
     TAddTable& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
     QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QCOMPARE(d.size(), QSize(744, 520));
-    QCOMPARE(d.minimumSize(), d.maximumSize());
-    QVERIFY((d.frameGeometry().center() - d.screen()->availableGeometry().center()).manhattanLength() <= 2);
-    struct Control {
-      QWidget* widget;
-      QString caption;
-      QRect place;
-    } controls[] = {
+    QVERIFY(testing::IsFixedAndCentred(d, QSize(744, 520)));
+    testing::VerifyControls({
         {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}}, {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
         {d.ListView1, "", {8, 48, 689, 337}},               {d.Button3, "↑", {710, 48, 26, 165}},
         {d.Button4, "↓", {710, 220, 26, 165}},              {d.Edit3, "", {62, 402, 255, 21}},
@@ -195,11 +189,7 @@ class AddTableTest : public QObject {
         {d.Edit1, "", {62, 429, 635, 21}},                  {d.Edit2, "", {62, 456, 635, 21}},
         {d.Button1, "追加(&A)", {62, 483, 75, 25}},         {d.Button2, "削除(&D)", {143, 483, 75, 25}},
         {d.Button5, "編集(&E)", {224, 483, 75, 25}},        {d.OKBtn, "OK", {622, 483, 75, 25}},
-    };
-    for (const Control& c : controls) {
-      QCOMPARE(c.widget->geometry(), c.place);
-      if (auto* button = qobject_cast<QPushButton*>(c.widget)) QCOMPARE(button->text(), c.caption);
-    }
+    });
     // Labels stand where designed; they may grow to fit the font.
     struct Caption {
       QLabel* label;
@@ -239,13 +229,8 @@ class AddTableTest : public QObject {
   void tabGoesThroughTheControlsInOrder() {
     TAddTable& d = Show(Numbered(3));
     ClickRow(1);  // every button enabled
-    const QList<QWidget*> order = {d.Edit1,   d.Edit2,     d.Button1, d.Button2, d.Button5, d.OKBtn, d.Button3, d.Button4,
-                                   d.ListView1, d.Button6, d.Button7, d.Edit3,   d.Edit4,   d.Button8, d.Edit1};
-    d.Edit1->setFocus();
-    for (qsizetype i = 1; i < order.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i]);
-    }
+    testing::VerifyTabOrder({d.Edit1, d.Edit2, d.Button1, d.Button2, d.Button5, d.OKBtn, d.Button3, d.Button4,
+                             d.ListView1, d.Button6, d.Button7, d.Edit3, d.Edit4, d.Button8, d.Edit1});
   }
 
   void buttonsFollowAClick_data() {
