@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kTypedLimit = 128;  // characters a person may type in an entry box
 
-QString Wide(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 FileDialog TableFileDialog(FileDialog::Kind kind) {
   FileDialog dialog;
   dialog.Mode = kind;
@@ -44,8 +42,7 @@ void KeepTypingLimit(QLineEdit* edit) {
 
 void SetEntryText(QLineEdit* edit, const std::u16string& text) {
   edit->setMaxLength(std::max(kTypedLimit, static_cast<int>(text.size())));
-  edit->setText(Wide(text));
-  KeepTypingLimit(edit);
+  edit->setText(QString::fromStdU16String(text));
 }
 
 std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16String(); }
@@ -194,7 +191,7 @@ void TAddTable::RefreshRuleList() {
 }
 
 void TAddTable::ShowTableFileName() {
-  Label4->setText(Wide(codepage::ToWide(files::ExtractFileName(TableFilePath))));
+  Label4->setText(QString::fromStdU16String(codepage::ToWide(files::ExtractFileName(TableFilePath))));
   const QRect label3 = Label3->geometry();
   PlaceLabel(Label4, {label3.right() + 7, 16}, {0, 13});
 }
@@ -291,7 +288,7 @@ void TAddTable::Button7Click() {
   UpdateButtons();
 }
 
-void TAddTable::Button8Click() { Edit4->setText(Wide(RunTableTest(Rules, EntryText(Edit3)))); }
+void TAddTable::Button8Click() { Edit4->setText(QString::fromStdU16String(RunTableTest(Rules, EntryText(Edit3)))); }
 
 void TAddTable::Edit3KeyUp() { Button8Click(); }
 

@@ -14,6 +14,7 @@
 #include "rules/rule_state.h"
 #include "rules/table_file.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -28,8 +28,6 @@ QString ListText(std::u16string_view stored) {
   return text;
 }
 
-QString Wide(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
 RuleListModel::RuleListModel(RuleState& rules, QObject* parent) : QAbstractTableModel(parent), rules_(rules) {}
@@ -46,7 +44,7 @@ QVariant RuleListModel::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case BeforeColumn: return ListText(texts[0]);
     case AfterColumn: return ListText(texts[1]);
-    case ErrorColumn: return Wide(Error(index.row()));
+    case ErrorColumn: return QString::fromStdU16String(Error(index.row()));
     default: return {};
   }
 }
