@@ -1,16 +1,19 @@
 // TransformName over a large folder's worth of names, beside a bare loop of
-// the same engine calls on names already in UTF-16: the difference is what
-// the conversions and the rule loop cost.
+// the same engine calls on names already in code points: the difference is
+// what the conversions, the checks and the rule loop cost.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unicode/unistr.h>
 
 #include "platform/codepage.h"
 #include "rules/rule_state.h"
@@ -64,16 +67,28 @@ void BM_TransformName(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNames);
 }
 
+// The engine works on code points; the names are converted once, up front.
+std::u32string CodePoints(const std::u16string& text) {
+  icu::UnicodeString units(false, text.data(), static_cast<int32_t>(text.size()));
+  std::u32string points(units.countChar32(), U'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  units.toUTF32(reinterpret_cast<UChar32*>(points.data()), static_cast<int32_t>(points.size()), status);
+  return points;
+}
+
 void BM_BareReplaceLoop(benchmark::State& state) {
-  std::vector<std::u16string> names;
-  for (const std::string& name : GeneratedNames()) names.push_back(vask::codepage::ToWide(name));
+  std::vector<std::u32string> names;
+  for (const std::string& name : GeneratedNames()) names.push_back(CodePoints(vask::codepage::ToWide(name)));
   const vask::RuleState rules = CompiledRules();
   const auto flags = boost::regex_constants::match_default | boost::regex_constants::format_default;
   for (auto _ : state) {
-    for (const std::u16string& name : names) {
-      std::u16string current = name;
+    for (const std::u32string& name : names) {
+      std::u32string current = name;
       for (int k = 0; k < rules.ValidRuleCount; ++k) {
-        current = boost::u32regex_replace(current, rules.CompiledRules[k], rules.CompiledFormats[k].c_str(), flags);
+        std::u32string next;
+        boost::u32regex_replace(std::back_inserter(next), current.begin(), current.end(), rules.CompiledRules[k],
+                                rules.CompiledFormats[k].c_str(), flags);
+        current = std::move(next);
       }
       benchmark::DoNotOptimize(current);
     }

@@ -1,7 +1,10 @@
 #include "rules/rule_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+#include <unicode/utf16.h>
 
 #include "platform/codepage.h"
 
@@ -14,6 +17,52 @@ const auto kReplace = boost::regex_constants::match_default | boost::regex_const
 // Boost's UTF-16 iterators report a lone surrogate as std::out_of_range; the
 // rules treat it as one more engine error.
 [[noreturn]] void RethrowAsEngineError(const std::out_of_range& error) { throw std::runtime_error(error.what()); }
+
+// The code points of `text`. The rules match over code points rather than
+// UTF-16 units: the engine then bounds its work by the length of the name
+// (random-access text) instead of by its fixed, far larger general limit.
+std::u32string ToCodePoints(std::u16string_view text) {
+  std::u32string points;
+  points.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 point;
+    U16_NEXT(text.data(), i, text.size(), point);
+    if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
+    points.push_back(static_cast<char32_t>(point));
+  }
+  return points;
+}
+
+std::u16string ToUnits(std::u32string_view points) {
+  std::u16string units;
+  units.reserve(points.size());
+  for (char32_t point : points) {
+    if (point > 0xFFFF) {
+      units.push_back(static_cast<char16_t>(U16_LEAD(point)));
+      units.push_back(static_cast<char16_t>(U16_TRAIL(point)));
+    } else {
+      units.push_back(static_cast<char16_t>(point));
+    }
+  }
+  return units;
+}
+
+// The format is read up to its first U+0000, as UTF-16.
+std::u32string Replace(const std::u32string& text, const boost::u32regex& rule, const std::u16string& format) {
+  std::u32string result;
+  try {
+    boost::u32regex_replace(std::back_inserter(result), text.begin(), text.end(), rule, format.c_str(), kReplace);
+  } catch (const std::out_of_range& error) {
+    RethrowAsEngineError(error);
+  }
+  // No file name is that long, and chained rules that double a name would
+  // otherwise grow it without bound.
+  if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
+  // A format may name a surrogate or a number past Unicode, which no name can hold.
+  if (std::any_of(result.begin(), result.end(), [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; }))
+    throw std::runtime_error("the result of the rule is not Unicode text");
+  return result;
+}
 
 }  // namespace
 
@@ -33,11 +82,7 @@ boost::u32regex CompilePattern(std::u16string_view pattern) {
 }
 
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
-  try {
-    return boost::u32regex_replace(text, rule, format.c_str(), kReplace);
-  } catch (const std::out_of_range& error) {
-    RethrowAsEngineError(error);
-  }
+  return ToUnits(Replace(ToCodePoints(text), rule, format));
 }
 
 std::u16string CheckPattern(std::u16string_view pattern) {
@@ -67,15 +112,21 @@ std::string RuleState::TransformName(const std::string& name) const {
   std::u16string original = codepage::ToWide(name);
   // A name the code page cannot hold would come back as other bytes.
   if (codepage::ToAnsi(original) != name) return name;
-  std::u16string current = original;
+  std::u32string current;
+  try {
+    current = ToCodePoints(original);
+  } catch (const std::runtime_error&) {
+    return name;  // no rule can read it
+  }
+  const std::u32string before = current;
   for (int slot = 0; slot < ValidRuleCount; ++slot) {
     try {
-      current = ApplyRule(current, CompiledRules[slot], CompiledFormats[slot]);
+      current = Replace(current, CompiledRules[slot], CompiledFormats[slot]);
     } catch (const std::runtime_error&) {
       // The rule leaves this name as it was; the later rules still apply.
     }
   }
-  return current == original ? name : codepage::ToAnsi(current);
+  return current == before ? name : codepage::ToAnsi(ToUnits(current));
 }
 
 }  // namespace vask

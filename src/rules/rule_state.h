@@ -48,9 +48,14 @@ std::u16string StripLineFeeds(std::u16string_view text);
 // one and one holding a lone surrogate included.
 boost::u32regex CompilePattern(std::u16string_view pattern);
 
+// The longest result, in code points, a rule may give; a longer one is an error.
+inline constexpr std::size_t kMaxResultLength = 4096;
+
 // Replaces every match of `rule` in `text` by `format` (read up to its first
 // U+0000, as a Perl-style format). Throws std::runtime_error when the engine
-// cannot complete the match, or when `text` or `format` holds a lone surrogate.
+// gives up on the match (its work is bounded by the length of the text), when
+// the result would be longer than kMaxResultLength, or when `text` or `format`
+// holds a lone surrogate.
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule,
                          const std::u16string& format);
 

@@ -103,6 +103,18 @@ TEST(EngineLimit, SkipsTheRuleAndGoesOn) {
   EXPECT_EQ(state.TransformName(std::string(30, 'x') + ".dat"), std::string(30, 'z') + ".dat");
 }
 
+// Rules that double the name, chained, would grow it without bound: a result
+// past the limit skips the rule for that name.
+TEST(EngineLimit, AResultPastTheLimitSkipsTheRule) {
+  std::vector<std::pair<std::u16string, std::u16string>> doubling(20, {u"^.*$", u"$&$&"});
+  RuleState state = CompiledTable(doubling);
+  std::string name = "abcdefgh";  // 8 << 9 = 4096 still fits, 8 << 10 does not
+  std::string expected;
+  for (int i = 0; i < 512; ++i) expected += name;
+  EXPECT_EQ(state.TransformName(name), expected);
+  EXPECT_THROW(ApplyRule(std::u16string(kMaxResultLength, u'a'), CompilePattern(u"a"), u"aa"), std::runtime_error);
+}
+
 TEST(StripLineFeeds, RemovesEveryLineFeedAndNothingElse) {
   EXPECT_EQ(StripLineFeeds(u"\na\r\nb\n"), u"a\rb");
   EXPECT_EQ(StripLineFeeds(u""), u"");
