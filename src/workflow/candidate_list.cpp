@@ -16,8 +16,12 @@ std::u16string_view ResultText(RowResult result) {
   return u"";
 }
 
+// "/" leaves the folder, a line break splits a log line, and the system reads
+// a name only up to a NUL.
+constexpr std::string_view kUnsafeBytes("/\r\n\0", 4);
+
 bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kUnsafeBytes) == std::string_view::npos;
 }
 
 Rgb StatusColor(RowStatus status) {

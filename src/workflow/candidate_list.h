@@ -39,8 +39,8 @@ struct CandidateRow {
 };
 
 // True for a bare name that stays inside its folder and fits on a line of the
-// rename log: not empty, "." or "..", and without "/", line feed or carriage
-// return. Only such names are ever renamed or handed to the desktop.
+// rename log: not empty, "." or "..", and without "/", line feed, carriage
+// return or NUL. Only such names are ever renamed or handed to the desktop.
 bool IsPlainFileName(std::string_view name);
 
 // A colour as red, green and blue.

@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"LineFeedInNewName", {"a.txt"}, {}, "b\n.txt", "a.txt", RowResult::NameInvalid, {"a.txt"}},
         OutcomeCase{"CarriageReturnInNewName", {"a.txt"}, {}, "b\r.txt", "a.txt", RowResult::NameInvalid,
                     {"a.txt"}},
-        OutcomeCase{"LineFeedInOldName", {"x\ny"}, {}, "xy", "x\ny", RowResult::NameInvalid, {"x\ny"}}),
+        OutcomeCase{"LineFeedInOldName", {"x\ny"}, {}, "xy", "x\ny", RowResult::NameInvalid, {"x\ny"}},
+        // A rule can write U+0000; the system would read the name only up to it.
+        OutcomeCase{"NulInNewName", {"a.txt"}, {}, std::string("b\0.txt", 6), "a.txt", RowResult::NameInvalid,
+                    {"a.txt"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 using BatchRename = WorkflowTest;
