@@ -174,6 +174,15 @@ std::string ExtractFileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char* working = ::getcwd(nullptr, 0);
+  if (working == nullptr) return path;
+  std::string absolute = std::string(working) + (path.empty() ? "" : "/" + path);
+  std::free(working);
+  return absolute;
+}
+
 bool SetWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
 std::string ExecutableFolder() {

@@ -41,6 +41,10 @@ std::string ExtractFileDir(std::string_view path);
 // The part of a path after its last "/".
 std::string ExtractFileName(std::string_view path);
 
+// `path` itself when it starts with "/", else the working folder joined with
+// it, so the path keeps naming the same place after the working folder moves.
+std::string AbsolutePath(const std::string& path);
+
 // Makes `folder` the process working folder; false when that fails.
 bool SetWorkingFolder(const std::string& folder);
 // The folder of the running executable, without a trailing "/".

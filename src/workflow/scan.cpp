@@ -68,6 +68,9 @@ void ScanFolder(ScanContext& context, bool pickFolder) {
     if (!ui.ExecuteFileDialog(Owner::MainWindow, context.OpenDialog1)) return;
     context.CurrentFolder = files::ExtractFileDir(context.OpenDialog1.FileName);
   }
+  // A folder given relative to the working folder (from the settings or the
+  // favourites) is fixed now, so that the rename and its log name this folder.
+  context.CurrentFolder = files::AbsolutePath(context.CurrentFolder);
   const std::string folder = context.CurrentFolder;
   files::SetWorkingFolder(folder);
   auto scanned = ScanRows(folder, context.Rules);

@@ -155,6 +155,8 @@ TEST_F(FilesTest, WorkingAndExecutableFolders) {
   EXPECT_TRUE(SetWorkingFolder(dir_.Path()));
   EXPECT_TRUE(FileExists(dir_.CreateFile("here")));
   EXPECT_TRUE(FileExists("here"));
+  EXPECT_EQ(AbsolutePath("sub/x"), dir_.Path() + "/sub/x");
+  EXPECT_EQ(AbsolutePath("/abs"), "/abs");
   EXPECT_FALSE(SetWorkingFolder(dir_ / "missing"));
   ASSERT_TRUE(SetWorkingFolder(before));
   std::free(before);

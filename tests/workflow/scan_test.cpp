@@ -148,6 +148,22 @@ TEST_F(Scan, MissingFolderKeepsTheRows) {
   ExpectEarlierRowsKept();
 }
 
+// A relative folder is taken from the working folder once, so that the rename
+// and the log name the folder that was listed.
+TEST_F(Scan, RelativeFolderIsMadeAbsolute) {
+  SetRules({{u"^a", u"b"}});
+  folder_.CreateDir("sub");
+  folder_.CreateFile("sub/a1");
+  ASSERT_TRUE(files::SetWorkingFolder(folder_.Path()));
+  current_ = "sub";
+  ExpectResult(u"マッチするファイルが1個ありました。");
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(current_, folder_ / "sub");
+  EXPECT_EQ(list_.ListedFolder(), folder_ / "sub");
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a1", "b1"}}));
+}
+
 TEST_F(Scan, SecondScanReplacesEveryRow) {
   SetRules({{u"^a", u"b"}});
   folder_.CreateFile("a1");

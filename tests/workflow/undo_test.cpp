@@ -191,6 +191,15 @@ TEST_F(UndoCommand, RefusesWhenTheLogGivesNothingToList) {
   ExpectError(u"元のディレクトリが存在しません。");
   ListLastBatch(batch_);
 
+  // A relative folder names whatever folder is the working one now.
+  folder_.CreateDir("sub");
+  folder_.CreateFile("sub/b");
+  ASSERT_TRUE(files::SetWorkingFolder(folder_.Path()));
+  exe_.CreateFile("vasklog.vbk", "sub\na\nb\n");
+  ExpectUndoQuestion();
+  ExpectError(u"元のディレクトリが存在しません。");
+  ListLastBatch(batch_);
+
   exe_.CreateFile("vasklog.vbk", folder_.Path() + "\na\nb\n");
   ExpectUndoQuestion(Answer::Cancel);
   ListLastBatch(batch_);
