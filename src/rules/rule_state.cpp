@@ -1,7 +1,9 @@
 #include "rules/rule_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -32,9 +34,21 @@ boost::u32regex CompilePattern(std::u16string_view pattern) {
   }
 }
 
+// The engine bounds the work of a match by the length of its text only when
+// it can measure that length in one step, as on an array; through UTF-16
+// iterators it allows a hundred million steps, seconds for one name. So the
+// text is matched as an array of code points.
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
+  using FromUtf16 = boost::u16_to_u32_iterator<std::u16string::const_iterator, UChar32>;
   try {
-    return boost::u32regex_replace(text, rule, format.c_str(), kReplace);
+    const std::vector<UChar32> points(FromUtf16(text.begin(), text.begin(), text.end()),
+                                      FromUtf16(text.end(), text.begin(), text.end()));
+    std::vector<UChar32> replaced;
+    boost::u32regex_replace(std::back_inserter(replaced), points.data(), points.data() + points.size(), rule,
+                            format.c_str(), kReplace);
+    std::u16string result;
+    std::copy(replaced.begin(), replaced.end(), boost::utf16_output_iterator(std::back_inserter(result)));
+    return result;
   } catch (const std::out_of_range& error) {
     RethrowAsEngineError(error);
   }
