@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -122,6 +123,12 @@ class CaseGenerator {
     }
   }
 
+  // Now and then a listed file the user deletes before renaming.
+  std::optional<std::string> VanishingFile(const std::vector<CandidateRow>& rows) {
+    if (rows.empty() || !Chance(10)) return std::nullopt;
+    return Pick(rows).OldName;
+  }
+
  private:
   bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
   std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
@@ -215,7 +222,11 @@ class RandomBatches : public WorkflowTest {
       return false;
     }
     generate.EditRows(scanned->Rows, files, folders);
-    const std::string description = Describe(files, folders, ruleRows, scanned->Rows);
+    std::string description = Describe(files, folders, ruleRows, scanned->Rows);
+    if (const auto gone = generate.VanishingFile(scanned->Rows)) {
+      std::filesystem::remove(folder_ / *gone);
+      description += "\ndeleted before the rename: " + Printable(*gone);
+    }
     CheckCase(scanned->Rows);
     if (!HasFailure()) return true;
     ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=1\n" << description;
