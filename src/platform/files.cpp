@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@ struct Fault {
   std::errc error{};
 };
 std::array<Fault, 3> faults;
+std::array<int, 3> kills{};  // countdowns of the armed kills; 0: not armed
 
 bool ConsumeFault(FaultOp op, std::error_code& error) {
   Fault& fault = faults[static_cast<std::size_t>(op)];
@@ -33,6 +35,12 @@ bool ConsumeFault(FaultOp op, std::error_code& error) {
   error = std::make_error_code(fault.error);
   errno = error.value();
   return true;
+}
+
+// Called once a call of `op` has done its work.
+void KillIfArmed(FaultOp op) {
+  int& countdown = kills[static_cast<std::size_t>(op)];
+  if (countdown > 0 && --countdown == 0) ::raise(SIGKILL);
 }
 
 bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
@@ -117,6 +125,26 @@ std::error_code LinkThenUnlink(const std::string& from, const std::string& to) {
   return {};
 }
 
+// The rename of RenameNoReplace, without the test seam.
+std::error_code MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(from, to);
+  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) return RenameLetterCase(from, to);
+  return {code, std::system_category()};
+}
+
+// Writes all of `bytes` to `fd`; false when the file system refused any.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
@@ -140,11 +168,9 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  int code = errno;
-  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(from, to);
-  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) return RenameLetterCase(from, to);
-  return {code, std::system_category()};
+  error = MoveWithoutReplacing(from, to);
+  KillIfArmed(FaultOp::Rename);
+  return error;
 }
 
 bool FileExists(const std::string& path) {
@@ -243,13 +269,9 @@ OutputFile::~OutputFile() { Close(); }
 bool OutputFile::Write(std::string_view bytes) {
   std::error_code error;
   if (fd_ < 0 || ConsumeFault(FaultOp::Write, error)) return false;
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd_, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
+  const bool written = WriteAll(fd_, bytes);
+  KillIfArmed(FaultOp::Write);
+  return written;
 }
 
 bool OutputFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
@@ -287,6 +309,11 @@ void InjectFault(FaultOp op, int nth, std::errc error) {
   faults[static_cast<std::size_t>(op)] = {std::max(nth, 0), error};
 }
 
-void ClearFaults() { faults = {}; }
+void InjectKill(FaultOp op, int nth) { kills[static_cast<std::size_t>(op)] = std::max(nth, 0); }
+
+void ClearFaults() {
+  faults = {};
+  kills = {};
+}
 
 }  // namespace vask::files

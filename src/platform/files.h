@@ -94,6 +94,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 // Rename is RenameNoReplace, Write is OutputFile::Write, Read is ReadWholeFile.
 enum class FaultOp { Rename, Write, Read };
 void InjectFault(FaultOp op, int nth, std::errc error);
+// Test seam for a process that dies in the middle of its work: the nth next
+// call of `op` does its work and then kills the process with SIGKILL.
+void InjectKill(FaultOp op, int nth);
+// Disarms every fault and kill.
 void ClearFaults();
 
 }  // namespace vask::files

@@ -10,27 +10,31 @@
 namespace vask {
 namespace {
 
-// The paths of the selected rows' files that exist, in list order. A row's
-// file is under its old name, which a successful rename sets to the new one.
-// Only plain names count, so a row can never reach a file outside the folder.
-std::vector<std::string> ExistingFiles(const CandidateList& list, std::vector<std::size_t> selected) {
+// The files of the selected rows that exist, in list order. A row's file is
+// under its old name, which a successful rename sets to the new one.
+struct SelectedFiles {
+  std::vector<std::string> Offerable;  // the paths the desktop may be handed
+  bool AnyRefused = false;             // some existing file may not be handed
+};
+
+// Only a plain name that the code page holds is offered: any other could
+// reach a file outside the folder or reach the desktop changed.
+SelectedFiles FilesOfSelection(const CandidateList& list, std::vector<std::size_t> selected) {
   std::sort(selected.begin(), selected.end());
   selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-  std::vector<std::string> paths;
+  SelectedFiles found;
   for (std::size_t i : selected) {
-    if (i >= list.Size() || !IsPlainFileName(list.Row(i).OldName)) continue;
-    std::string path = list.ListedFolder() + "/" + list.Row(i).OldName;
-    if (files::FileExists(path)) paths.push_back(std::move(path));
+    if (i >= list.Size()) continue;
+    const std::string& name = list.Row(i).OldName;
+    std::string path = list.ListedFolder() + "/" + name;
+    if (!files::FileExists(path)) continue;
+    if (IsPlainFileName(name) && codepage::RoundTrips(path)) {
+      found.Offerable.push_back(std::move(path));
+    } else {
+      found.AnyRefused = true;
+    }
   }
-  return paths;
-}
-
-// Names the desktop cannot be handed without changing them are never offered.
-std::vector<std::string> OfferablePaths(const std::vector<std::string>& paths) {
-  std::vector<std::string> offerable;
-  std::copy_if(paths.begin(), paths.end(), std::back_inserter(offerable),
-               [](const std::string& path) { return codepage::RoundTrips(path); });
-  return offerable;
+  return found;
 }
 
 bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
@@ -78,13 +82,14 @@ void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& select
     ui.ShowMessage(u"Invalid file name.");
     return;
   }
-  std::vector<std::string> existing = ExistingFiles(list, selected);
-  if (existing.empty()) return;
-  std::vector<std::string> paths = OfferablePaths(existing);
-  if (paths.empty()) {
-    ui.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error);
+  SelectedFiles found = FilesOfSelection(list, selected);
+  if (found.Offerable.empty()) {
+    if (found.AnyRefused) {
+      ui.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error);
+    }
     return;
   }
+  const std::vector<std::string>& paths = found.Offerable;
   switch (mode) {
     case ShellMenuMode::Popup:
       RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui);

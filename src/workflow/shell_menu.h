@@ -17,8 +17,10 @@ enum class ShellMenuMode {
 };
 
 // Runs a file action on the files of the rows at `selected` that exist in the
-// listed folder. Shows nothing when none of them exists. After files went to
-// the trash, removes the rows whose files are gone (never a missing row).
+// listed folder. Shows nothing when none of them exists, and an error when
+// none that exists may be handed to the desktop (a name with a line break, or
+// one the code page cannot hold). After files went to the trash, removes the
+// rows whose files are gone (never a missing row).
 void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& selected, ShellMenuMode mode,
                      Interaction& ui);
 

@@ -40,7 +40,11 @@ void ListLastBatch(BatchContext& context) {
   files::SetWorkingFolder(batch->Folder);
   std::vector<CandidateRow> rows;
   rows.reserve(batch->Renames.size());
-  for (const auto& [before, after] : batch->Renames) rows.push_back(ReverseRow(batch->Folder, before, after));
+  // Last rename first: a name the batch freed and then gave to another file
+  // is free again by the time its own file is renamed back.
+  for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
+    rows.push_back(ReverseRow(batch->Folder, it->first, it->second));
+  }
   context.List.Replace(batch->Folder, std::move(rows));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The undo: lists the reverse of every rename of the last batch as checked
-// candidate rows, which the rename command then carries out.
+// candidate rows, last rename first, which the rename command then carries
+// out. In that order each file can go back to its name even when the batch
+// moved one file onto a name it had freed from another.
 
 #include "workflow/batch_rename.h"
 

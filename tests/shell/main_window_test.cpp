@@ -458,7 +458,7 @@ class MainWindowTest : public QObject {
 
   void deleteNeverRemovesAMissingRow() {
     data_->CreateFile("a.txt");
-    exe_->CreateFile("vasklog.vbk", data_->Path() + "\nkept.txt\na.txt\nold.txt\ngone.txt\n");
+    exe_->CreateFile("vasklog.vbk", data_->Path() + "\nold.txt\ngone.txt\nkept.txt\na.txt\n");  // listed last first
     Start();
     ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
                           u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);

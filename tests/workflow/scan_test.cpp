@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/gtest_reporter.h"
+#include "support/rule_rows.h"
 #include "support/temp_dir.h"
 #include "workflow_fixture.h"
 
@@ -14,15 +15,9 @@ namespace vask::testing {
 namespace {
 
 using Names = std::vector<std::string>;
-using RuleRows = std::vector<std::pair<std::u16string, std::u16string>>;
-
 class Scan : public ::testing::Test {
  protected:
-  void SetRules(const RuleRows& rows) {
-    rules_.RuleCount = 0;
-    for (const auto& [before, after] : rows) rules_.RuleTexts[rules_.RuleCount++] = {before + u"\n", after + u"\n"};
-    rules_.CompileRules();
-  }
+  void SetRules(const RuleRows& rows) { SetRuleRows(rules_, rows); }
   void ExpectResult(std::u16string text) {
     ui_.ExpectMessageBox(std::move(text), u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
   }

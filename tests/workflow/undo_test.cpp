@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "workflow/list_operations.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {
@@ -76,14 +75,14 @@ TEST_F(UndoCommand, FileGoneSinceTheBatchIsListedMissingAndFailsAtRename) {
   ::unlink((folder_ / "b").c_str());
 
   Undo();
-  ASSERT_EQ(list_.Size(), 2u);
-  EXPECT_EQ(list_.Row(0).Status, RowStatus::Missing);
-  EXPECT_EQ(list_.Row(0).Result, RowResult::NotFound);
-  EXPECT_TRUE(list_.Row(0).Checked);
-  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+  ASSERT_EQ(list_.Size(), 2u);  // the last rename first
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Pending);
+  EXPECT_EQ(list_.Row(1).Status, RowStatus::Missing);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::NotFound);
+  EXPECT_TRUE(list_.Row(1).Checked);
 
   Rename(1, 1);
-  EXPECT_EQ(list_.Row(0).Result, RowResult::SourceMissing);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::SourceMissing);
   EXPECT_EQ(folder_.Names(), Names{"c"});
   EXPECT_EQ(Log(), folder_.Path() + "\nd\nc\n");
 }
@@ -163,12 +162,11 @@ TEST_F(UndoCommand, RoundTripsLeaveEveryFileAsItWas) {
     Rename(3, 0);
     Undo();
     ASSERT_EQ(list_.Size(), 3u);
-    // The undo lists the chain in the order of the log, so its first link
-    // waits for the second one and is renamed on the next try.
-    Rename(2, 1);
-    EXPECT_EQ(list_.Row(0).Result, RowResult::NameTaken);
-    CheckAllRows(list_);
-    Rename(1, 0);
+    // The undo lists the last rename first, so the chain goes back at once:
+    // b.txt is free again before c.txt is renamed back to it.
+    EXPECT_EQ(list_.Row(0).OldName, "A.TXT");
+    EXPECT_EQ(list_.Row(2).OldName, "d.txt");
+    Rename(3, 0);
     EXPECT_EQ(folder_.Names(), names);
     for (const auto& name : names) EXPECT_EQ(folder_.Read(name), "content of " + name);
   }

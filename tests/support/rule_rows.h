@@ -1,0 +1,21 @@
+#pragma once
+// A rule table filled from before and after texts, as a table file would give.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rules/rule_state.h"
+
+namespace vask::testing {
+
+using RuleRows = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// Replaces the rules of `state` by `rows` and compiles them.
+inline void SetRuleRows(RuleState& state, const RuleRows& rows) {
+  state.RuleCount = 0;
+  for (const auto& [before, after] : rows) state.RuleTexts[state.RuleCount++] = {before + u"\n", after + u"\n"};
+  state.CompileRules();
+}
+
+}  // namespace vask::testing

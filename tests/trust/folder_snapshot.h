@@ -1,0 +1,41 @@
+#pragma once
+// What a folder holds, read straight from the disk, to compare a folder
+// before and after a command.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace vask::testing {
+
+// Every entry of a folder by name: a file's content, or kFolderMark for a
+// folder.
+using FolderSnapshot = std::map<std::string, std::string>;
+inline const std::string kFolderMark = "<folder>";
+
+inline FolderSnapshot Snapshot(const TempDir& dir) {
+  FolderSnapshot snapshot;
+  for (const std::string& name : dir.Names()) {
+    snapshot[name] = std::filesystem::is_directory(dir / name) ? kFolderMark : dir.Read(name);
+  }
+  return snapshot;
+}
+
+// A name in quotes with its control bytes, quotes and backslashes as \xNN,
+// so a failure message shows where its line breaks are.
+inline std::string Printable(const std::string& name) {
+  std::string out = "\"";
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      static const char* hex = "0123456789abcdef";
+      out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace vask::testing

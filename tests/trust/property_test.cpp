@@ -1,0 +1,312 @@
+// Random batches on real folders. Whatever the rules, the unticked rows and
+// the edited names, a batch never loses or replaces a file, its rows and its
+// log tell exactly what it did, an undo brings every name back, and a second
+// undo makes the same batch again.
+//
+// Each case comes from one seed: the first case from VASK_PROPERTY_SEED (a
+// fixed one by default), each next one from the seed after. The count is
+// VASK_PROPERTY_ITERATIONS; a failing case prints the settings that replay it
+// alone.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "folder_snapshot.h"
+#include "platform/codepage.h"
+#include "support/rule_rows.h"
+#include "workflow/scan.h"
+#include "workflow/workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20261216;
+constexpr std::uint64_t kDefaultIterations = 400;
+constexpr std::size_t kNameMax = 255;  // the longest name Linux file systems take, in bytes
+
+std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// What names and rules are made of: Japanese, spaces, dashes, dots.
+const std::vector<std::string> kPieces = {"a", "b", "c", "A", "1", " ", "-", ".", ".txt", "写真", "テスト", "日本 語"};
+
+// The renames a batch should make, worked out on a model of the folder.
+struct Expected {
+  std::vector<CandidateRow> Rows;
+  FolderSnapshot Folder;
+  std::vector<std::pair<std::string, std::string>> Renames = {};
+  int Succeeded = 0;
+  int Failed = 0;
+};
+
+// A name a rename can give: not empty, "." or "..", no "/" and not too long.
+bool CanBeGiven(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.size() <= kNameMax;
+}
+
+// The batch on the model: rows in order, each checked and not completed row
+// moved when its file is there and its new name is free.
+Expected ExpectedBatch(const std::vector<CandidateRow>& rows, FolderSnapshot folder) {
+  Expected expected{.Rows = rows, .Folder = std::move(folder)};
+  FolderSnapshot& disk = expected.Folder;
+  for (CandidateRow& row : expected.Rows) {
+    if (!row.Checked || row.Status == RowStatus::Completed) continue;
+    row.Checked = false;
+    const auto source = disk.find(row.OldName);
+    const bool sourceIsFile = source != disk.end() && source->second != kFolderMark;
+    const auto target = disk.find(row.NewName);
+    if (sourceIsFile && target == disk.end() && CanBeGiven(row.NewName)) {
+      disk[row.NewName] = std::move(source->second);
+      disk.erase(source);
+      expected.Renames.emplace_back(row.OldName, row.NewName);
+      row = {.NewName = row.NewName, .OldName = row.NewName, .Result = RowResult::Success,
+             .Status = RowStatus::Completed, .Checked = false};
+      ++expected.Succeeded;
+      continue;
+    }
+    row.Status = RowStatus::Failed;
+    const bool targetIsFile = target != disk.end() && target->second != kFolderMark;
+    row.Result = !sourceIsFile ? RowResult::SourceMissing : targetIsFile ? RowResult::NameTaken : RowResult::NameInvalid;
+    ++expected.Failed;
+  }
+  return expected;
+}
+
+// The folder, rules and row edits of one case, drawn from its seed.
+class CaseGenerator {
+ public:
+  explicit CaseGenerator(std::uint64_t seed) : random_(seed) {}
+
+  std::vector<std::string> Names(std::size_t most) {
+    std::vector<std::string> names;
+    for (std::size_t i = Below(most) + 1; i > 0; --i) {
+      std::string name = Name();
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+  }
+
+  RuleRows Rules() {
+    RuleRows rules;
+    for (std::size_t i = Below(3) + 1; i > 0; --i) AddRule(rules);
+    return rules;
+  }
+
+  // Unticks some rows and gives others a new name of the user's choice, one
+  // that often collides with or chains onto another name of the folder.
+  void EditRows(std::vector<CandidateRow>& rows, const std::vector<std::string>& files,
+                const std::vector<std::string>& folders) {
+    const std::vector<CandidateRow> scanned = rows;
+    for (CandidateRow& row : rows) {
+      if (Chance(15)) row.Checked = false;
+      if (!Chance(30)) continue;
+      switch (Below(7)) {
+        case 0: row.NewName = Pick(files); break;
+        case 1: row.NewName = Pick(scanned).NewName; break;
+        case 2: row.NewName = Pick(scanned).OldName; break;
+        case 3: row.NewName = Name(); break;
+        case 4: row.NewName = folders.empty() ? "" : Pick(folders); break;
+        case 5: row.NewName = Pick(std::vector<std::string>{"", ".", "..", "no such/x"}); break;
+        default: row.NewName = std::string(kNameMax + 1, 'n'); break;
+      }
+    }
+  }
+
+  // Now and then a listed file the user deletes before renaming.
+  std::optional<std::string> VanishingFile(const std::vector<CandidateRow>& rows) {
+    if (rows.empty() || !Chance(10)) return std::nullopt;
+    return Pick(rows).OldName;
+  }
+
+ private:
+  bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
+  std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  template <class T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[Below(items.size())];
+  }
+
+  // A name the file system takes, sometimes with a leading dash or dot,
+  // sometimes exactly as long as a name can be.
+  std::string Name() {
+    std::string name = Chance(15) ? Pick(std::vector<std::string>{"-", "--", ".", "-rf "}) : "";
+    for (std::size_t i = Below(4) + 1; i > 0; --i) name += Pick(kPieces);
+    if (Chance(8)) name.resize(kNameMax, 'z');
+    if (name == "." || name == "..") name += "x";
+    return name;
+  }
+
+  static std::u16string Pattern(const std::string& piece) {
+    std::u16string pattern;
+    for (char16_t c : codepage::ToWide(piece)) {
+      if (c < 0x80 && std::ispunct(static_cast<int>(c))) pattern += u'\\';
+      pattern += c;
+    }
+    return pattern;
+  }
+
+  // One rule, or three that together swap two pieces: collisions, swaps,
+  // chains and cycles of names, names that grow too long and empty names.
+  void AddRule(RuleRows& rules) {
+    const std::string from = Pick(kPieces);
+    const std::string to = Pick(kPieces);
+    switch (Below(7)) {
+      case 0: rules.push_back({Pattern(from), codepage::ToWide(to)}); break;
+      case 1: rules.push_back({u"^" + Pattern(from), codepage::ToWide(to)}); break;
+      case 2:
+        rules.push_back({Pattern(from), u"@"});
+        rules.push_back({Pattern(to), codepage::ToWide(from)});
+        rules.push_back({u"@", codepage::ToWide(to)});
+        break;
+      case 3: rules.push_back({u"^(.*)\\.([^.]*)$", u"$2.$1"}); break;
+      case 4: rules.push_back({Pattern(from), u""}); break;
+      case 5: rules.push_back({u"$", std::u16string(120, u'y')}); break;
+      default: rules.push_back({u"(?i)" + Pattern(from), codepage::ToWide(to)}); break;
+    }
+  }
+
+  std::mt19937_64 random_;
+};
+
+std::string Describe(const std::vector<std::string>& files, const std::vector<std::string>& folders,
+                     const RuleRows& rules, const std::vector<CandidateRow>& rows) {
+  std::ostringstream out;
+  out << "files:";
+  for (const auto& name : files) out << ' ' << Printable(name);
+  out << "\nfolders:";
+  for (const auto& name : folders) out << ' ' << Printable(name);
+  out << "\nrules:";
+  for (const auto& [before, after] : rules) out << "\n  " << Utf8(before) << "  ->  " << Utf8(after);
+  out << "\nrows:";
+  for (const auto& row : rows) {
+    out << "\n  " << Printable(row.OldName) << " -> " << Printable(row.NewName) << (row.Checked ? "" : " (unticked)");
+  }
+  return out.str();
+}
+
+std::vector<std::string> Contents(const FolderSnapshot& folder) {
+  std::vector<std::string> contents;
+  for (const auto& [name, content] : folder) contents.push_back(content);
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
+
+class RandomBatches : public WorkflowTest {
+ protected:
+  // Runs one case; false when it failed.
+  bool RunCase(std::uint64_t seed) {
+    EmptyTheFolders();
+    CaseGenerator generate(seed);
+    const auto files = generate.Names(10);
+    const auto folders = generate.Names(2);
+    for (std::size_t i = 0; i < files.size(); ++i) folder_.CreateFile(files[i], "#" + std::to_string(i));
+    for (const auto& name : folders) {
+      if (!Contains(files, name)) folder_.CreateDir(name);
+    }
+    const RuleRows ruleRows = generate.Rules();
+    SetRuleRows(*rules_, ruleRows);
+    auto scanned = ScanRows(folder_.Path(), *rules_);
+    if (!scanned) {
+      ADD_FAILURE() << "the scan could not read the folder";
+      return false;
+    }
+    generate.EditRows(scanned->Rows, files, folders);
+    std::string description = Describe(files, folders, ruleRows, scanned->Rows);
+    if (const auto gone = generate.VanishingFile(scanned->Rows)) {
+      std::filesystem::remove(folder_ / *gone);
+      description += "\ndeleted before the rename: " + Printable(*gone);
+    }
+    CheckCase(scanned->Rows);
+    if (!HasFailure()) return true;
+    ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=1\n" << description;
+    return false;
+  }
+
+ private:
+  static bool Contains(const std::vector<std::string>& files, const std::string& name) {
+    return std::find(files.begin(), files.end(), name) != files.end();
+  }
+
+  void EmptyTheFolders() {
+    for (const auto& name : folder_.Names()) std::filesystem::remove_all(folder_ / name);
+    std::filesystem::remove(LogPath());
+  }
+
+  void CheckCase(const std::vector<CandidateRow>& rows) {
+    const FolderSnapshot original = Snapshot(folder_);
+    const Expected expected = ExpectedBatch(rows, original);
+    ListRows(rows);
+    RenameAsTheUserWould(expected.Succeeded, expected.Failed);
+    const FolderSnapshot renamed = Snapshot(folder_);
+    // Contents unique to each file: a file replaced or lost is a content gone.
+    EXPECT_EQ(Contents(renamed), Contents(original)) << "a file was lost or replaced";
+    EXPECT_EQ(renamed, expected.Folder);
+    ExpectRows(expected.Rows);
+    if (expected.Succeeded + expected.Failed > 0) {
+      EXPECT_EQ(Log(), LogOf(expected.Renames));
+    }
+    if (expected.Succeeded == 0) return;
+
+    UndoAndRename(expected.Renames.size());
+    EXPECT_EQ(Snapshot(folder_), original) << "the undo left names changed";
+    UndoAndRename(expected.Renames.size());
+    EXPECT_EQ(Snapshot(folder_), renamed) << "the undo of the undo made another batch";
+  }
+
+  void RenameAsTheUserWould(int succeeded, int failed) {
+    if (std::none_of(list_.Rows().begin(), list_.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
+      RenameCheckedRows(batch_);  // asks nothing and does nothing
+      return;
+    }
+    Rename(succeeded, failed);
+  }
+
+  void UndoAndRename(std::size_t renames) {
+    Undo();
+    ASSERT_EQ(list_.Size(), renames);
+    Rename(static_cast<int>(renames), 0);
+  }
+
+  void ExpectRows(const std::vector<CandidateRow>& expected) {
+    ASSERT_EQ(list_.Size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const CandidateRow& row = list_.Row(i);
+      const CandidateRow& want = expected[i];
+      EXPECT_TRUE(row.NewName == want.NewName && row.OldName == want.OldName && row.Result == want.Result &&
+                  row.Status == want.Status && row.Checked == want.Checked)
+          << "row " << i << ": " << Printable(row.OldName) << " -> " << Printable(row.NewName) << " result "
+          << Utf8(ResultText(row.Result)) << ", expected " << Printable(want.OldName) << " -> "
+          << Printable(want.NewName) << " result " << Utf8(ResultText(want.Result));
+    }
+  }
+
+  std::string LogOf(const std::vector<std::pair<std::string, std::string>>& renames) const {
+    std::string log = folder_.Path() + "\n";
+    for (const auto& [before, after] : renames) log += before + "\n" + after + "\n";
+    return log;
+  }
+
+  std::unique_ptr<RuleState> rules_ = std::make_unique<RuleState>();
+};
+
+TEST_F(RandomBatches, NeverLoseAFileAndUndoBringsEveryNameBack) {
+  const std::uint64_t first = NumberFromEnvironment("VASK_PROPERTY_SEED", kDefaultSeed);
+  const std::uint64_t count = NumberFromEnvironment("VASK_PROPERTY_ITERATIONS", kDefaultIterations);
+  for (std::uint64_t seed = first; seed < first + count; ++seed) {
+    if (!RunCase(seed)) break;
+  }
+}
+
+}  // namespace
+}  // namespace vask::testing
