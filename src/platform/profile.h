@@ -18,6 +18,15 @@ inline constexpr std::size_t kMaxValueBytes = 255;
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback);
 
+// ReadString on the content of an INI file.
+std::string FindString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view fallback);
+
+// The content of an INI file after WriteString of `key` in `section` to
+// `value`, given the content before it.
+std::string WithString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view value);
+
 // Sets `key` in `section` to `value`, adding the section and the key when they
 // are missing. A value never carries a line break into the file: it is cut at
 // its first CR or LF. False, with the file unchanged, when it is read-only,

@@ -80,15 +80,6 @@ void FillRuleTable(RuleState& rules, std::u16string_view units) {
   }
 }
 
-std::string EncodeTable(const RuleState& rules) {
-  std::string bytes;
-  for (int r = 0; r < rules.RuleCount; ++r) {
-    AppendUnits(bytes, rules.RuleTexts[r][0]);
-    AppendUnits(bytes, rules.RuleTexts[r][1]);
-  }
-  return bytes;
-}
-
 Answer Ask(TableFileContext& context, std::u16string_view question) {
   return context.Ui.MessageBox(context.Owner, question, u"確認", Buttons::YesNo, Icon::Question);
 }
@@ -135,12 +126,26 @@ bool SettleWritableTableFile(const RuleState& rules, TableFileContext& context) 
 
 void WriteRuleTable(const RuleState& rules, TableFileContext& context) {
   std::optional<files::OutputFile> file = files::OutputFile::Create(context.TableFilePath);
-  bool written = file && file->Write(EncodeTable(rules));
+  bool written = file && file->Write(EncodeRuleTable(rules));
   if (file && !file->Close()) written = false;
   if (!written) ReportError(context, kWriteError);
 }
 
 }  // namespace
+
+void ParseRuleTable(std::string_view bytes, RuleState& rules) {
+  ClearRuleTable(rules);
+  FillRuleTable(rules, DecodeUnits(bytes.substr(0, kMaxBytesRead)));
+}
+
+std::string EncodeRuleTable(const RuleState& rules) {
+  std::string bytes;
+  for (int r = 0; r < rules.RuleCount; ++r) {
+    AppendUnits(bytes, rules.RuleTexts[r][0]);
+    AppendUnits(bytes, rules.RuleTexts[r][1]);
+  }
+  return bytes;
+}
 
 void LoadRuleTable(RuleState& rules, TableFileContext& context) {
   const std::string& path = context.TableFilePath;
@@ -148,15 +153,15 @@ void LoadRuleTable(RuleState& rules, TableFileContext& context) {
     files::CreateEmptyFileIfMissing(path);
     return;
   }
-  ClearRuleTable(rules);
   std::optional<std::string> bytes = files::ReadWholeFile(path);
   if (!bytes) {
+    ClearRuleTable(rules);
     rules.UnreadableTablePath = path;
     ReportError(context, kReadError);
     return;
   }
   rules.UnreadableTablePath.clear();
-  FillRuleTable(rules, DecodeUnits(std::string_view(*bytes).substr(0, kMaxBytesRead)));
+  ParseRuleTable(*bytes, rules);
 }
 
 void SaveRuleTable(RuleState& rules, TableFileContext& context) {
