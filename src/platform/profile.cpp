@@ -54,8 +54,11 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   return Trim(trimmed.substr(0, equals));
 }
 
+// The value of a key line. It ends at a carriage return, as a value written
+// does: a lone CR inside a line never carries the rest of the line into it.
 std::string_view ValueOf(std::string_view line) {
-  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  std::string_view value = line.substr(line.find('=') + 1);
+  value = Trim(value.substr(0, value.find('\r')));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }

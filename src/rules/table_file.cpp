@@ -39,14 +39,13 @@ void AppendUnits(std::string& bytes, std::u16string_view text) {
   }
 }
 
-// A line as stored: cut at its first U+0000, yet keeping the line feed that
-// ends it, so that writing the table back keeps every later line in its place.
+// A line as stored: cut at its first U+0000, and then ended by a line feed,
+// so that writing the table back keeps every later line in its place. (A
+// piece of a long line, cut short, would otherwise run into the next line.)
 std::u16string StoredText(std::u16string_view line) {
   std::size_t nul = line.find(u'\0');
   if (nul == std::u16string_view::npos) return std::u16string(line);
-  std::u16string text(line.substr(0, nul));
-  if (line.back() == u'\n') text += u'\n';
-  return text;
+  return std::u16string(line.substr(0, nul)) + u'\n';
 }
 
 // Takes the next line off `rest`: up to and including its line feed, at most
