@@ -12,10 +12,10 @@ namespace vask::profile {
 // The longest value a read returns: values are read into a 256-byte buffer.
 inline constexpr std::size_t kMaxValueBytes = 255;
 
-// The value of `key` in `section` of the INI file `path`, blanks around it and
-// one pair of enclosing quotes removed, cut to kMaxValueBytes. A value ends at
-// a carriage return. `fallback` (also
-// cut) when the file, the section or the key is missing.
+// The value of `key` in `section` of the INI file `path`, up to a carriage
+// return, blanks around it and one pair of enclosing quotes removed, cut to
+// kMaxValueBytes. `fallback` (also cut) when the file, the section or the key
+// is missing.
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback);
 
