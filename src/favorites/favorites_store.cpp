@@ -27,12 +27,9 @@ bool WriteLines(files::OutputFile& file, const std::vector<std::string>& lines) 
 
 std::string FavoritesPath(const std::string& exe_folder) { return exe_folder + "/vaskfav.dat"; }
 
-std::vector<std::string> LoadFavorites(const std::string& path) {
+std::vector<std::string> ParseFavorites(std::string_view content) {
   std::vector<std::string> favorites;
-  if (!files::FileExists(path)) return favorites;
-  std::optional<std::string> content = files::ReadWholeFile(path);
-  if (!content) return favorites;
-  std::string_view rest = *content;
+  std::string_view rest = content;
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
@@ -41,6 +38,12 @@ std::vector<std::string> LoadFavorites(const std::string& path) {
     favorites.emplace_back(line);
   }
   return favorites;
+}
+
+std::vector<std::string> LoadFavorites(const std::string& path) {
+  if (!files::FileExists(path)) return {};
+  std::optional<std::string> content = files::ReadWholeFile(path);
+  return content ? ParseFavorites(*content) : std::vector<std::string>();
 }
 
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui) {

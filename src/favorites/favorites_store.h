@@ -20,8 +20,11 @@ namespace vask {
 // The path of the favourites file for `exe_folder`.
 std::string FavoritesPath(const std::string& exe_folder);
 
-// The favourites in the file at `path`, one a line (LF or CR LF), each line
-// whole; an empty line gives an empty favourite. No file gives no favourites.
+// The favourites a favourites file's content holds, one a line (LF or CR LF),
+// each line whole; an empty line gives an empty favourite.
+std::vector<std::string> ParseFavorites(std::string_view content);
+
+// ParseFavorites of the file at `path`. No file gives no favourites.
 std::vector<std::string> LoadFavorites(const std::string& path);
 
 // Writes each favourite as one line to `path`, creating the file when it is

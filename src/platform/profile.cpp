@@ -54,8 +54,11 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   return Trim(trimmed.substr(0, equals));
 }
 
+// The value of a key line. It ends at a carriage return, as a value written
+// does: a lone CR inside a line never carries the rest of the line into it.
 std::string_view ValueOf(std::string_view line) {
-  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  std::string_view value = line.substr(line.find('=') + 1);
+  value = Trim(value.substr(0, value.find('\r')));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
@@ -93,24 +96,23 @@ std::optional<Place> Find(const std::vector<std::string_view>& lines, std::strin
 
 }  // namespace
 
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+std::string FindString(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view fallback) {
-  auto content = files::ReadWholeFile(path);
-  if (!content) return CutToBuffer(fallback);
-  auto lines = SplitLines(*content);
+  auto lines = SplitLines(content);
   auto place = Find(lines, section, key);
   if (!place || !place->key_line) return CutToBuffer(fallback);
   return CutToBuffer(ValueOf(lines[*place->key_line]));
 }
 
-bool WriteString(const std::string& path, std::string_view section, std::string_view key,
-                 std::string_view value) {
-  // A read-only file stays as it is; so does one that exists but cannot be
-  // read, which a rewrite from nothing would wipe.
-  if (files::IsReadOnly(path)) return false;
-  auto read = files::ReadWholeFile(path);
-  if (!read && files::FileExists(path)) return false;
-  std::string content = read.value_or(std::string());
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback) {
+  auto content = files::ReadWholeFile(path);
+  if (!content) return CutToBuffer(fallback);
+  return FindString(*content, section, key, fallback);
+}
+
+std::string WithString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view value) {
   auto lines = SplitLines(content);
 
   // Lines the program adds end as the file's first line does: LF or CR LF.
@@ -132,7 +134,17 @@ bool WriteString(const std::string& path, std::string_view section, std::string_
 
   std::string joined;
   for (const auto& line : out) joined += line + "\n";
-  return files::ReplaceFileAtomically(path, joined);
+  return joined;
+}
+
+bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+                 std::string_view value) {
+  // A read-only file stays as it is; so does one that exists but cannot be
+  // read, which a rewrite from nothing would wipe.
+  if (files::IsReadOnly(path)) return false;
+  auto read = files::ReadWholeFile(path);
+  if (!read && files::FileExists(path)) return false;
+  return files::ReplaceFileAtomically(path, WithString(read.value_or(std::string()), section, key, value));
 }
 
 int ParseInt(std::string_view text) {

@@ -12,11 +12,21 @@ namespace vask::profile {
 // The longest value a read returns: values are read into a 256-byte buffer.
 inline constexpr std::size_t kMaxValueBytes = 255;
 
-// The value of `key` in `section` of the INI file `path`, blanks around it and
-// one pair of enclosing quotes removed, cut to kMaxValueBytes. `fallback` (also
-// cut) when the file, the section or the key is missing.
+// The value of `key` in `section` of the INI file `path`, up to a carriage
+// return, blanks around it and one pair of enclosing quotes removed, cut to
+// kMaxValueBytes. `fallback` (also cut) when the file, the section or the key
+// is missing.
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback);
+
+// ReadString on the content of an INI file.
+std::string FindString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view fallback);
+
+// The content of an INI file after WriteString of `key` in `section` to
+// `value`, given the content before it.
+std::string WithString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view value);
 
 // Sets `key` in `section` to `value`, adding the section and the key when they
 // are missing. A value never carries a line break into the file: it is cut at

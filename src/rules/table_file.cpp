@@ -39,14 +39,13 @@ void AppendUnits(std::string& bytes, std::u16string_view text) {
   }
 }
 
-// A line as stored: cut at its first U+0000, yet keeping the line feed that
-// ends it, so that writing the table back keeps every later line in its place.
+// A line as stored: cut at its first U+0000, and then ended by a line feed,
+// so that writing the table back keeps every later line in its place. (A
+// piece of a long line, cut short, would otherwise run into the next line.)
 std::u16string StoredText(std::u16string_view line) {
   std::size_t nul = line.find(u'\0');
   if (nul == std::u16string_view::npos) return std::u16string(line);
-  std::u16string text(line.substr(0, nul));
-  if (line.back() == u'\n') text += u'\n';
-  return text;
+  return std::u16string(line.substr(0, nul)) + u'\n';
 }
 
 // Takes the next line off `rest`: up to and including its line feed, at most
@@ -78,15 +77,6 @@ void FillRuleTable(RuleState& rules, std::u16string_view units) {
     row[1] = after ? std::move(*after) : u"\n";
     if (!after) return;
   }
-}
-
-std::string EncodeTable(const RuleState& rules) {
-  std::string bytes;
-  for (int r = 0; r < rules.RuleCount; ++r) {
-    AppendUnits(bytes, rules.RuleTexts[r][0]);
-    AppendUnits(bytes, rules.RuleTexts[r][1]);
-  }
-  return bytes;
 }
 
 Answer Ask(TableFileContext& context, std::u16string_view question) {
@@ -135,12 +125,26 @@ bool SettleWritableTableFile(const RuleState& rules, TableFileContext& context) 
 
 void WriteRuleTable(const RuleState& rules, TableFileContext& context) {
   std::optional<files::OutputFile> file = files::OutputFile::Create(context.TableFilePath);
-  bool written = file && file->Write(EncodeTable(rules));
+  bool written = file && file->Write(EncodeRuleTable(rules));
   if (file && !file->Close()) written = false;
   if (!written) ReportError(context, kWriteError);
 }
 
 }  // namespace
+
+void ParseRuleTable(std::string_view bytes, RuleState& rules) {
+  ClearRuleTable(rules);
+  FillRuleTable(rules, DecodeUnits(bytes.substr(0, kMaxBytesRead)));
+}
+
+std::string EncodeRuleTable(const RuleState& rules) {
+  std::string bytes;
+  for (int r = 0; r < rules.RuleCount; ++r) {
+    AppendUnits(bytes, rules.RuleTexts[r][0]);
+    AppendUnits(bytes, rules.RuleTexts[r][1]);
+  }
+  return bytes;
+}
 
 void LoadRuleTable(RuleState& rules, TableFileContext& context) {
   const std::string& path = context.TableFilePath;
@@ -148,15 +152,15 @@ void LoadRuleTable(RuleState& rules, TableFileContext& context) {
     files::CreateEmptyFileIfMissing(path);
     return;
   }
-  ClearRuleTable(rules);
   std::optional<std::string> bytes = files::ReadWholeFile(path);
   if (!bytes) {
+    ClearRuleTable(rules);
     rules.UnreadableTablePath = path;
     ReportError(context, kReadError);
     return;
   }
   rules.UnreadableTablePath.clear();
-  FillRuleTable(rules, DecodeUnits(std::string_view(*bytes).substr(0, kMaxBytesRead)));
+  ParseRuleTable(*bytes, rules);
 }
 
 void SaveRuleTable(RuleState& rules, TableFileContext& context) {

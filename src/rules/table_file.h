@@ -3,6 +3,7 @@
 // in a line feed, before and after texts alternating, at most 129 rows read.
 
 #include <string>
+#include <string_view>
 
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
@@ -17,6 +18,14 @@ struct TableFileContext {
   Interaction& Ui;
   vask::Owner Owner = vask::Owner::MainWindow;  // the window the questions belong to
 };
+
+// Replaces the rule table by the rows a table file's bytes hold: the table is
+// emptied, then takes the first kRuleSlots rows. LoadRuleTable reads a file
+// with it; it compiles nothing.
+void ParseRuleTable(std::string_view bytes, RuleState& rules);
+
+// The bytes of a table file holding rows 0 .. RuleCount-1, each text as stored.
+std::string EncodeRuleTable(const RuleState& rules);
 
 // Replaces the rule table by the file at TableFilePath, or creates an empty
 // file there when none exists (the table then stays as it was). Leaves the

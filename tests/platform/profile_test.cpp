@@ -52,10 +52,14 @@ TEST_F(ProfileTest, ReadFindsKeysWhateverTheirCaseAndTrimsValues) {
   EXPECT_EQ(ReadString(dir_ / "missing.ini", "SETTINGS", "SCANDIR", "fallback"), "fallback");
 }
 
-TEST_F(ProfileTest, ReadTakesCrLfFiles) {
+TEST_F(ProfileTest, ReadTakesCrLfFilesAndEndsAValueAtACarriageReturn) {
   std::string path = Ini("[SETTINGS]\r\nSCREENWIDTH=754\r\nSCANDIR=/home/u\r\n");
   EXPECT_EQ(ReadString(path, "SETTINGS", "SCREENWIDTH", ""), "754");
   EXPECT_EQ(ReadString(path, "SETTINGS", "SCANDIR", ""), "/home/u");
+  // A lone CR inside a line: the value is never read with a line break in it.
+  path = Ini("[SETTINGS]\nSCANDIR=/home/u\r/x\nTABLEFILE=\"/q/t.vsk\" \r TOP=1\n");
+  EXPECT_EQ(ReadString(path, "SETTINGS", "SCANDIR", ""), "/home/u");
+  EXPECT_EQ(ReadString(path, "SETTINGS", "TABLEFILE", ""), "/q/t.vsk");
 }
 
 TEST_F(ProfileTest, ReadCutsValuesAndFallbacksAt255Bytes) {

@@ -142,6 +142,10 @@ std::vector<TableCase> TableCases() {
       // it stay in their places when the table is written back.
       {"NUL inside a line", Utf16le(std::u16string(u"a\0b\nc\nd\ne\n", 10)), {{u"a\n", u"c\n"}, {u"d\n", u"e\n"}},
        Utf16le(u"a\nc\nd\ne\n")},
+      // A piece of a long line cut at its NUL, written back without a line
+      // feed, would join the next piece: every later line would shift.
+      {"NUL inside a piece of a long line", Utf16le(u"a" + std::u16string(1, u'\0') + x2047 + u"b\nc\n"),
+       {{u"a\n", u"xxb\n"}, {u"c\n", u"\n"}}, Utf16le(u"a\nxxb\nc\n\n")},
       {"missing file created, table unchanged", std::nullopt, kOldRows, Utf16le(u"old\nrule\n")},
   };
 }

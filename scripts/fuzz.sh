@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each on a copy of its seed
+# corpus. Installs the Debian packages it needs.
+#   scripts/fuzz.sh            every target for 60 seconds
+#   scripts/fuzz.sh 600        every target for 600 seconds
+# Exits non-zero when a target finds a crash, a hang, a leak or a sanitizer
+# report; the input that caused it is kept in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer)
+
+scripts/install-deps.sh --fuzz
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVASK_WITH_QT=OFF -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF -DVASK_BUILD_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+
+# The fuzzer adds what it finds to the corpus folder: it works on a copy.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+artifacts=build-fuzz/artifacts
+mkdir -p "$artifacts"
+
+failed=()
+for target in "${targets[@]}"; do
+  echo "== $target: ${seconds}s"
+  cp -r "fuzz/corpus/$target" "$work/$target"
+  # -timeout reports an input that runs longer than 10 s as a hang;
+  # -max_len lets a table file hold lines past the 2047-unit reading piece.
+  if ! UBSAN_OPTIONS=print_stacktrace=1 "build-fuzz/fuzz/$target" "$work/$target" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+      -artifact_prefix="$artifacts/$target-" -print_final_stats=1 >"$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log"
+    failed+=("$target")
+  else
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$work/$target.log" || true
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]} (inputs in $artifacts/)"
+  exit 1
+fi
+echo "Fuzzing found nothing in ${#targets[@]} targets, ${seconds}s each."
