@@ -40,10 +40,15 @@ std::vector<std::string> ParseFavorites(std::string_view content) {
   return favorites;
 }
 
-std::vector<std::string> LoadFavorites(const std::string& path) {
-  if (!files::FileExists(path)) return {};
+std::optional<std::vector<std::string>> LoadFavorites(const std::string& path) {
+  if (!files::FileExists(path)) return std::vector<std::string>();
   std::optional<std::string> content = files::ReadWholeFile(path);
-  return content ? ParseFavorites(*content) : std::vector<std::string>();
+  if (!content) return std::nullopt;
+  return ParseFavorites(*content);
+}
+
+void ReportUnreadableFavorites(Interaction& ui) {
+  ShowSaveError(ui, u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。");
 }
 
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui) {

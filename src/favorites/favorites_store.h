@@ -9,6 +9,7 @@
 // read back as two wrong favourites.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,13 @@ std::string FavoritesPath(const std::string& exe_folder);
 // each line whole; an empty line gives an empty favourite.
 std::vector<std::string> ParseFavorites(std::string_view content);
 
-// ParseFavorites of the file at `path`. No file gives no favourites.
-std::vector<std::string> LoadFavorites(const std::string& path);
+// ParseFavorites of the file at `path`; no file gives no favourites. nullopt
+// when the file exists but cannot be read: it must then not be written over.
+std::optional<std::vector<std::string>> LoadFavorites(const std::string& path);
+
+// Tells the user, in a box of the main window, that the favourites file could
+// not be read and that the favourites will therefore not be saved.
+void ReportUnreadableFavorites(Interaction& ui);
 
 // Writes each favourite as one line to `path`, creating the file when it is
 // missing. A read-only file is left as it is, and a file that cannot be

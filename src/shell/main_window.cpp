@@ -151,12 +151,16 @@ void TForm1::LoadSettings() {
   TableFilePath = loaded.TableFilePath;
   CurrentFolder = loaded.CurrentFolder;
   ShowFolderStatus();
-  Favorites = LoadFavorites(FavoritesPath(ExeFolder));
+  std::optional<std::vector<std::string>> favorites = LoadFavorites(FavoritesPath(ExeFolder));
+  FavoritesFileUnreadable = !favorites;
+  if (FavoritesFileUnreadable) ReportUnreadableFavorites(ui_);
+  Favorites = std::move(favorites).value_or(std::vector<std::string>());
 }
 
 void TForm1::SaveSettings() {
   vask::SaveSettings(ExeFolder, CurrentWindowSettings(), TableFilePath, CurrentFolder);
-  SaveFavorites(FavoritesPath(ExeFolder), Favorites, ui_);
+  // What could not be read is never replaced by what the window holds.
+  if (!FavoritesFileUnreadable) SaveFavorites(FavoritesPath(ExeFolder), Favorites, ui_);
 }
 
 WindowSettings TForm1::CurrentWindowSettings() const {

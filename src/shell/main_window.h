@@ -46,6 +46,7 @@ class TForm1 : public QMainWindow {
   std::string ExeFolder;
   std::string TableFilePath;
   std::vector<std::string> Favorites;
+  bool FavoritesFileUnreadable = false;  // the favourites file exists but could not be read
   CandidateList Candidates;
   FileDialog OpenDialog1;
   FileDialog OpenDialog2;

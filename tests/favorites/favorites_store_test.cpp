@@ -13,6 +13,7 @@ namespace vask {
 namespace {
 
 using testing::GTestInteraction;
+using testing::MakeSocket;
 using testing::TempDir;
 using Favorites = std::vector<std::string>;
 
@@ -54,8 +55,20 @@ TEST(FavoritesStore, LoadReadsEachLineWhole) {
 
 TEST(FavoritesStore, LoadWithoutFileGivesNoFavorites) {
   TempDir dir;
-  EXPECT_TRUE(LoadFavorites(dir / "vaskfav.dat").empty());
-  EXPECT_TRUE(LoadFavorites(dir.CreateDir("vaskfav.dat")).empty());
+  EXPECT_EQ(LoadFavorites(dir / "vaskfav.dat"), Favorites{});
+  EXPECT_EQ(LoadFavorites(dir.CreateDir("vaskfav.dat")), Favorites{});
+}
+
+// A file that is there but cannot be read gives no list at all, so that the
+// window never writes an empty one over it.
+TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
+  TempDir dir;
+  MakeSocket(dir / "socket");
+  EXPECT_EQ(LoadFavorites(dir / "socket"), std::nullopt);
+  const std::string path = dir.CreateFile("vaskfav.dat", "/a\n");
+  files::InjectFault(files::FaultOp::Read, 1, std::errc::io_error);
+  EXPECT_EQ(LoadFavorites(path), std::nullopt);
+  EXPECT_EQ(LoadFavorites(path), Favorites{"/a"});
 }
 
 TEST(FavoritesStore, SaveWritesOneLineEachAndReadsBackTheSame) {

@@ -1,12 +1,8 @@
 // Reading and saving the table file, with the questions of the save routine.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -23,6 +19,8 @@ namespace vask {
 namespace {
 
 using testing::GTestInteraction;
+using testing::IsSocket;
+using testing::MakeSocket;
 using testing::SetMode;
 using testing::TempDir;
 using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
@@ -52,23 +50,6 @@ Rows TableRows(const RuleState& rules) {
 void SetRows(RuleState& rules, const Rows& rows) {
   rules.RuleCount = 0;
   for (const auto& [before, after] : rows) rules.RuleTexts[rules.RuleCount++] = {before, after};
-}
-
-// A UNIX socket at `path`: a file that exists, yet open() fails on it, even for root.
-void MakeSocket(const std::string& path) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, path.c_str(), path.size());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::close(fd);
-}
-
-bool IsSocket(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 // A main window's worth of table file state in a temporary folder.

@@ -494,6 +494,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(exe_->Read("vaskfav.dat"), other.Path() + "\n" + data_->Path() + "\n");
   }
 
+  void anUnreadableFavouritesFileIsReportedAndNeverWrittenOver() {
+    testing::MakeSocket(*exe_ / "vaskfav.dat");
+    ui_->ExpectMessageBox(u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。", u"エラー",
+                          Buttons::Ok, Icon::Error, Answer::Ok);
+    Start();
+    ChooseMenu(form_->F1->menuAction(), form_->N4);
+    QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(data_->Path())}));
+    form_->close();  // no attempt to write, so no second error
+    QVERIFY(testing::IsSocket(*exe_ / "vaskfav.dat"));
+  }
+
   void aFavouriteOfAMissingFolderIsDisabled() {
     exe_->CreateFile("vaskfav.dat", data_->Path() + "\n" + data_->Path() + "/gone\n\n");
     Start();

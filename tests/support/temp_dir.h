@@ -34,4 +34,10 @@ class TempDir {
 // Sets the mode bits of a file (for read-only files: 0444).
 void SetMode(const std::string& path, unsigned mode);
 
+// Binds a unix socket at `path`: an entry that exists, yet open() fails on it,
+// root included. Throws when it cannot be made.
+void MakeSocket(const std::string& path);
+// True when `path` is a socket.
+bool IsSocket(const std::string& path);
+
 }  // namespace vask::testing

@@ -1,10 +1,7 @@
 #include "workflow/undo.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -15,19 +12,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 using UndoCommand = WorkflowTest;
-
-// Binds a unix socket at `path`: an entry that exists but that no one can
-// open as a file, root included.
-void BindSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::close(fd);
-}
 
 TEST_F(UndoCommand, ListsTheBatchTurnedRoundAndRenamesItBack) {
   folder_.CreateFile("a.txt", "A");
@@ -209,7 +193,7 @@ TEST_F(UndoCommand, RefusesWhenTheLogGivesNothingToList) {
 
 TEST_F(UndoCommand, LogThatCannotBeReadChangesNothing) {
   ListRows({Row("y", "x")});
-  BindSocket(LogPath());
+  MakeSocket(LogPath());
   ExpectUndoQuestion();
   ExpectError(u"ログファイルを読み込めませんでした。");
 
