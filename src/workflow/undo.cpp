@@ -36,7 +36,9 @@ void ListLastBatch(BatchContext& context) {
   const auto batch = ParseRenameLog(*content);
   if (!batch) return ShowError(ui, u"ファイルが空です。");
   // Only an absolute folder surely names the folder of the batch.
-  if (!batch->Folder.starts_with('/') || !files::DirectoryExists(batch->Folder)) return ShowError(ui, u"元のディレクトリが存在しません。");
+  if (!batch->Folder.starts_with('/') || !files::DirectoryExists(batch->Folder)) {
+    return ShowError(ui, u"元のディレクトリが存在しません。");
+  }
   files::SetWorkingFolder(batch->Folder);
   std::vector<CandidateRow> rows;
   rows.reserve(batch->Renames.size());
