@@ -29,7 +29,7 @@ namespace vask::testing {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20261216;
-constexpr std::uint64_t kDefaultIterations = 400;
+constexpr std::uint64_t kDefaultIterations = 1000;
 constexpr std::size_t kNameMax = 255;  // the longest name Linux file systems take, in bytes
 
 std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t fallback) {
