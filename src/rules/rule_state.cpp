@@ -47,6 +47,12 @@ std::u16string ToUnits(std::u32string_view points) {
   return units;
 }
 
+// A format may name a surrogate or a number past Unicode, which no name can hold.
+bool IsUnicodeText(std::u32string_view points) {
+  return std::none_of(points.begin(), points.end(),
+                      [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; });
+}
+
 // The format is read up to its first U+0000, as UTF-16.
 std::u32string Replace(const std::u32string& text, const boost::u32regex& rule, const std::u16string& format) {
   std::u32string result;
@@ -58,9 +64,7 @@ std::u32string Replace(const std::u32string& text, const boost::u32regex& rule, 
   // No file name is that long, and chained rules that double a name would
   // otherwise grow it without bound.
   if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
-  // A format may name a surrogate or a number past Unicode, which no name can hold.
-  if (std::any_of(result.begin(), result.end(), [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; }))
-    throw std::runtime_error("the result of the rule is not Unicode text");
+  if (!IsUnicodeText(result)) throw std::runtime_error("the result of the rule is not Unicode text");
   return result;
 }
 
