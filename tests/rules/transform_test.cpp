@@ -10,21 +10,17 @@
 
 #include "platform/codepage.h"
 #include "rules/rule_state.h"
+#include "support/rule_rows.h"
 
 namespace vask {
 namespace {
 
-using Rules = std::vector<std::pair<std::u16string, std::u16string>>;
+using Rules = testing::RuleRows;
 
-// A rule table as the table file gives it: every text ends in a line feed.
+// A rule table as the table file gives it, compiled.
 RuleState CompiledTable(const Rules& rules) {
   RuleState state;
-  for (const auto& [before, after] : rules) {
-    state.RuleTexts[state.RuleCount][0] = before + u"\n";
-    state.RuleTexts[state.RuleCount][1] = after + u"\n";
-    ++state.RuleCount;
-  }
-  state.CompileRules();
+  testing::SetRuleRows(state, rules);
   return state;
 }
 

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <map>
 #include <memory>
 
 #include "favorites/fav_dialog.h"
@@ -23,6 +22,7 @@
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "shell/main_window.h"
+#include "support/folder_snapshot.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -111,12 +111,6 @@ class MainWindowTest : public QObject {
 
   QString StatusFor(const std::string& folder) const {
     return QStringLiteral("現在のフォルダ: ") + QString::fromStdString(folder) + QStringLiteral("/*.*");
-  }
-
-  std::map<std::string, std::string> Contents(const TempDir& dir) const {
-    std::map<std::string, std::string> contents;
-    for (const auto& name : dir.Names()) contents[name] = files::FileExists(dir / name) ? dir.Read(name) : "<dir>";
-    return contents;
   }
 
   // Types a rule into the table editor and adds it.
@@ -270,10 +264,10 @@ class MainWindowTest : public QObject {
   void closingWritesTheSettingsAndNothingElse() {
     data_->CreateFile("a.txt", "content");
     Start();
-    auto exe_before = Contents(*exe_);
-    auto data_before = Contents(*data_);
+    auto exe_before = testing::Snapshot(*exe_);
+    auto data_before = testing::Snapshot(*data_);
     form_->close();
-    auto exe_after = Contents(*exe_);
+    auto exe_after = testing::Snapshot(*exe_);
     QVERIFY(exe_after.count("vaskrenamer.ini"));
     QVERIFY(exe_after["vaskrenamer.ini"].find("SCANDIR=" + data_->Path()) != std::string::npos);
     exe_after.erase("vaskrenamer.ini");
@@ -281,7 +275,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(exe_after["vaskfav.dat"], std::string());
     exe_after.erase("vaskfav.dat");
     QCOMPARE(exe_after, exe_before);
-    QCOMPARE(Contents(*data_), data_before);
+    QCOMPARE(testing::Snapshot(*data_), data_before);
   }
 
   void keysDoNothingWithoutASelectedRow() {

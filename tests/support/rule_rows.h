@@ -11,10 +11,16 @@ namespace vask::testing {
 
 using RuleRows = std::vector<std::pair<std::u16string, std::u16string>>;
 
-// Replaces the rules of `state` by `rows` and compiles them.
-inline void SetRuleRows(RuleState& state, const RuleRows& rows) {
+// Replaces the rule texts of `state` by `rows`, each text ending in a line
+// feed; compiles nothing.
+inline void FillRuleRows(RuleState& state, const RuleRows& rows) {
   state.RuleCount = 0;
   for (const auto& [before, after] : rows) state.RuleTexts[state.RuleCount++] = {before + u"\n", after + u"\n"};
+}
+
+// Replaces the rules of `state` by `rows` and compiles them.
+inline void SetRuleRows(RuleState& state, const RuleRows& rows) {
+  FillRuleRows(state, rows);
   state.CompileRules();
 }
 

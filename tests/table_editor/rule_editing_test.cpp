@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "support/gtest_reporter.h"
+#include "support/rule_rows.h"
 #include "table_editor/rule_editing.h"
 
 namespace vask {
 namespace {
 
 using testing::GTestInteraction;
-using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
+using Rows = testing::RuleRows;
 
 // A rule table as the table file gives it: every text ends in a line feed.
 RuleState Table(const Rows& rows) {
   RuleState rules;
-  for (const auto& [before, after] : rows) rules.RuleTexts[rules.RuleCount++] = {before + u"\n", after + u"\n"};
+  testing::FillRuleRows(rules, rows);
   return rules;
 }
 

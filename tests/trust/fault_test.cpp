@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "folder_snapshot.h"
+#include "support/folder_snapshot.h"
 #include "workflow/rename_log.h"
 #include "workflow/workflow_fixture.h"
 

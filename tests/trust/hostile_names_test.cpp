@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "favorites/favorites_store.h"
-#include "folder_snapshot.h"
+#include "support/folder_snapshot.h"
 #include "platform/codepage.h"
 #include "support/rule_rows.h"
 #include "workflow/list_operations.h"

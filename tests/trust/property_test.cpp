@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "folder_snapshot.h"
+#include "support/folder_snapshot.h"
 #include "platform/codepage.h"
 #include "support/rule_rows.h"
 #include "workflow/scan.h"
