@@ -25,8 +25,6 @@ bool WriteLines(files::OutputFile& file, const std::vector<std::string>& lines) 
 
 }  // namespace
 
-std::string FavoritesPath(const std::string& exe_folder) { return exe_folder + "/vaskfav.dat"; }
-
 std::vector<std::string> ParseFavorites(std::string_view content) {
   std::vector<std::string> favorites;
   std::string_view rest = content;

@@ -18,9 +18,6 @@
 
 namespace vask {
 
-// The path of the favourites file for `exe_folder`.
-std::string FavoritesPath(const std::string& exe_folder);
-
 // The favourites a favourites file's content holds, one a line (LF or CR LF),
 // each line whole; an empty line gives an empty favourite.
 std::vector<std::string> ParseFavorites(std::string_view content);

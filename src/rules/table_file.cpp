@@ -102,7 +102,7 @@ std::optional<std::u16string_view> ReasonNotToWrite(const RuleState& rules, cons
 // file (true), or gives up saving (false).
 bool PickAnotherTableFile(TableFileContext& context) {
   for (;;) {
-    context.SaveDialog.InitialDir = context.ExeFolder;
+    context.SaveDialog.InitialDir = files::ExtractFileDir(context.DefaultTablePath);
     if (context.Ui.ExecuteFileDialog(context.Owner, context.SaveDialog)) {
       context.TableFilePath = context.SaveDialog.FileName;
       files::CreateEmptyFileIfMissing(context.TableFilePath);

@@ -13,7 +13,7 @@ namespace vask {
 // Where the table file lives, and the dialog that picks another one.
 struct TableFileContext {
   std::string& TableFilePath;
-  const std::string& ExeFolder;
+  const std::string& DefaultTablePath;  // the save dialog opens in its folder
   FileDialog& SaveDialog;  // "テーブルファイル(*.vsk)|*.vsk", extension "vsk"
   Interaction& Ui;
   vask::Owner Owner = vask::Owner::MainWindow;  // the window the questions belong to

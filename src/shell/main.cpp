@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/program_files.h"
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "shell/application.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
   try {
     vask::QtInteraction ui;
-    vask::TForm1 form1(vask::files::ExecutableFolder(), ui);
+    vask::TForm1 form1(vask::FilesBesideProgram(vask::files::ExecutableFolder()), ui);
     ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
     ui.SetOwnerWindow(vask::Owner::TableEditor, form1.AddTable);
     ui.SetOwnerWindow(vask::Owner::FavoritesEditor, form1.FavDialog);

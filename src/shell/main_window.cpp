@@ -45,9 +45,9 @@ constexpr char16_t kTableFilesFilter[] = u"テーブルファイル(*.vsk)|*.vsk
 
 }  // namespace
 
-TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
+TForm1::TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent)
     : QMainWindow(parent),
-      ExeFolder(std::move(exe_folder)),
+      Files(std::move(program_files)),
       OpenDialog1(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
       OpenDialog2(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
       SaveDialog1(MakeFileDialog(FileDialog::Kind::Save, kTableFilesFilter)),
@@ -66,11 +66,11 @@ TForm1::TForm1(std::string exe_folder, Interaction& ui, QWidget* parent)
 
   LoadSettings();
   CtrlFlag = false;
-  TableFileContext table{TableFilePath, ExeFolder, SaveDialog1, ui_, Owner::MainWindow};
+  TableFileContext table{TableFilePath, Files.DefaultTable, SaveDialog1, ui_, Owner::MainWindow};
   LoadRuleTable(Rules, table);
   Rules.CompileRules();
   setAcceptDrops(true);
-  AddTable = new TAddTable(Rules, TableFilePath, ExeFolder, ui_, this);
+  AddTable = new TAddTable(Rules, TableFilePath, Files.DefaultTable, ui_, this);
   FavDialog = new TFavDialog(Favorites, ui_, this);
 }
 
@@ -146,21 +146,21 @@ int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
 void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(CurrentFolder))); }
 
 void TForm1::LoadSettings() {
-  LoadedSettings loaded = vask::LoadSettings(ExeFolder, CurrentWindowSettings());
+  LoadedSettings loaded = vask::LoadSettings(Files, CurrentWindowSettings());
   ApplyWindowSettings(loaded.Window);
   TableFilePath = loaded.TableFilePath;
   CurrentFolder = loaded.CurrentFolder;
   ShowFolderStatus();
-  std::optional<std::vector<std::string>> favorites = LoadFavorites(FavoritesPath(ExeFolder));
+  std::optional<std::vector<std::string>> favorites = LoadFavorites(Files.Favorites);
   FavoritesFileUnreadable = !favorites;
   if (FavoritesFileUnreadable) ReportUnreadableFavorites(ui_);
   Favorites = std::move(favorites).value_or(std::vector<std::string>());
 }
 
 void TForm1::SaveSettings() {
-  vask::SaveSettings(ExeFolder, CurrentWindowSettings(), TableFilePath, CurrentFolder);
+  vask::SaveSettings(Files, CurrentWindowSettings(), TableFilePath, CurrentFolder);
   // What could not be read is never replaced by what the window holds.
-  if (!FavoritesFileUnreadable) SaveFavorites(FavoritesPath(ExeFolder), Favorites, ui_);
+  if (!FavoritesFileUnreadable) SaveFavorites(Files.Favorites, Favorites, ui_);
 }
 
 WindowSettings TForm1::CurrentWindowSettings() const {
@@ -245,7 +245,7 @@ void TForm1::T1Click() { ScanFolder(false); }
 // However the editor was closed, its changes are saved and compiled.
 void TForm1::S1Click() {
   AddTable->exec();
-  TableFileContext table{TableFilePath, ExeFolder, SaveDialog1, ui_, Owner::MainWindow};
+  TableFileContext table{TableFilePath, Files.DefaultTable, SaveDialog1, ui_, Owner::MainWindow};
   SaveRuleTable(Rules, table);
 }
 
@@ -266,12 +266,12 @@ void TForm1::FavoriteClick(std::size_t index) {
 }
 
 void TForm1::R1Click() {
-  BatchContext context{Candidates, ExeFolder, ui_};
+  BatchContext context{Candidates, Files.RenameLog, ui_};
   RenameCheckedRows(context);
 }
 
 void TForm1::M1Click() {
-  BatchContext context{Candidates, ExeFolder, ui_};
+  BatchContext context{Candidates, Files.RenameLog, ui_};
   ListLastBatch(context);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
 #include "shell/settings.h"
@@ -32,8 +33,8 @@ class TForm1 : public QMainWindow {
 
  public:
   // Builds the window, reads the settings, the favourites and the rule table
-  // of `exe_folder`, and compiles the rules. `ui` answers every question.
-  TForm1(std::string exe_folder, Interaction& ui, QWidget* parent = nullptr);
+  // from `program_files`, and compiles the rules. `ui` answers every question.
+  TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Shows the window in the state the settings gave it.
@@ -43,7 +44,7 @@ class TForm1 : public QMainWindow {
   RuleState Rules;
   bool CtrlFlag = false;
   std::string CurrentFolder;
-  std::string ExeFolder;
+  const ProgramFiles Files;
   std::string TableFilePath;
   std::vector<std::string> Favorites;
   bool FavoritesFileUnreadable = false;  // the favourites file exists but could not be read

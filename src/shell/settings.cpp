@@ -30,42 +30,38 @@ bool IsClientSizeKey(const NumericKey& key) {
   return key.field == &WindowSettings::ClientWidth || key.field == &WindowSettings::ClientHeight;
 }
 
-std::string ReadTableFilePath(const std::string& path, const std::string& exe_folder) {
-  std::string fallback = DefaultTableFilePath(exe_folder);
-  std::string value = profile::ReadString(path, kSection, "TABLEFILE", fallback);
+std::string ReadTableFilePath(const ProgramFiles& program) {
+  const std::string& fallback = program.DefaultTable;
+  std::string value = profile::ReadString(program.Settings, kSection, "TABLEFILE", fallback);
   if (files::FileExists(value)) return value;
   files::CreateEmptyFileIfMissing(fallback);
   return fallback;
 }
 
-std::string ReadCurrentFolder(const std::string& path, const std::string& exe_folder) {
-  std::string value = profile::ReadString(path, kSection, "SCANDIR", exe_folder);
+std::string ReadCurrentFolder(const ProgramFiles& program) {
+  std::string value = profile::ReadString(program.Settings, kSection, "SCANDIR", program.StartFolder);
   if (files::FileExists(value)) return files::ExtractFileDir(value);
   if (files::DirectoryExists(value)) return value;
-  return exe_folder;
+  return program.StartFolder;
 }
 
 }  // namespace
 
-std::string SettingsPath(const std::string& exe_folder) { return exe_folder + "/vaskrenamer.ini"; }
-
-std::string DefaultTableFilePath(const std::string& exe_folder) { return exe_folder + "/vasksetting.vsk"; }
-
-LoadedSettings LoadSettings(const std::string& exe_folder, const WindowSettings& current) {
-  const std::string path = SettingsPath(exe_folder);
+LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& current) {
+  const std::string& path = program.Settings;
   LoadedSettings loaded{current, {}, {}};
   for (const NumericKey& key : kNumericKeys) {
     std::string fallback = std::to_string(current.*key.field);
     loaded.Window.*key.field = profile::ParseInt(profile::ReadString(path, kSection, key.name, fallback));
   }
-  loaded.TableFilePath = ReadTableFilePath(path, exe_folder);
-  loaded.CurrentFolder = ReadCurrentFolder(path, exe_folder);
+  loaded.TableFilePath = ReadTableFilePath(program);
+  loaded.CurrentFolder = ReadCurrentFolder(program);
   return loaded;
 }
 
-void SaveSettings(const std::string& exe_folder, const WindowSettings& window, const std::string& table_file_path,
+void SaveSettings(const ProgramFiles& program, const WindowSettings& window, const std::string& table_file_path,
                   const std::string& current_folder) {
-  const std::string path = SettingsPath(exe_folder);
+  const std::string& path = program.Settings;
   const bool maximised = window.WindowState == 2;
   for (const NumericKey& key : kNumericKeys) {
     if (maximised && IsClientSizeKey(key)) continue;

@@ -1,10 +1,12 @@
 #pragma once
-// The settings file "vaskrenamer.ini" in the executable's folder: window
+// The settings file "vaskrenamer.ini": window
 // geometry, column widths, the table file and the current folder, carried from
 // one run to the next. Each key is read and written on its own, so keys the
 // program does not know stay as they are.
 
 #include <string>
+
+#include "app/program_files.h"
 
 namespace vask {
 
@@ -27,18 +29,13 @@ struct LoadedSettings {
   std::string CurrentFolder;
 };
 
-// The path of the settings file for `exe_folder`.
-std::string SettingsPath(const std::string& exe_folder);
-// The path of the default table file for `exe_folder`.
-std::string DefaultTableFilePath(const std::string& exe_folder);
-
 // Reads the settings; a missing file or key keeps the value of `current`.
 // A table file that does not exist falls back to the default one (created
-// empty when missing); a folder that does not exist falls back to `exe_folder`.
-LoadedSettings LoadSettings(const std::string& exe_folder, const WindowSettings& current);
+// empty when missing); a folder that does not exist falls back to the start folder.
+LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& current);
 
 // Writes the keys in their order; the client size only when not maximised.
-void SaveSettings(const std::string& exe_folder, const WindowSettings& window, const std::string& table_file_path,
+void SaveSettings(const ProgramFiles& program, const WindowSettings& window, const std::string& table_file_path,
                   const std::string& current_folder);
 
 }  // namespace vask

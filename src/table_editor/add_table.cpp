@@ -49,12 +49,12 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 
 }  // namespace
 
-TAddTable::TAddTable(RuleState& rules, std::string& table_file_path, const std::string& exe_folder,
+TAddTable::TAddTable(RuleState& rules, std::string& table_file_path, const std::string& default_table_path,
                      Interaction& ui, QWidget* parent)
     : QDialog(parent),
       Rules(rules),
       TableFilePath(table_file_path),
-      ExeFolder(exe_folder),
+      DefaultTablePath(default_table_path),
       OpenDialog1(TableFileDialog(FileDialog::Kind::Open)),
       SaveDialog1(TableFileDialog(FileDialog::Kind::Save)),
       ui_(ui) {
@@ -274,12 +274,12 @@ void TAddTable::Button5Click() {
 }
 
 void TAddTable::Button6Click() {
-  OpenDialog1.InitialDir = ExeFolder;
+  OpenDialog1.InitialDir = files::ExtractFileDir(DefaultTablePath);
   if (ui_.ExecuteFileDialog(Owner::TableEditor, OpenDialog1)) ReadTableFile(OpenDialog1.FileName);
 }
 
 void TAddTable::Button7Click() {
-  SaveDialog1.InitialDir = ExeFolder;
+  SaveDialog1.InitialDir = files::ExtractFileDir(DefaultTablePath);
   if (!ui_.ExecuteFileDialog(Owner::TableEditor, SaveDialog1)) return;
   TableFilePath = SaveDialog1.FileName;
   TableFileContext table = TableFile();
@@ -340,6 +340,6 @@ void TAddTable::DisableSelectionButtons() {
   Button5->setEnabled(false);
 }
 
-TableFileContext TAddTable::TableFile() { return {TableFilePath, ExeFolder, SaveDialog1, ui_, Owner::TableEditor}; }
+TableFileContext TAddTable::TableFile() { return {TableFilePath, DefaultTablePath, SaveDialog1, ui_, Owner::TableEditor}; }
 
 }  // namespace vask

@@ -30,13 +30,13 @@ class TAddTable : public QDialog {
  public:
   // Edits `rules` and `table_file_path` of the main window; `ui` shows the
   // questions, warnings and file dialogs.
-  TAddTable(RuleState& rules, std::string& table_file_path, const std::string& exe_folder, Interaction& ui,
+  TAddTable(RuleState& rules, std::string& table_file_path, const std::string& default_table_path, Interaction& ui,
             QWidget* parent = nullptr);
 
   // The state being edited, owned by the main window.
   RuleState& Rules;
   std::string& TableFilePath;
-  const std::string& ExeFolder;
+  const std::string& DefaultTablePath;
 
   // Components.
   QLabel* Label3 = nullptr;  // "　テーブルファイル名:"

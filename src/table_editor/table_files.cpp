@@ -1,7 +1,6 @@
 #include "table_editor/table_files.h"
 
 #include "platform/files.h"
-#include "shell/settings.h"
 
 namespace vask {
 
@@ -13,7 +12,7 @@ bool IsTableFileName(std::string_view path) {
 
 void FallBackToDefaultTable(RuleState& rules, TableFileContext& context) {
   if (files::FileExists(context.TableFilePath)) return;
-  context.TableFilePath = DefaultTableFilePath(context.ExeFolder);
+  context.TableFilePath = context.DefaultTablePath;
   files::CreateEmptyFileIfMissing(context.TableFilePath);
   LoadRuleTable(rules, context);
   context.Ui.MessageBox(Owner::None, u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,

@@ -14,7 +14,7 @@ namespace vask {
 bool IsTableFileName(std::string_view path);
 
 // When no file exists at TableFilePath: switches to the default table file of
-// ExeFolder, creating it empty when missing, reads it into the table, and
+// DefaultTablePath, creating it empty when missing, reads it into the table, and
 // says so in a notice without an owner window. Otherwise does nothing.
 void FallBackToDefaultTable(RuleState& rules, TableFileContext& context);
 

@@ -76,7 +76,7 @@ void RenameCheckedRows(BatchContext& context) {
       Answer::Ok) {
     return;
   }
-  auto log = BatchLog::Begin(context.ExeFolder, list.ListedFolder(), ui);
+  auto log = BatchLog::Begin(context.LogPath, list.ListedFolder(), ui);
   if (!log) return;
   Counts counts;
   for (std::size_t i = 0; i < list.Size(); ++i) {

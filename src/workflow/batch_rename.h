@@ -17,7 +17,7 @@ namespace vask {
 // What the rename and the undo work on.
 struct BatchContext {
   CandidateList& List;
-  const std::string& ExeFolder;  // where the rename log lives
+  const std::string& LogPath;  // the rename log
   Interaction& Ui;
 };
 

@@ -25,11 +25,8 @@ std::optional<files::OutputFile> StartLogFile(const std::string& path, const std
 
 }  // namespace
 
-std::string RenameLogPath(const std::string& exeFolder) { return exeFolder + "/vasklog.vbk"; }
-
-std::optional<BatchLog> BatchLog::Begin(const std::string& exeFolder, const std::string& listedFolder,
+std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listedFolder,
                                         Interaction& ui) {
-  const std::string path = RenameLogPath(exeFolder);
   const bool readOnly = files::FileExists(path) && files::IsReadOnly(path);
   auto file = readOnly ? std::nullopt : StartLogFile(path, listedFolder);
   if (file) return BatchLog(std::move(*file));

@@ -1,5 +1,5 @@
 #pragma once
-// The rename log "vasklog.vbk" in the executable's folder: the listed folder
+// The rename log "vasklog.vbk": the listed folder
 // of the last batch on line 1, then the old and the new name of each rename
 // that batch made, one line each, in the order they were made. Lines end in a
 // line feed; the reader also takes CR LF.
@@ -15,16 +15,13 @@
 
 namespace vask {
 
-// ExeFolder + "/vasklog.vbk".
-std::string RenameLogPath(const std::string& exeFolder);
-
 // The log of one running batch, or of none when the batch runs without one.
 class BatchLog {
  public:
   // Empties the log and writes the batch's folder on line 1. When the log is
   // read-only or cannot be written, asks whether to rename without it: nullopt
   // when the user cancels, a log that records nothing when they go on.
-  static std::optional<BatchLog> Begin(const std::string& exeFolder, const std::string& listedFolder,
+  static std::optional<BatchLog> Begin(const std::string& logPath, const std::string& listedFolder,
                                        Interaction& ui);
 
   // Writes one rename. False when the log could not take it; the log then

@@ -25,7 +25,7 @@ CandidateRow ReverseRow(const std::string& folder, const std::string& before, co
 
 void ListLastBatch(BatchContext& context) {
   Interaction& ui = context.Ui;
-  const std::string path = RenameLogPath(context.ExeFolder);
+  const std::string& path = context.LogPath;
   if (!files::FileExists(path)) return ShowError(ui, u"リネームのログファイルがありません。");
   if (ui.MessageBox(Owner::MainWindow, u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
                     u"確認", Buttons::OkCancel, Icon::Information) != Answer::Ok) {

@@ -21,10 +21,6 @@ const std::u16string kReadOnlyText = u"お気に入りファイルが読み取�
 const std::u16string kNotSavedText = u"お気に入りファイルを保存できませんでした。";
 const std::u16string kLineBreakText = u"改行を含むフォルダはお気に入りに追加できません。";
 
-TEST(FavoritesStore, PathIsInTheExecutablesFolder) {
-  EXPECT_EQ(FavoritesPath("/opt/vask"), "/opt/vask/vaskfav.dat");
-}
-
 struct LoadCase {
   const char* what;
   std::string content;

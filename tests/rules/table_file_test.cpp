@@ -65,10 +65,10 @@ class TableFileTest : public ::testing::Test {
   TempDir dir;
   const std::string original = dir / "vasksetting.vsk";
   std::string path;  // TableFilePath
-  std::string exe_folder = dir.Path();
+  const std::string default_table = dir / "vasksetting.vsk";
   FileDialog save_dialog{FileDialog::Kind::Save, u"テーブルファイル(*.vsk)|*.vsk", u"vsk", {}, {}};
   GTestInteraction ui;
-  TableFileContext context{path, exe_folder, save_dialog, ui};
+  TableFileContext context{path, default_table, save_dialog, ui};
   RuleState rules;
 };
 
@@ -220,7 +220,7 @@ TEST_F(ReadOnlyTableTest, YesThenAWritableFileWritesThere) {
   EXPECT_EQ(Saved(other), kEdited);
   EXPECT_EQ(Saved(original), kOriginal);
   ASSERT_EQ(ui.ShownDialogs().size(), 1u);
-  EXPECT_EQ(ui.ShownDialogs()[0].InitialDir, exe_folder);
+  EXPECT_EQ(ui.ShownDialogs()[0].InitialDir, dir.Path());
   ExpectEditedRulesInUse();
 }
 

@@ -46,7 +46,7 @@ class MainWindowTest : public QObject {
   void Start(const std::vector<std::pair<std::u16string, std::u16string>>& rules = {{u"a", u"b"}}) {
     exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes(rules));
     exe_->CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data_->Path() + "\n");
-    form_ = std::make_unique<TForm1>(exe_->Path(), *ui_);
+    form_ = std::make_unique<TForm1>(FilesBesideProgram(exe_->Path()), *ui_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -593,7 +593,7 @@ class MainWindowTest : public QObject {
     exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes({{u"a", u"b"}}));
     exe_->CreateFile("vaskrenamer.ini",
                      "[SETTINGS]\nSCREENWIDTH=30000\nSCREENHEIGHT=20000\nSCREENLEFT=-9000\nSCREENTOP=12000\n");
-    form_ = std::make_unique<TForm1>(exe_->Path(), *ui_);
+    form_ = std::make_unique<TForm1>(FilesBesideProgram(exe_->Path()), *ui_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

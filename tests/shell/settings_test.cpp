@@ -14,7 +14,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   TempDir exe;
   std::string Ini() const { return exe / "vaskrenamer.ini"; }
-  LoadedSettings Load() const { return LoadSettings(exe.Path(), WindowSettings{}); }
+  LoadedSettings Load() const { return LoadSettings(FilesBesideProgram(exe.Path()), WindowSettings{}); }
 };
 
 TEST_F(SettingsTest, FirstRunKeepsTheDesignValuesAndCreatesTheDefaultTable) {
@@ -38,7 +38,7 @@ TEST_F(SettingsTest, EveryKeyIsWrittenInOrderAndReadBack) {
   std::string folder = exe.CreateDir("photos");
   std::string table = exe.CreateFile("mine.vsk");
   WindowSettings w{800, 500, 200, 150, 60, 0, 30, 40};
-  SaveSettings(exe.Path(), w, table, folder);
+  SaveSettings(FilesBesideProgram(exe.Path()), w, table, folder);
   EXPECT_EQ(exe.Read("vaskrenamer.ini"),
             "[SETTINGS]\nSCREENWIDTH=800\nSCREENHEIGHT=500\nCOLUMN0WIDTH=200\nCOLUMN1WIDTH=150\n"
             "COLUMN2WIDTH=60\nWINDOWSTATE=0\nSCREENTOP=30\nSCREENLEFT=40\nTABLEFILE=" +
@@ -57,8 +57,8 @@ TEST_F(SettingsTest, EveryKeyIsWrittenInOrderAndReadBack) {
 }
 
 TEST_F(SettingsTest, MaximisedCloseKeepsTheEarlierClientSize) {
-  SaveSettings(exe.Path(), WindowSettings{700, 400, 1, 2, 3, 0, 5, 6}, "", "");
-  SaveSettings(exe.Path(), WindowSettings{1900, 1000, 1, 2, 3, 2, -8, -8}, "", "");
+  SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{700, 400, 1, 2, 3, 0, 5, 6}, "", "");
+  SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{1900, 1000, 1, 2, 3, 2, -8, -8}, "", "");
   LoadedSettings s = Load();
   EXPECT_EQ(s.Window.ClientWidth, 700);
   EXPECT_EQ(s.Window.ClientHeight, 400);
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, MaximisedCloseKeepsTheEarlierClientSize) {
 }
 
 TEST_F(SettingsTest, MaximisedFirstCloseWritesEightKeys) {
-  SaveSettings(exe.Path(), WindowSettings{1900, 1000, 1, 2, 3, 2, 0, 0}, "", "");
+  SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{1900, 1000, 1, 2, 3, 2, 0, 0}, "", "");
   std::string ini = exe.Read("vaskrenamer.ini");
   EXPECT_EQ(ini.find("SCREENWIDTH"), std::string::npos);
   EXPECT_EQ(ini.find("SCREENHEIGHT"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, ValueOver255BytesIsCutBeforeItIsChecked) {
 
 TEST_F(SettingsTest, UnknownKeysAndSectionsAreKept) {
   exe.CreateFile("vaskrenamer.ini", "; mine\n[OTHER]\nX=1\n[settings]\nCUSTOM=keep me\nscreenwidth=10\n");
-  SaveSettings(exe.Path(), WindowSettings{}, "t", "f");
+  SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "t", "f");
   std::string ini = exe.Read("vaskrenamer.ini");
   EXPECT_EQ(ini.rfind("; mine\n[OTHER]\nX=1\n[settings]\nCUSTOM=keep me\n", 0), 0u) << ini;
   EXPECT_NE(ini.find("SCREENWIDTH=754"), std::string::npos);

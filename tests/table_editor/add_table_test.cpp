@@ -60,7 +60,8 @@ class AddTableTest : public QObject {
     table_path_ = exe_->CreateFile("vasksetting.vsk", TableFileBytes(rows));
     rules_ = std::make_unique<RuleState>();
     for (const auto& [before, after] : WithLineFeeds(rows)) rules_->RuleTexts[rules_->RuleCount++] = {before, after};
-    dialog_ = std::make_unique<TAddTable>(*rules_, table_path_, exe_->Path(), *ui_);
+    default_table_ = *exe_ / "vasksetting.vsk";
+    dialog_ = std::make_unique<TAddTable>(*rules_, table_path_, default_table_, *ui_);
     Reopen();
     return *dialog_;
   }
@@ -159,6 +160,7 @@ class AddTableTest : public QObject {
   std::unique_ptr<TempDir> exe_;
   std::unique_ptr<RuleState> rules_;
   std::string table_path_;
+  std::string default_table_;
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
 

@@ -37,7 +37,8 @@ class FallBackTest : public ::testing::Test {
     rules_.RuleCount = 1;
   }
   void FallBack() {
-    TableFileContext context{path_, exe_.Path(), dialog_, ui_, Owner::TableEditor};
+    const std::string default_table = exe_ / "vasksetting.vsk";
+    TableFileContext context{path_, default_table, dialog_, ui_, Owner::TableEditor};
     FallBackToDefaultTable(rules_, context);
   }
   void ExpectNotice() {

@@ -109,7 +109,7 @@ void RenameInAChildKilledAfter(BatchContext& batch, FaultOp op, int nth) {
   if (child == 0) {
     ScriptedInteraction ui([](const std::string&) {});
     ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-    BatchContext context{batch.List, batch.ExeFolder, ui};
+    BatchContext context{batch.List, batch.LogPath, ui};
     files::InjectKill(op, nth);
     RenameCheckedRows(context);
     ::_exit(0);

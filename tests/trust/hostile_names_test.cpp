@@ -127,10 +127,10 @@ TEST_P(HostileName, FavouriteIsKeptByteForByteOrRefusedWithAWarning) {
                          Answer::Ok);
   }
   AddCurrentFolder(favorites, folder, ui_);
-  ASSERT_TRUE(SaveFavorites(FavoritesPath(exe_.Path()), favorites, ui_));
+  ASSERT_TRUE(SaveFavorites(exe_ / "vaskfav.dat", favorites, ui_));
   const std::vector<std::string> expected =
       c.favourite ? std::vector<std::string>{"/first", folder} : std::vector<std::string>{"/first"};
-  EXPECT_EQ(LoadFavorites(FavoritesPath(exe_.Path())), expected);
+  EXPECT_EQ(LoadFavorites(exe_ / "vaskfav.dat"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -223,8 +223,8 @@ TEST_P(UnwritableLog, ReadOnlyLogKeepsTheBatchBefore) {
 }
 
 TEST_P(UnwritableLog, ExecutableFolderThatIsNoFolder) {
-  const std::string notAFolder = exe_.CreateFile("file");
-  BatchContext context{list_, notAFolder, ui_};
+  const std::string logInNoFolder = exe_.CreateFile("file") + "/vasklog.vbk";
+  BatchContext context{list_, logInNoFolder, ui_};
   folder_.CreateFile("a");
   RenameAfter(kCannotCreate, folder_.Path(), context);
 }

@@ -69,7 +69,8 @@ class WorkflowTest : public ::testing::Test {
   TempDir exe_;     // the executable's folder, home of the log
   CandidateList list_;
   GTestInteraction ui_;
-  BatchContext batch_{list_, exe_.Path(), ui_};
+  const std::string log_path_ = exe_ / "vasklog.vbk";
+  BatchContext batch_{list_, log_path_, ui_};
 };
 
 }  // namespace vask::testing
