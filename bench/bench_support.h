@@ -23,7 +23,7 @@ class AcceptAll : public Interaction {
  public:
   Answer MessageBox(Owner, std::u16string_view, std::u16string_view, Buttons, Icon) override { return Answer::Ok; }
   void ShowMessage(std::u16string_view) override {}
-  bool ExecuteFileDialog(Owner, FileDialog&) override { return false; }
+  std::optional<std::string> ChooseFile(Owner, FilePurpose, const std::string&) override { return std::nullopt; }
   ShellAction ChooseShellAction(Owner, const std::vector<std::string>&) override { return ShellAction::None; }
   bool OpenWithDefaultApplication(const std::vector<std::string>&) override { return true; }
   bool ShowInFileManager(const std::vector<std::string>&) override { return true; }
@@ -68,7 +68,7 @@ inline constexpr int kScanned = 100'000;
 // full-width characters, spaces.
 inline const RuleState& TenRules() {
   static RuleState rules;
-  if (rules.RuleCount > 0) return rules;
+  if (rules.RuleCount() > 0) return rules;
   const std::pair<const char16_t*, const char16_t*> rows[] = {
       {u"\\.JPG$", u".jpg"},      {u"\\.jpeg$", u".jpg"},       {u"^IMG_", u"photo_"},
       {u"^DSC(\\d+)", u"dsc_$1"}, {u"\\s+", u"_"},              {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
@@ -76,7 +76,7 @@ inline const RuleState& TenRules() {
       {u"__+", u"_"},
   };
   for (const auto& [before, after] : rows) {
-    rules.RuleTexts[rules.RuleCount++] = {std::u16string(before) + u"\n", std::u16string(after) + u"\n"};
+    rules.AppendRule(before, after);
   }
   rules.CompileRules();
   return rules;

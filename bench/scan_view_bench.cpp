@@ -26,12 +26,10 @@ void BM_ScanIntoListView(benchmark::State& state) {
   QTableView view;
   view.setModel(&model);
   view.show();
-  FileDialog open_dialog;
   bench::AcceptAll ui;
-  ScanContext context{rules, folder, open_dialog, list, ui};
   const double before = bench::ResidentMegabytes();
   for (auto _ : state) {
-    ScanFolder(context, false);
+    ScanIntoList(folder, rules, list, ui);
     QApplication::processEvents();  // the view lays out and paints the new rows
   }
   state.counters["rows"] = static_cast<double>(list.Size());

@@ -19,9 +19,9 @@ RuleState FullTable() {
                                 u"[ _]+",        u"写真_(\\w+)", u"\\s+\\(\\d+\\)",              u"_old\\b"};
   const char16_t* formats[] = {u".jpg", u"photo_$1", u"$1$2$3", u"final", u"_", u"photo_$1", u"", u""};
   RuleState rules;
-  for (int i = 0; rules.RuleCount < kMaxEditorRules; ++i) {
+  for (int i = 0; rules.RuleCount() < RuleState::kMaxEditorRows; ++i) {
     std::u16string suffix = i < 8 ? u"" : u"|x" + std::u16string(static_cast<std::size_t>(i / 8), u'q');
-    AppendRule(rules, patterns[i % 8] + suffix, formats[i % 8]);
+    rules.AppendRule(patterns[i % 8] + suffix, formats[i % 8]);
   }
   return rules;
 }
@@ -30,7 +30,7 @@ void BM_TableTestRun(benchmark::State& state) {
   const RuleState rules = FullTable();
   const std::u16string sample = u"IMG_20230405 写真_旅行 draft 2023-04-05 holiday (1)_old_copy.JPG";
   for (auto _ : state) benchmark::DoNotOptimize(RunTableTest(rules, sample));
-  state.counters["rules"] = rules.RuleCount;
+  state.counters["rules"] = rules.RuleCount();
   state.counters["name_length"] = static_cast<double>(sample.size());
 }
 

@@ -16,6 +16,7 @@
 #include <unicode/unistr.h>
 
 #include "platform/codepage.h"
+#include "rules/rule_engine.h"
 #include "rules/rule_state.h"
 
 namespace {
@@ -51,9 +52,7 @@ std::vector<std::string> GeneratedNames() {
 
 vask::RuleState CompiledRules() {
   vask::RuleState rules;
-  for (const auto& [before, after] : kRules) {
-    rules.RuleTexts[rules.RuleCount++] = {before + u"\n", after + u"\n"};
-  }
+  for (const auto& [before, after] : kRules) rules.AppendRule(before, after);
   rules.CompileRules();
   return rules;
 }
@@ -79,15 +78,20 @@ std::u32string CodePoints(const std::u16string& text) {
 void BM_BareReplaceLoop(benchmark::State& state) {
   std::vector<std::u32string> names;
   for (const std::string& name : GeneratedNames()) names.push_back(CodePoints(vask::codepage::ToWide(name)));
-  const vask::RuleState rules = CompiledRules();
+  std::vector<boost::u32regex> patterns;
+  std::vector<std::u16string> formats;
+  for (const auto& [before, after] : kRules) {
+    patterns.push_back(vask::CompilePattern(before));
+    formats.push_back(after);
+  }
   const auto flags = boost::regex_constants::match_default | boost::regex_constants::format_default;
   for (auto _ : state) {
     for (const std::u32string& name : names) {
       std::u32string current = name;
-      for (int k = 0; k < rules.ValidRuleCount; ++k) {
+      for (std::size_t k = 0; k < patterns.size(); ++k) {
         std::u32string next;
-        boost::u32regex_replace(std::back_inserter(next), current.begin(), current.end(), rules.CompiledRules[k],
-                                rules.CompiledFormats[k].c_str(), flags);
+        boost::u32regex_replace(std::back_inserter(next), current.begin(), current.end(), patterns[k],
+                                formats[k].c_str(), flags);
         current = std::move(next);
       }
       benchmark::DoNotOptimize(current);

@@ -43,7 +43,7 @@ void BM_RenameCheckedRows(benchmark::State& state) {
   folder.CreateFiles(pass.from);
   CandidateList list;
   AcceptAll ui;
-  BatchContext context{list, exe.Path(), ui};
+  const std::string log_path = exe.Path() + "/vasklog.vbk";
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<CandidateRow> rows;
@@ -52,7 +52,7 @@ void BM_RenameCheckedRows(benchmark::State& state) {
     list.Replace(folder.Path(), std::move(rows));
     state.ResumeTiming();
 
-    RenameCheckedRows(context);
+    RenameCheckedRows(list, log_path, ui);
 
     state.PauseTiming();
     if (list.Row(kRenamed - 1).Status != RowStatus::Completed) state.SkipWithError("a rename failed");

@@ -22,10 +22,10 @@ std::u16string WithoutLineFeeds(std::u16string text) {
 }
 
 bool SameRules(const vask::RuleState& a, const vask::RuleState& b) {
-  if (a.RuleCount != b.RuleCount) return false;
-  for (int r = 0; r < a.RuleCount; ++r) {
+  if (a.RuleCount() != b.RuleCount()) return false;
+  for (int r = 0; r < a.RuleCount(); ++r) {
     for (int side = 0; side < 2; ++side) {
-      if (WithoutLineFeeds(a.RuleTexts[r][side]) != WithoutLineFeeds(b.RuleTexts[r][side])) return false;
+      if (WithoutLineFeeds(a.Row(r)[side]) != WithoutLineFeeds(b.Row(r)[side])) return false;
     }
   }
   return true;
@@ -34,11 +34,11 @@ bool SameRules(const vask::RuleState& a, const vask::RuleState& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static vask::RuleState read;  // static: a table has 256 rows of room
-  static vask::RuleState reread;
+  vask::RuleState read;
+  vask::RuleState reread;
   vask::ParseRuleTable(std::string_view(reinterpret_cast<const char*>(data), size), read);
-  Require(read.RuleCount >= 0 && read.RuleCount <= vask::kRuleSlots, "at most 129 rows");
-  Require(read.ValidRuleCount == 0, "reading compiles nothing");
+  Require(read.RuleCount() >= 0 && read.RuleCount() <= vask::RuleState::kMaxRows, "at most 129 rows");
+  Require(read.ValidRuleCount() == 0, "reading compiles nothing");
 
   vask::ParseRuleTable(vask::EncodeRuleTable(read), reread);
   Require(SameRules(read, reread), "read, write, read gives the same rules");

@@ -16,8 +16,8 @@ Converter Open(const std::string& name) {
   UErrorCode status = U_ZERO_ERROR;
   Converter converter(ucnv_open(name.c_str(), &status));
   if (U_FAILURE(status)) return nullptr;
-  // A character the code page lacks comes out as '?', as the Windows
-  // conversion functions give it.
+  // A character the code page lacks comes out as '?', so a name that lost a
+  // character is seen not to convert back.
   ucnv_setSubstChars(converter.get(), "?", 1, &status);
   return U_SUCCESS(status) ? std::move(converter) : nullptr;
 }

@@ -17,15 +17,13 @@ enum class Buttons { Ok, OkCancel, YesNo };
 enum class Icon { None, Error, Warning, Information, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
-// A file dialog of a window: its settings stay from one showing to the next,
-// like a dialog component placed on a form.
-struct FileDialog {
-  enum class Kind { Open, Save };
-  Kind Mode = Kind::Open;
-  std::u16string Filter;      // "description|pattern" pairs joined by "|"; empty: every file
-  std::u16string DefaultExt;  // appended to a typed name without extension; empty: none
-  std::string InitialDir;     // folder shown first; empty: the last folder used
-  std::string FileName;       // proposed name before, chosen path after showing
+// What a file is asked for. Each purpose of each window has a file dialog of
+// its own, whose settings stay from one showing to the next.
+enum class FilePurpose {
+  ScanFolder,      // any file, whose folder is scanned
+  FavoriteFolder,  // any file, whose folder becomes a favourite
+  OpenTable,       // a table file to read
+  SaveTable,       // a table file to write
 };
 
 // What the user picked from the file actions menu of the candidate list.
@@ -43,9 +41,9 @@ class Interaction {
   // The simple message dialog: the program's title as caption and an OK button.
   virtual void ShowMessage(std::u16string_view text) = 0;
 
-  // Shows `dialog` modally. True when the user chose a file: its path is then
-  // in dialog.FileName. False when the user cancelled.
-  virtual bool ExecuteFileDialog(Owner owner, FileDialog& dialog) = 0;
+  // Shows the file dialog of `purpose` modally, opening in `initial_dir`
+  // (empty: where it was left). The chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) = 0;
 
   // The popup of file actions for `paths`, at the mouse cursor; the action the
   // user chose, or None when the popup was dismissed.
@@ -61,5 +59,8 @@ class Interaction {
   // Moves each file to the desktop's trash. Returns the paths that were moved.
   virtual std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) = 0;
 };
+
+// Shows `text` in an error box (caption "エラー", an OK button) of `owner`.
+void ShowError(Interaction& ui, Owner owner, std::u16string_view text);
 
 }  // namespace vask

@@ -69,8 +69,8 @@ std::string CutToBuffer(std::string_view value) {
   return std::string(value.substr(0, std::min(value.size(), kMaxValueBytes)));
 }
 
-// Index of the line of `key` in `section`, or of the section line itself when
-// the key is missing (key_found false), or nullopt without the section.
+// Where `key` of `section` is: the section's line, the key's line (none when
+// the key is missing) and the end of the section; nullopt without the section.
 struct Place {
   std::size_t section_line;
   std::optional<std::size_t> key_line;

@@ -1,5 +1,7 @@
 #include "rules/rule_state.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -7,6 +9,7 @@
 #include <unicode/utf16.h>
 
 #include "platform/codepage.h"
+#include "rules/rule_engine.h"
 
 namespace vask {
 namespace {
@@ -89,6 +92,12 @@ std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule
   return ToUnits(Replace(ToCodePoints(text), rule, format));
 }
 
+std::u16string StoredRuleText(std::u16string_view typed) { return StripLineFeeds(typed) + u'\n'; }
+
+std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after) {
+  return ApplyRule(text, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
+}
+
 std::u16string CheckPattern(std::u16string_view pattern) {
   try {
     CompilePattern(pattern);
@@ -98,21 +107,64 @@ std::u16string CheckPattern(std::u16string_view pattern) {
   }
 }
 
+// The valid rules, compiled, packed in table order.
+struct RuleState::Compiled {
+  std::vector<boost::u32regex> Rules;
+  std::vector<std::u16string> Formats;
+};
+
+RuleState::RuleState() = default;
+RuleState::~RuleState() = default;
+RuleState::RuleState(const RuleState& other) = default;
+RuleState& RuleState::operator=(const RuleState& other) = default;
+RuleState::RuleState(RuleState&&) noexcept = default;
+RuleState& RuleState::operator=(RuleState&&) noexcept = default;
+
+int RuleState::ValidRuleCount() const { return compiled_ ? static_cast<int>(compiled_->Rules.size()) : 0; }
+
+void RuleState::Clear() {
+  rows_.clear();
+  compiled_.reset();
+}
+
+bool RuleState::AppendStoredRow(RuleRow row) {
+  if (RuleCount() >= kMaxRows) return false;
+  rows_.push_back(std::move(row));
+  return true;
+}
+
+bool RuleState::AppendRule(std::u16string_view before, std::u16string_view after) {
+  return AppendStoredRow({StoredRuleText(before), StoredRuleText(after)});
+}
+
+void RuleState::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
+  rows_[Index(row)] = {StoredRuleText(before), StoredRuleText(after)};
+}
+
+void RuleState::RemoveRule(int row) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(Index(row))); }
+
+void RuleState::SwapRules(int a, int b) { std::swap(rows_[Index(a)], rows_[Index(b)]); }
+
+std::size_t RuleState::Index(int row) const {
+  if (row < 0 || row >= RuleCount()) throw std::out_of_range("no such rule row");
+  return static_cast<std::size_t>(row);
+}
+
 void RuleState::CompileRules() {
-  int slot = 0;
-  for (int row = 0; row < RuleCount; ++row) {
+  auto compiled = std::make_shared<Compiled>();
+  for (const RuleRow& row : rows_) {
     try {
-      CompiledRules[slot] = CompilePattern(StripLineFeeds(RuleTexts[row][0]));
-      CompiledFormats[slot] = StripLineFeeds(RuleTexts[row][1]);
-      ++slot;
+      compiled->Rules.push_back(CompilePattern(StripLineFeeds(row[0])));
+      compiled->Formats.push_back(StripLineFeeds(row[1]));
     } catch (const std::runtime_error&) {
       // The row is left out; the scan counts it as invalid.
     }
   }
-  ValidRuleCount = slot;
+  compiled_ = std::move(compiled);
 }
 
 std::string RuleState::TransformName(const std::string& name) const {
+  if (!compiled_) return name;
   std::u16string original = codepage::ToWide(name);
   // A name the code page cannot hold would come back as other bytes.
   if (codepage::ToAnsi(original) != name) return name;
@@ -123,9 +175,9 @@ std::string RuleState::TransformName(const std::string& name) const {
     return name;  // no rule can read it
   }
   const std::u32string before = current;
-  for (int slot = 0; slot < ValidRuleCount; ++slot) {
+  for (std::size_t slot = 0; slot < compiled_->Rules.size(); ++slot) {
     try {
-      current = Replace(current, CompiledRules[slot], CompiledFormats[slot]);
+      current = Replace(current, compiled_->Rules[slot], compiled_->Formats[slot]);
     } catch (const std::runtime_error&) {
       // The rule leaves this name as it was; the later rules still apply.
     }

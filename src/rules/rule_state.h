@@ -7,59 +7,86 @@
 // to the result of the ones before.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <boost/regex/icu.hpp>
+#include <vector>
 
 namespace vask {
 
-inline constexpr int kRuleRows = 256;   // rows RuleTexts has room for
-inline constexpr int kRuleSlots = 129;  // rows a table file yields; compiled slots
-inline constexpr int kMaxEditorRules = 128;  // rows the table editor lets the user reach
+// A rule as stored: [0] the before text, [1] the after text.
+using RuleRow = std::array<std::u16string, 2>;
 
-struct RuleState {
-  // Slot k holds the k-th valid rule, packed in table order.
-  std::array<boost::u32regex, kRuleSlots> CompiledRules;
-  std::array<std::u16string, kRuleSlots> CompiledFormats;
-  int RuleCount = 0;       // rows of RuleTexts in use, from row 0
-  int ValidRuleCount = 0;  // slots of the compiled arrays in use, from slot 0
-  // [r][0] is row r's before text, [r][1] its after text.
-  std::array<std::array<std::u16string, 2>, kRuleRows> RuleTexts;
-  // The table file the last read failed on, while the table it emptied is in
-  // memory: saving never writes over it unasked. Empty after a good read.
-  std::string UnreadableTablePath;
+class RuleState {
+ public:
+  // A table file yields at most 129 rows (its reader stops there), so the
+  // table never holds more; the compiled rules have one slot for each.
+  static constexpr int kMaxRows = 129;
+  // The table editor adds no rule once 128 are in use: one row fewer than a
+  // file may hold, so a full file read in keeps its last row.
+  static constexpr int kMaxEditorRows = 128;
 
-  // Rebuilds the compiled slots from rows 0 .. RuleCount-1; rows whose before
-  // text the engine rejects are left out.
+  RuleState();
+  ~RuleState();
+  RuleState(const RuleState& other);
+  RuleState& operator=(const RuleState& other);
+  RuleState(RuleState&&) noexcept;
+  RuleState& operator=(RuleState&&) noexcept;
+
+  // Rows in use, from row 0.
+  int RuleCount() const { return static_cast<int>(rows_.size()); }
+  // Rules compiled by the last CompileRules: the rows whose before text the
+  // engine accepts. 0 until the first compile and after every Clear.
+  int ValidRuleCount() const;
+  // Every row, in table order.
+  const std::vector<RuleRow>& RuleTexts() const { return rows_; }
+  const RuleRow& Row(int row) const { return rows_[Index(row)]; }
+
+  // Row edits. None compiles; the compiled rules stay as they were.
+  // Empties the table and its compiled rules.
+  void Clear();
+  // Appends a row of stored texts. False, and nothing added, when the table is full.
+  bool AppendStoredRow(RuleRow row);
+  // Appends a typed rule in its stored form (see StoredRuleText). False when full.
+  bool AppendRule(std::u16string_view before, std::u16string_view after);
+  // Replaces the texts of rule `row` by a typed rule, without any check.
+  void ChangeRule(int row, std::u16string_view before, std::u16string_view after);
+  // Removes rule `row`; the later rules move up one place in their order.
+  void RemoveRule(int row);
+  // Exchanges the texts of rules `a` and `b`, exactly as stored.
+  void SwapRules(int a, int b);
+
+  // Rebuilds the compiled rules from the rows; rows whose before text the
+  // engine rejects are left out.
   void CompileRules();
 
-  // The name after every valid rule, in the code page of file names. A name
-  // the code page cannot hold (it would not convert back to the same bytes)
-  // is returned as it is, so it is never renamed by accident.
+  // The name after every compiled rule, in the code page of file names. A
+  // name the code page cannot hold (it would not convert back to the same
+  // bytes) is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
+
+ private:
+  struct Compiled;
+  // The index of `row`; throws std::out_of_range for a row not in use.
+  std::size_t Index(int row) const;
+
+  std::vector<RuleRow> rows_;
+  std::shared_ptr<const Compiled> compiled_;  // never changed once built, so copies share it
 };
 
 // `text` without any line feed (U+000A); every other unit stays.
 std::u16string StripLineFeeds(std::u16string_view text);
 
-// Compiles a before text with the options of the rule table. Throws the
-// engine's error (a std::runtime_error) for a pattern it rejects, the empty
-// one and one holding a lone surrogate included.
-boost::u32regex CompilePattern(std::u16string_view pattern);
-
-// The longest result, in code points, a rule may give; a longer one is an error.
-inline constexpr std::size_t kMaxResultLength = 4096;
-
-// Replaces every match of `rule` in `text` by `format` (read up to its first
-// U+0000, as a Perl-style format). Throws std::runtime_error when the engine
-// gives up on the match (its work is bounded by the length of the text), when
-// the result would be longer than kMaxResultLength, or when `text` or `format`
-// holds a lone surrogate.
-std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule,
-                         const std::u16string& format);
+// The stored form of a typed text: one line feed at its end. A line feed
+// inside it (pasted) is dropped, as it would split the table file's lines and
+// shift every later rule.
+std::u16string StoredRuleText(std::u16string_view typed);
 
 // The engine's error text for `pattern`, or an empty text when it compiles.
 std::u16string CheckPattern(std::u16string_view pattern);
+
+// `text` after one rule compiled afresh from its texts (line feeds dropped).
+// Throws std::runtime_error when the engine rejects the pattern or gives up.
+std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after);
 
 }  // namespace vask

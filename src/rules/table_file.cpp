@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/codepage.h"
 #include "platform/files.h"
 
 namespace vask {
@@ -11,15 +10,7 @@ namespace {
 
 constexpr std::size_t kLinePiece = 2047;  // code units a line is read in at most
 // The most bytes the rows read can take up; the rest of a file is never looked at.
-constexpr std::size_t kMaxBytesRead = 2 * 2 * kRuleSlots * kLinePiece;
-
-constexpr std::u16string_view kReadOnlyQuestion =
-    u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？";
-constexpr std::u16string_view kUnreadableQuestion =
-    u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
-constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
-constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
-constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
+constexpr std::size_t kMaxBytesRead = 2 * 2 * RuleState::kMaxRows * kLinePiece;
 
 // The file's bytes as UTF-16LE code units; an odd last byte is dropped.
 std::u16string DecodeUnits(std::string_view bytes) {
@@ -60,112 +51,52 @@ std::optional<std::u16string> NextLine(std::u16string_view& rest) {
   return line;
 }
 
-void ClearRuleTable(RuleState& rules) {
-  rules.RuleCount = 0;
-  rules.ValidRuleCount = 0;
-  for (auto& row : rules.RuleTexts) row = {};
-}
-
-// Fills the emptied table with the first kRuleSlots rows of `units`.
+// Fills the emptied table with the first RuleState::kMaxRows rows of `units`.
 void FillRuleTable(RuleState& rules, std::u16string_view units) {
-  while (rules.RuleCount < kRuleSlots) {
+  while (rules.RuleCount() < RuleState::kMaxRows) {
     std::optional<std::u16string> before = NextLine(units);
     if (!before) return;
-    auto& row = rules.RuleTexts[rules.RuleCount++];
-    row[0] = std::move(*before);
     std::optional<std::u16string> after = NextLine(units);
-    row[1] = after ? std::move(*after) : u"\n";
+    rules.AppendStoredRow({std::move(*before), after ? std::move(*after) : u"\n"});
     if (!after) return;
   }
-}
-
-Answer Ask(TableFileContext& context, std::u16string_view question) {
-  return context.Ui.MessageBox(context.Owner, question, u"確認", Buttons::YesNo, Icon::Question);
-}
-
-void ReportError(TableFileContext& context, std::u16string_view what) {
-  std::u16string text(what);
-  text += codepage::ToWide(context.TableFilePath);
-  context.Ui.MessageBox(context.Owner, text, u"エラー", Buttons::Ok, Icon::Error);
-}
-
-// The question to ask before writing the table to `path`, or nullopt when it
-// may be written: a read-only file, and a file the table could not be read
-// from (the table in memory was emptied then), are not overwritten unasked.
-std::optional<std::u16string_view> ReasonNotToWrite(const RuleState& rules, const std::string& path) {
-  if (!rules.UnreadableTablePath.empty() && path == rules.UnreadableTablePath) return kUnreadableQuestion;
-  if (!files::FileExists(path) || files::IsReadOnly(path)) return kReadOnlyQuestion;
-  return std::nullopt;
-}
-
-// Shows the save dialog until the user picks a file, which becomes the table
-// file (true), or gives up saving (false).
-bool PickAnotherTableFile(TableFileContext& context) {
-  for (;;) {
-    context.SaveDialog.InitialDir = files::ExtractFileDir(context.DefaultTablePath);
-    if (context.Ui.ExecuteFileDialog(context.Owner, context.SaveDialog)) {
-      context.TableFilePath = context.SaveDialog.FileName;
-      files::CreateEmptyFileIfMissing(context.TableFilePath);
-      return true;
-    }
-    if (Ask(context, kContinueUnsavedQuestion) == Answer::Yes) return false;
-  }
-}
-
-// Settles on a table file that may be written, asking the user as long as the
-// current one may not. False when the user gives up saving.
-bool SettleWritableTableFile(const RuleState& rules, TableFileContext& context) {
-  files::CreateEmptyFileIfMissing(context.TableFilePath);
-  while (std::optional<std::u16string_view> question = ReasonNotToWrite(rules, context.TableFilePath)) {
-    if (Ask(context, *question) != Answer::Yes) return false;
-    if (!PickAnotherTableFile(context)) return false;
-  }
-  return true;
-}
-
-void WriteRuleTable(const RuleState& rules, TableFileContext& context) {
-  std::optional<files::OutputFile> file = files::OutputFile::Create(context.TableFilePath);
-  bool written = file && file->Write(EncodeRuleTable(rules));
-  if (file && !file->Close()) written = false;
-  if (!written) ReportError(context, kWriteError);
 }
 
 }  // namespace
 
 void ParseRuleTable(std::string_view bytes, RuleState& rules) {
-  ClearRuleTable(rules);
+  rules.Clear();
   FillRuleTable(rules, DecodeUnits(bytes.substr(0, kMaxBytesRead)));
 }
 
 std::string EncodeRuleTable(const RuleState& rules) {
   std::string bytes;
-  for (int r = 0; r < rules.RuleCount; ++r) {
-    AppendUnits(bytes, rules.RuleTexts[r][0]);
-    AppendUnits(bytes, rules.RuleTexts[r][1]);
+  for (const auto& [before, after] : rules.RuleTexts()) {
+    AppendUnits(bytes, before);
+    AppendUnits(bytes, after);
   }
   return bytes;
 }
 
-void LoadRuleTable(RuleState& rules, TableFileContext& context) {
-  const std::string& path = context.TableFilePath;
+TableRead ReadTableFile(const std::string& path, RuleState& rules) {
   if (!files::FileExists(path)) {
     files::CreateEmptyFileIfMissing(path);
-    return;
+    return TableRead::Created;
   }
   std::optional<std::string> bytes = files::ReadWholeFile(path);
   if (!bytes) {
-    ClearRuleTable(rules);
-    rules.UnreadableTablePath = path;
-    ReportError(context, kReadError);
-    return;
+    rules.Clear();
+    return TableRead::Unreadable;
   }
-  rules.UnreadableTablePath.clear();
   ParseRuleTable(*bytes, rules);
+  return TableRead::Read;
 }
 
-void SaveRuleTable(RuleState& rules, TableFileContext& context) {
-  if (SettleWritableTableFile(rules, context)) WriteRuleTable(rules, context);
-  rules.CompileRules();
+bool WriteTableFile(const std::string& path, const RuleState& rules) {
+  std::optional<files::OutputFile> file = files::OutputFile::Create(path);
+  bool written = file && file->Write(EncodeRuleTable(rules));
+  if (file && !file->Close()) written = false;
+  return written;
 }
 
 }  // namespace vask

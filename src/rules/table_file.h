@@ -1,42 +1,33 @@
 #pragma once
 // The table file: UTF-16LE code units without a byte-order mark, lines ending
-// in a line feed, before and after texts alternating, at most 129 rows read.
+// in a line feed, before and after texts alternating, at most
+// RuleState::kMaxRows rows read.
 
 #include <string>
 #include <string_view>
 
-#include "platform/interaction.h"
 #include "rules/rule_state.h"
 
 namespace vask {
 
-// Where the table file lives, and the dialog that picks another one.
-struct TableFileContext {
-  std::string& TableFilePath;
-  const std::string& DefaultTablePath;  // the save dialog opens in its folder
-  FileDialog& SaveDialog;  // "テーブルファイル(*.vsk)|*.vsk", extension "vsk"
-  Interaction& Ui;
-  vask::Owner Owner = vask::Owner::MainWindow;  // the window the questions belong to
-};
-
 // Replaces the rule table by the rows a table file's bytes hold: the table is
-// emptied, then takes the first kRuleSlots rows. LoadRuleTable reads a file
-// with it; it compiles nothing.
+// emptied, then takes the first RuleState::kMaxRows rows. Compiles nothing.
 void ParseRuleTable(std::string_view bytes, RuleState& rules);
 
-// The bytes of a table file holding rows 0 .. RuleCount-1, each text as stored.
+// The bytes of a table file holding every row, each text as stored.
 std::string EncodeRuleTable(const RuleState& rules);
 
-// Replaces the rule table by the file at TableFilePath, or creates an empty
-// file there when none exists (the table then stays as it was). Leaves the
-// table uncompiled (ValidRuleCount 0) when a file was read. A file that
-// exists but cannot be read leaves the table empty, is reported, and is kept
-// in UnreadableTablePath.
-void LoadRuleTable(RuleState& rules, TableFileContext& context);
+// What reading a table file did.
+enum class TableRead {
+  Read,        // the table holds the file's rows, uncompiled
+  Created,     // no file was there: an empty one was created, the table is as it was
+  Unreadable,  // the file could not be read: the table was emptied
+};
+// Replaces the rule table by the file at `path`, or creates an empty file
+// there when none exists.
+TableRead ReadTableFile(const std::string& path, RuleState& rules);
 
-// Writes the rule table to TableFilePath, asking for another file when that
-// one is read-only or could not be read, then compiles the rules in every
-// case. A failed write is reported.
-void SaveRuleTable(RuleState& rules, TableFileContext& context);
+// Writes every row to `path`. False when the file could not be written.
+bool WriteTableFile(const std::string& path, const RuleState& rules);
 
 }  // namespace vask

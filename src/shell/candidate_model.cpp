@@ -4,19 +4,9 @@
 #include <QColor>
 
 #include "platform/codepage.h"
+#include "platform/qt/qt_text.h"
 
 namespace vask {
-namespace {
-
-QString Wide(std::string_view ansi) {
-  std::u16string wide = codepage::ToWide(ansi);
-  return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
-
-QString Wide(std::u16string_view wide) { return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size())); }
-
-}  // namespace
-
 CandidateModel::CandidateModel(CandidateList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
   list_.SetObserver(this);
 }

@@ -1,24 +1,21 @@
-// The renamer: one main window over a folder, with its table editor and its
-// favourites editor beside it.
+// The renamer: the program's state, then one main window over it, with its
+// table editor and its favourites editor beside it.
 
 #include <exception>
 
 #include "app/program_files.h"
+#include "app/renamer.h"
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "shell/application.h"
-#include "favorites/fav_dialog.h"
 #include "shell/main_window.h"
-#include "table_editor/add_table.h"
 
 int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
   try {
     vask::QtInteraction ui;
-    vask::TForm1 form1(vask::FilesBesideProgram(vask::files::ExecutableFolder()), ui);
-    ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
-    ui.SetOwnerWindow(vask::Owner::TableEditor, form1.AddTable);
-    ui.SetOwnerWindow(vask::Owner::FavoritesEditor, form1.FavDialog);
+    vask::Renamer renamer(vask::FilesBesideProgram(vask::files::ExecutableFolder()), ui);
+    vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
     app.exec();
   } catch (const std::exception& error) {

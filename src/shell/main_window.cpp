@@ -11,47 +11,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "favorites/fav_dialog.h"
-#include "favorites/favorites_menu.h"
-#include "favorites/favorites_store.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "favorites/qt/fav_dialog.h"
+#include "favorites/qt/favorites_menu.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
-#include "rules/table_file.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
-#include "table_editor/add_table.h"
-#include "workflow/batch_rename.h"
+#include "table_editor/qt/add_table.h"
 #include "workflow/list_operations.h"
 #include "workflow/scan.h"
-#include "workflow/undo.h"
 
 namespace vask {
 namespace {
 
-QString Wide(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
-FileDialog MakeFileDialog(FileDialog::Kind kind, std::u16string filter) {
-  FileDialog dialog;
-  dialog.Mode = kind;
-  dialog.Filter = std::move(filter);
-  dialog.DefaultExt = u"vsk";
-  return dialog;
-}
-
-constexpr char16_t kAllFilesFilter[] = u"すべてのファイル(*.*)|*.*";
-constexpr char16_t kTableFilesFilter[] = u"テーブルファイル(*.vsk)|*.vsk";
-
 }  // namespace
 
-TForm1::TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent)
-    : QMainWindow(parent),
-      Files(std::move(program_files)),
-      OpenDialog1(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
-      OpenDialog2(MakeFileDialog(FileDialog::Kind::Open, kAllFilesFilter)),
-      SaveDialog1(MakeFileDialog(FileDialog::Kind::Save, kTableFilesFilter)),
-      ui_(ui) {
+TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent)
+    : QMainWindow(parent), renamer_(renamer), ui_(ui) {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("ヴァスク"));
   setWindowIcon(QIcon(QStringLiteral(":/vaskrenamer.svg")));
@@ -64,21 +41,16 @@ TForm1::TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent)
   statusBar()->addWidget(StatusPanel, 1);
   resize(754, 627 + MenuHeight());
 
-  LoadSettings();
+  renamer_.AddObserver(this);
+  ApplyWindowSettings(renamer_.Start(CurrentWindowSettings()));
+  ShowFolderStatus();
   CtrlFlag = false;
-  TableFileContext table{TableFilePath, Files.DefaultTable, SaveDialog1, ui_, Owner::MainWindow};
-  LoadRuleTable(Rules, table);
-  Rules.CompileRules();
   setAcceptDrops(true);
-  AddTable = new TAddTable(Rules, TableFilePath, Files.DefaultTable, ui_, this);
-  FavDialog = new TFavDialog(Favorites, ui_, this);
+  AddTable = new TAddTable(renamer_, ui_, this);
+  FavDialog = new TFavDialog(renamer_, ui_, this);
 }
 
-// The list and its model go before the members they show are destroyed.
-TForm1::~TForm1() {
-  delete ListView1;
-  delete model_;
-}
+TForm1::~TForm1() { renamer_.RemoveObserver(this); }
 
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
@@ -122,7 +94,7 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::BuildList() {
-  model_ = new CandidateModel(Candidates, this);
+  model_ = new CandidateModel(renamer_.Candidates(), this);
   ListView1 = new CandidateView(this);
   ListView1->setObjectName("ListView1");
   ListView1->setModel(model_);
@@ -143,25 +115,9 @@ void TForm1::BuildList() {
 
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
 
-void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(CurrentFolder))); }
+void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(renamer_.CurrentFolder()))); }
 
-void TForm1::LoadSettings() {
-  LoadedSettings loaded = vask::LoadSettings(Files, CurrentWindowSettings());
-  ApplyWindowSettings(loaded.Window);
-  TableFilePath = loaded.TableFilePath;
-  CurrentFolder = loaded.CurrentFolder;
-  ShowFolderStatus();
-  std::optional<std::vector<std::string>> favorites = LoadFavorites(Files.Favorites);
-  FavoritesFileUnreadable = !favorites;
-  if (FavoritesFileUnreadable) ReportUnreadableFavorites(ui_);
-  Favorites = std::move(favorites).value_or(std::vector<std::string>());
-}
-
-void TForm1::SaveSettings() {
-  vask::SaveSettings(Files, CurrentWindowSettings(), TableFilePath, CurrentFolder);
-  // What could not be read is never replaced by what the window holds.
-  if (!FavoritesFileUnreadable) SaveFavorites(Files.Favorites, Favorites, ui_);
-}
+void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
 
 WindowSettings TForm1::CurrentWindowSettings() const {
   WindowSettings s;
@@ -170,7 +126,7 @@ WindowSettings TForm1::CurrentWindowSettings() const {
   s.Column0Width = ListView1->columnWidth(CandidateModel::NewNameColumn);
   s.Column1Width = ListView1->columnWidth(CandidateModel::OldNameColumn);
   s.Column2Width = ListView1->columnWidth(CandidateModel::ResultColumn);
-  s.WindowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+  s.WindowState = static_cast<int>(isMaximized() ? ShowState::Maximized : isMinimized() ? ShowState::Minimized : ShowState::Normal);
   s.Top = frameGeometry().top();
   s.Left = frameGeometry().left();
   return s;
@@ -183,7 +139,7 @@ void TForm1::ApplyWindowSettings(const WindowSettings& s) {
   ListView1->setColumnWidth(CandidateModel::NewNameColumn, s.Column0Width);
   ListView1->setColumnWidth(CandidateModel::OldNameColumn, s.Column1Width);
   ListView1->setColumnWidth(CandidateModel::ResultColumn, s.Column2Width);
-  saved_window_state_ = (s.WindowState >= 0 && s.WindowState <= 2) ? s.WindowState : 0;
+  saved_show_state_ = ShowStateOf(s.WindowState);
 
   QSize size(s.ClientWidth, s.ClientHeight + MenuHeight());
   QPoint position(s.Left, s.Top);
@@ -198,17 +154,15 @@ void TForm1::ApplyWindowSettings(const WindowSettings& s) {
 }
 
 void TForm1::ShowAsSaved() {
-  if (saved_window_state_ == 2) {
-    showMaximized();
-  } else if (saved_window_state_ == 1) {
-    showMinimized();
-  } else {
-    show();
+  switch (saved_show_state_) {
+    case ShowState::Maximized: showMaximized(); break;
+    case ShowState::Minimized: showMinimized(); break;
+    case ShowState::Normal: show(); break;
   }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  SaveSettings();
+  renamer_.Close(CurrentWindowSettings());
   event->accept();
 }
 
@@ -221,63 +175,34 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
-  if (paths.empty()) return;
-  const std::string& path = paths.front();
-  if (files::FileExists(path)) {
-    CurrentFolder = files::ExtractFileDir(path);
-  } else if (files::DirectoryExists(path)) {
-    CurrentFolder = path;
-  } else {
-    return;
-  }
-  ShowFolderStatus();
-}
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) { renamer_.DropPaths(paths); }
 
-void TForm1::ScanFolder(bool pick_folder) {
-  ScanContext context{Rules, CurrentFolder, OpenDialog1, Candidates, ui_};
-  vask::ScanFolder(context, pick_folder);
-  ShowFolderStatus();
-}
+void TForm1::ScanFolder(bool pick_folder) { renamer_.ScanFolder(pick_folder); }
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
 // However the editor was closed, its changes are saved and compiled.
 void TForm1::S1Click() {
   AddTable->exec();
-  TableFileContext table{TableFilePath, Files.DefaultTable, SaveDialog1, ui_, Owner::MainWindow};
-  SaveRuleTable(Rules, table);
+  renamer_.SaveRuleTable(Owner::MainWindow);
 }
 
 void TForm1::E1Click() { FavDialog->exec(); }
 
 void TForm1::F1Click() {
-  RebuildFavoritesMenu(F1, Favorites, [this](int index) { FavoriteClick(static_cast<std::size_t>(index)); });
+  RebuildFavoritesMenu(F1, renamer_.Favorites(), [this](int index) { FavoriteClick(static_cast<std::size_t>(index)); });
 }
 
-void TForm1::A2Click() { AddFolderOfChosenFile(Favorites, OpenDialog2, ui_); }
-void TForm1::N4Click() { AddCurrentFolder(Favorites, CurrentFolder, ui_); }
+void TForm1::A2Click() { renamer_.AddFolderOfChosenFile(); }
+void TForm1::N4Click() { renamer_.AddCurrentFolder(); }
+void TForm1::FavoriteClick(std::size_t index) { renamer_.ChooseFavorite(index); }
 
-void TForm1::FavoriteClick(std::size_t index) {
-  if (index >= Favorites.size()) return;
-  CurrentFolder = Favorites[index];
-  ShowFolderStatus();
-  Candidates.Clear();
-}
+void TForm1::R1Click() { renamer_.RenameCheckedRows(); }
+void TForm1::M1Click() { renamer_.ListLastBatch(); }
 
-void TForm1::R1Click() {
-  BatchContext context{Candidates, Files.RenameLog, ui_};
-  RenameCheckedRows(context);
-}
-
-void TForm1::M1Click() {
-  BatchContext context{Candidates, Files.RenameLog, ui_};
-  ListLastBatch(context);
-}
-
-void TForm1::A1Click() { CheckAllRows(Candidates); }
-void TForm1::N1Click() { UncheckAllRows(Candidates); }
-void TForm1::N2Click() { RemoveCompletedRows(Candidates); }
+void TForm1::A1Click() { CheckAllRows(renamer_.Candidates()); }
+void TForm1::N1Click() { UncheckAllRows(renamer_.Candidates()); }
+void TForm1::N2Click() { RemoveCompletedRows(renamer_.Candidates()); }
 
 std::vector<std::size_t> TForm1::SelectedRows() const {
   std::vector<std::size_t> rows;
@@ -288,7 +213,9 @@ std::vector<std::size_t> TForm1::SelectedRows() const {
   return rows;
 }
 
-void TForm1::InvokeShellMenu(ShellMenuMode mode) { vask::InvokeShellMenu(Candidates, SelectedRows(), mode, ui_); }
+void TForm1::InvokeShellMenu(ShellMenuMode mode) {
+  vask::InvokeShellMenu(renamer_.Candidates(), SelectedRows(), mode, ui_);
+}
 
 // The keys of the list act only while some row is selected. Ctrl is followed
 // through CtrlFlag, which the release of any key clears, so holding Ctrl and
@@ -302,11 +229,11 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
       CtrlFlag = true;
       return false;
     case Qt::Key_Space:
-      FlipChecks(Candidates, selected);
+      FlipChecks(renamer_.Candidates(), selected);
       return true;
     case Qt::Key_Delete:
       if (CtrlFlag) {
-        RemoveRows(Candidates, selected);
+        RemoveRows(renamer_.Candidates(), selected);
       } else if (!ListView1->IsEditing()) {
         InvokeShellMenu(ShellMenuMode::Delete);
       }

@@ -1,18 +1,16 @@
 #pragma once
-// The main window: the menu, the candidate list, the status bar, and the
-// state the whole program shares (the rule table, the folders, the favourites).
-// Its handlers take what the user did, call the core, and show the result.
+// The main window: the menu, the candidate list and the status bar over the
+// program's state. Its handlers take what the user did, call the state's
+// commands, and show the result.
 
 #include <QMainWindow>
 
 #include <string>
 #include <vector>
 
-#include "app/program_files.h"
+#include "app/renamer.h"
+#include "app/settings.h"
 #include "platform/interaction.h"
-#include "rules/rule_state.h"
-#include "shell/settings.h"
-#include "workflow/candidate_list.h"
 #include "workflow/shell_menu.h"
 
 class QAction;
@@ -28,30 +26,21 @@ class CandidateView;
 class TAddTable;
 class TFavDialog;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private RenamerObserver {
   Q_OBJECT
 
  public:
-  // Builds the window, reads the settings, the favourites and the rule table
-  // from `program_files`, and compiles the rules. `ui` answers every question.
-  TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent = nullptr);
+  // Builds the window over `renamer`, starts it (settings, favourites, rule
+  // table) and takes the window values the settings hold. `ui` answers every
+  // question.
+  TForm1(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Shows the window in the state the settings gave it.
   void ShowAsSaved();
 
-  // The shared state, read and changed by the dialogs through this window.
-  RuleState Rules;
+  // Set by a Ctrl key-down while a row is selected, cleared by any key-up.
   bool CtrlFlag = false;
-  std::string CurrentFolder;
-  const ProgramFiles Files;
-  std::string TableFilePath;
-  std::vector<std::string> Favorites;
-  bool FavoritesFileUnreadable = false;  // the favourites file exists but could not be read
-  CandidateList Candidates;
-  FileDialog OpenDialog1;
-  FileDialog OpenDialog2;
-  FileDialog SaveDialog1;
 
   // Components.
   CandidateView* ListView1 = nullptr;
@@ -98,21 +87,21 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void CurrentFolderChanged() override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildList();
-  void LoadSettings();
-  void SaveSettings();
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;
 
+  Renamer& renamer_;
   Interaction& ui_;
   CandidateModel* model_ = nullptr;
-  int saved_window_state_ = 0;
+  ShowState saved_show_state_ = ShowState::Normal;
 };
 
 }  // namespace vask

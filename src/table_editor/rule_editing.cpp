@@ -1,7 +1,7 @@
 #include "table_editor/rule_editing.h"
 
+#include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 namespace vask {
 namespace {
@@ -11,18 +11,14 @@ void Warn(Interaction& ui, std::u16string_view text, std::u16string_view caption
 }
 
 bool HasBeforeText(const RuleState& rules, const std::u16string& stored) {
-  for (int row = 0; row < rules.RuleCount; ++row) {
-    if (rules.RuleTexts[row][0] == stored) return true;
-  }
-  return false;
+  return std::any_of(rules.RuleTexts().begin(), rules.RuleTexts().end(),
+                     [&](const RuleRow& row) { return row[0] == stored; });
 }
 
 }  // namespace
 
-std::u16string StoredRuleText(std::u16string_view typed) { return StripLineFeeds(typed) + u'\n'; }
-
 AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std::u16string_view after) {
-  if (rules.RuleCount >= kMaxEditorRules) return AddRefusal::TableFull;
+  if (rules.RuleCount() >= RuleState::kMaxEditorRows) return AddRefusal::TableFull;
   std::u16string pattern = StripLineFeeds(before);
   if (pattern.empty()) return AddRefusal::EmptyBefore;
   if (pattern == StripLineFeeds(after)) return AddRefusal::SameTexts;
@@ -45,26 +41,10 @@ bool ConfirmRemoveRule(Interaction& ui) {
                        Icon::Warning) == Answer::Ok;
 }
 
-void AppendRule(RuleState& rules, std::u16string_view before, std::u16string_view after) {
-  ChangeRule(rules, rules.RuleCount++, before, after);
-}
-
-void ChangeRule(RuleState& rules, int row, std::u16string_view before, std::u16string_view after) {
-  rules.RuleTexts[row] = {StoredRuleText(before), StoredRuleText(after)};
-}
-
-void RemoveRule(RuleState& rules, int row) {
-  for (int j = row; j < rules.RuleCount - 1; ++j) rules.RuleTexts[j] = std::move(rules.RuleTexts[j + 1]);
-  rules.RuleTexts[--rules.RuleCount] = {};
-}
-
-void SwapRules(RuleState& rules, int a, int b) { std::swap(rules.RuleTexts[a], rules.RuleTexts[b]); }
-
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample) {
-  for (int row = 0; row < rules.RuleCount; ++row) {
-    const auto& [before, after] = rules.RuleTexts[row];
+  for (const auto& [before, after] : rules.RuleTexts()) {
     try {
-      sample = ApplyRule(sample, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
+      sample = ApplyRuleTexts(sample, before, after);
     } catch (const std::runtime_error&) {
       // The rule is skipped; the next one works on the name as it was.
     }

@@ -1,7 +1,6 @@
 #pragma once
-// The rule table edits of the table editor: adding with its checks, changing,
-// removing and swapping rows, and the test run of a sample name. Each acts at
-// once on the main window's rule table; none compiles it or touches the file.
+// The table editor's checks of a new rule, its questions, and the test run of
+// a sample name. None compiles the table or touches the file.
 
 #include <string>
 #include <string_view>
@@ -14,16 +13,11 @@ namespace vask {
 // Why a new rule is not added, in the order the checks run.
 enum class AddRefusal {
   None,             // the rule may be added
-  TableFull,        // the table already holds kMaxEditorRules rows or more
+  TableFull,        // the table already holds RuleState::kMaxEditorRows rows or more
   EmptyBefore,      // nothing typed as before text: refused without a word
   SameTexts,        // before and after text are the same
   DuplicateBefore,  // another rule has this before text
 };
-
-// The stored form of a text typed in an entry box: one line feed at its end.
-// A line feed inside it (pasted) is dropped, as it would split the table
-// file's lines and shift every later rule.
-std::u16string StoredRuleText(std::u16string_view typed);
 
 // Checks a new rule typed as `before` and `after`; texts compare exactly.
 AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std::u16string_view after);
@@ -32,15 +26,6 @@ AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std:
 void ReportAddRefusal(AddRefusal refusal, Interaction& ui);
 // Asks whether to remove the selected rule; true for OK.
 bool ConfirmRemoveRule(Interaction& ui);
-
-// Appends the rule after the last one.
-void AppendRule(RuleState& rules, std::u16string_view before, std::u16string_view after);
-// Replaces the texts of rule `row`, without any check.
-void ChangeRule(RuleState& rules, int row, std::u16string_view before, std::u16string_view after);
-// Removes rule `row`; the later rules move up one place in their order.
-void RemoveRule(RuleState& rules, int row);
-// Exchanges the texts of rules `a` and `b`, exactly as stored.
-void SwapRules(RuleState& rules, int a, int b);
 
 // `sample` after every rule of the table in order, each compiled afresh from
 // its texts. A rule the engine rejects or cannot complete leaves the name as

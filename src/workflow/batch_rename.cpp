@@ -66,9 +66,7 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
 
 }  // namespace
 
-void RenameCheckedRows(BatchContext& context) {
-  CandidateList& list = context.List;
-  Interaction& ui = context.Ui;
+void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui) {
   if (std::none_of(list.Rows().begin(), list.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
     return;
   }
@@ -76,7 +74,7 @@ void RenameCheckedRows(BatchContext& context) {
       Answer::Ok) {
     return;
   }
-  auto log = BatchLog::Begin(context.LogPath, list.ListedFolder(), ui);
+  auto log = BatchLog::Begin(log_path, list.ListedFolder(), ui);
   if (!log) return;
   Counts counts;
   for (std::size_t i = 0; i < list.Size(); ++i) {

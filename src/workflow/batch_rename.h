@@ -14,16 +14,9 @@
 
 namespace vask {
 
-// What the rename and the undo work on.
-struct BatchContext {
-  CandidateList& List;
-  const std::string& LogPath;  // the rename log
-  Interaction& Ui;
-};
-
-// The rename command: asks once, renames the checked rows that are not
-// completed, logs the successes and reports the counts. Nothing happens when
-// no row is checked.
-void RenameCheckedRows(BatchContext& context);
+// The rename command: asks once, renames the checked rows of `list` that are
+// not completed, logs the successes in the rename log at `log_path` and
+// reports the counts. Nothing happens when no row is checked.
+void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui);
 
 }  // namespace vask

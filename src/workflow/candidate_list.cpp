@@ -4,6 +4,12 @@
 
 namespace vask {
 
+std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
 std::u16string_view ResultText(RowResult result) {
   switch (result) {
     case RowResult::None: return u"";

@@ -11,7 +11,8 @@
 
 namespace vask {
 
-// The stored values are the ones the rows have always carried.
+// What became of a row. The numbers are kept as they are, with 3 unused, so a
+// status reads the same wherever it is written down.
 enum class RowStatus : std::uint8_t {
   Pending = 0,    // not yet renamed
   Completed = 1,  // renamed by a batch
@@ -42,6 +43,10 @@ struct CandidateRow {
 // rename log: not empty, "." or "..", and without "/", line feed, carriage
 // return or NUL. Only such names are ever renamed or handed to the desktop.
 bool IsPlainFileName(std::string_view name);
+
+// `indices` sorted, each once: rows a command acts on count once however
+// they were gathered.
+std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices);
 
 // A colour as red, green and blue.
 struct Rgb {

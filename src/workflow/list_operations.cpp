@@ -7,13 +7,6 @@
 namespace vask {
 namespace {
 
-// Sorted without repeats, so each row counts once.
-std::vector<std::size_t> Distinct(std::vector<std::size_t> indices) {
-  std::sort(indices.begin(), indices.end());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  return indices;
-}
-
 // The name the row's file has on disk as far as the row knows.
 const std::string& NameOnDisk(const CandidateRow& row) {
   const bool renamed = row.Status != RowStatus::Pending && row.Status != RowStatus::Failed;
@@ -35,12 +28,12 @@ void RemoveCompletedRows(CandidateList& list) {
 }
 
 void RemoveRows(CandidateList& list, const std::vector<std::size_t>& indices) {
-  const auto doomed = Distinct(indices);
+  const auto doomed = DistinctRows(indices);
   list.RemoveIf([&](const CandidateRow&, std::size_t i) { return std::binary_search(doomed.begin(), doomed.end(), i); });
 }
 
 void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {
-  for (std::size_t i : Distinct(indices)) {
+  for (std::size_t i : DistinctRows(indices)) {
     if (i < list.Size()) list.Update(i, [](CandidateRow& row) { row.Checked = !row.Checked; });
   }
 }

@@ -7,23 +7,19 @@
 namespace vask {
 namespace {
 
-void ShowError(Interaction& ui, std::u16string_view text) {
-  ui.MessageBox(Owner::MainWindow, text, u"エラー", Buttons::Ok, Icon::Error);
-}
-
 // Refuses an empty or wholly invalid table and asks about invalid rules.
 // True when the scan may go on.
 bool RulesUsable(const RuleState& rules, Interaction& ui) {
-  if (rules.RuleCount <= 0) {
-    ShowError(ui, u"正規表現テーブルが存在しません。");
+  if (rules.RuleCount() <= 0) {
+    ShowError(ui, Owner::MainWindow, u"正規表現テーブルが存在しません。");
     return false;
   }
-  if (rules.ValidRuleCount <= 0) {
-    ShowError(ui, u"有効な正規表現テーブルが存在しません。");
+  if (rules.ValidRuleCount() <= 0) {
+    ShowError(ui, Owner::MainWindow, u"有効な正規表現テーブルが存在しません。");
     return false;
   }
-  if (rules.RuleCount == rules.ValidRuleCount) return true;
-  const auto warning = FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount - rules.ValidRuleCount});
+  if (rules.RuleCount() == rules.ValidRuleCount()) return true;
+  const auto warning = FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount() - rules.ValidRuleCount()});
   return ui.MessageBox(Owner::MainWindow, warning, u"警告", Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
@@ -61,22 +57,26 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   return scanned;
 }
 
-void ScanFolder(ScanContext& context, bool pickFolder) {
-  Interaction& ui = context.Ui;
-  if (!RulesUsable(context.Rules, ui)) return;
-  if (pickFolder) {
-    if (!ui.ExecuteFileDialog(Owner::MainWindow, context.OpenDialog1)) return;
-    context.CurrentFolder = files::ExtractFileDir(context.OpenDialog1.FileName);
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder,
+                                            bool pick_folder, Interaction& ui) {
+  if (!RulesUsable(rules, ui)) return std::nullopt;
+  std::string folder = current_folder;
+  if (pick_folder) {
+    std::optional<std::string> file = ui.ChooseFile(Owner::MainWindow, FilePurpose::ScanFolder, {});
+    if (!file) return std::nullopt;
+    folder = files::ExtractFileDir(*file);
   }
   // A folder given relative to the working folder (from the settings or the
   // favourites) is fixed now, so that the rename and its log name this folder.
-  context.CurrentFolder = files::AbsolutePath(context.CurrentFolder);
-  const std::string folder = context.CurrentFolder;
+  return files::AbsolutePath(folder);
+}
+
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui) {
   files::SetWorkingFolder(folder);
-  auto scanned = ScanRows(folder, context.Rules);
-  if (!scanned) return ShowError(ui, u"対象となるフォルダが存在しないかファイルが存在しません。");
+  auto scanned = ScanRows(folder, rules);
+  if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
   const std::size_t matched = scanned->Rows.size();
-  context.List.Replace(folder, std::move(scanned->Rows));
+  list.Replace(folder, std::move(scanned->Rows));
   ReportScan(matched, scanned->Unrepresentable, ui);
 }
 

@@ -12,19 +12,17 @@
 
 namespace vask {
 
-// What the scan reads and changes.
-struct ScanContext {
-  const RuleState& Rules;
-  std::string& CurrentFolder;
-  FileDialog& OpenDialog1;  // asks for a file whose folder is scanned
-  CandidateList& List;
-  Interaction& Ui;
-};
+// The first step of the scan command: the folder to scan. Refuses an empty or
+// wholly invalid rule table and asks about invalid rules; with `pick_folder`
+// the user then picks a file, whose folder is scanned. The folder made
+// absolute against the working folder, or nullopt when the scan stops here.
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder,
+                                            bool pick_folder, Interaction& ui);
 
-// The scan command. With `pickFolder` the user first picks a file, whose
-// folder becomes the current folder. Refuses an empty or wholly invalid rule
-// table and a folder that cannot be read; otherwise replaces the rows.
-void ScanFolder(ScanContext& context, bool pickFolder);
+// The second step: makes `folder` the working folder and replaces the rows by
+// its files whose names the rules change, then reports the count. A folder
+// that cannot be read is reported and the rows stay.
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui);
 
 // The rows for the files of one folder.
 struct ScannedRows {

@@ -20,10 +20,8 @@ struct SelectedFiles {
 // Only a plain name that the code page holds is offered: any other could
 // reach a file outside the folder or reach the desktop changed.
 SelectedFiles FilesOfSelection(const CandidateList& list, std::vector<std::size_t> selected) {
-  std::sort(selected.begin(), selected.end());
-  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
   SelectedFiles found;
-  for (std::size_t i : selected) {
+  for (std::size_t i : DistinctRows(std::move(selected))) {
     if (i >= list.Size()) continue;
     const std::string& name = list.Row(i).OldName;
     std::string path = list.ListedFolder() + "/" + name;
@@ -85,7 +83,7 @@ void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& select
   SelectedFiles found = FilesOfSelection(list, selected);
   if (found.Offerable.empty()) {
     if (found.AnyRefused) {
-      ui.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error);
+      ShowError(ui, Owner::MainWindow, u"ファイルが存在しません。");
     }
     return;
   }

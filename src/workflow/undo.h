@@ -4,12 +4,16 @@
 // out. In that order each file can go back to its name even when the batch
 // moved one file onto a name it had freed from another.
 
-#include "workflow/batch_rename.h"
+#include <string>
+
+#include "platform/interaction.h"
+#include "workflow/candidate_list.h"
 
 namespace vask {
 
-// The undo command: after asking, replaces the rows by the last batch's
-// renames turned round, in the folder of that batch. Renames nothing itself.
-void ListLastBatch(BatchContext& context);
+// The undo command: after asking, replaces the rows of `list` by the renames
+// of the last batch in the rename log at `log_path`, turned round, in the
+// folder of that batch. Renames nothing itself.
+void ListLastBatch(CandidateList& list, const std::string& log_path, Interaction& ui);
 
 }  // namespace vask

@@ -1,4 +1,4 @@
-#include "favorites/fav_dialog.h"
+#include "favorites/qt/fav_dialog.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -35,8 +35,9 @@ class FavDialogTest : public QObject {
  private:
   // Shows a fresh editor on `favorites`.
   TFavDialog& Show(Favorites favorites) {
-    favorites_ = std::move(favorites);
-    dialog_ = std::make_unique<TFavDialog>(favorites_, *ui_);
+    renamer_ = std::make_unique<Renamer>(FilesBesideProgram(dir_->Path()), *ui_);
+    for (std::string& favorite : favorites) renamer_->AddFavorite(std::move(favorite));
+    dialog_ = std::make_unique<TFavDialog>(*renamer_, *ui_);
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get())) QTest::qFail("the editor was not shown", __FILE__, __LINE__);
@@ -84,9 +85,9 @@ class FavDialogTest : public QObject {
     QCoreApplication::sendEvent(window, &drop);
   }
 
-  Favorites favorites_;
   std::unique_ptr<testing::TempDir> dir_;
   std::unique_ptr<testing::ScriptedInteraction> ui_;
+  std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<TFavDialog> dialog_;
   QStringList failures_;
 
@@ -100,6 +101,7 @@ class FavDialogTest : public QObject {
 
   void cleanup() {
     dialog_.reset();
+    renamer_.reset();
     ui_.reset();  // reports what was expected and never came
     dir_.reset();
     QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(u'\n')));
@@ -118,8 +120,6 @@ class FavDialogTest : public QObject {
     });
     QVERIFY(d.OKBtn->isDefault());
     QVERIFY(d.Button1->isEnabled());
-    QCOMPARE(d.OpenDialog1.Filter, std::u16string());
-    QCOMPARE(d.OpenDialog1.DefaultExt, std::u16string());
   }
 
   void TabGoesThroughTheControlsInOrder() {
@@ -130,16 +130,16 @@ class FavDialogTest : public QObject {
 
   void ShowingListsTheFavoritesWithNothingSelected() {
     TFavDialog& d = Show({"/b", "", "/a", "/b"});
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QVERIFY(d.ListBox1->selectedItems().isEmpty());
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
 
     // Showing again starts afresh from the list as it is now.
     ClickRow(1);
     d.hide();
-    favorites_.push_back("/c");
+    renamer_->AddFavorite("/c");
     d.show();
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
   }
 
@@ -163,7 +163,10 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show(favorites);
     ClickRow(row);
     QCOMPARE(ButtonStates(), states);
-    QCOMPARE(d.OpenDialog1.InitialDir, favorites[static_cast<std::size_t>(row)]);
+    // The file dialog of 追加 opens in the selected favourite.
+    ui_->ExpectFileDialog(std::nullopt);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QCOMPARE(ui_->ShownDialogs().back().InitialDir, favorites[static_cast<std::size_t>(row)]);
   }
 
   void KeysMoveTheSelectionAndTheButtonsFollow() {
@@ -186,17 +189,17 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(0);
     QTest::mouseClick(d.Button5, Qt::LeftButton);
-    QCOMPARE(favorites_, (Favorites{"/b", "/a", "/c"}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/b", "/a", "/c"}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
     QTest::mouseClick(d.Button5, Qt::LeftButton);
-    QCOMPARE(favorites_, (Favorites{"/b", "/c", "/a"}));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/b", "/c", "/a"}));
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
     QTest::mouseClick(d.Button4, Qt::LeftButton);
     QTest::mouseClick(d.Button4, Qt::LeftButton);
-    QCOMPARE(favorites_, (Favorites{"/a", "/b", "/c"}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/b", "/c"}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(0)});
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
   }
@@ -205,8 +208,8 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(1);
     QTest::mouseClick(d.Button2, Qt::LeftButton);
-    QCOMPARE(favorites_, (Favorites{"/a", "/c"}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/c"}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QVERIFY(d.ListBox1->selectedItems().isEmpty());
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
   }
@@ -215,7 +218,7 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/only"});
     ClickRow(0);
     QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);  // "削除(&R)", clicked after its animation
-    QTRY_VERIFY(favorites_.empty());
+    QTRY_VERIFY(renamer_->Favorites().empty());
     QCOMPARE(d.ListBox1->count(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QVERIFY(d.Button1->isEnabled());
@@ -228,8 +231,8 @@ class FavDialogTest : public QObject {
     ui_->ExpectFileDialog(file).ExpectFileDialog(std::nullopt);
     QTest::mouseClick(d.Button1, Qt::LeftButton);
     QTest::mouseClick(d.Button1, Qt::LeftButton);  // cancelled
-    QCOMPARE(favorites_, (Favorites{"/a", "/b", dir_->Path()}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/b", dir_->Path()}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     // The last entry stays selected and "↓" stays as it was.
     QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
@@ -243,14 +246,15 @@ class FavDialogTest : public QObject {
     ClickRow(1);
     ui_->ExpectFileDialog(std::nullopt).ExpectFileDialog(file);
     QTest::mouseClick(d.Button3, Qt::LeftButton);  // cancelled
-    QCOMPARE(favorites_, (Favorites{"/a", from, "/c"}));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", from, "/c"}));
     QTest::mouseClick(d.Button3, Qt::LeftButton);
-    QCOMPARE(favorites_, (Favorites{"/a", dir_->Path(), "/c"}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", dir_->Path(), "/c"}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
-    for (const FileDialog& shown : ui_->ShownDialogs()) {
+    for (const auto& shown : ui_->ShownDialogs()) {
       QCOMPARE(shown.InitialDir, from);
-      QCOMPARE(shown.Mode, FileDialog::Kind::Open);
+      QCOMPARE(shown.Purpose, FilePurpose::FavoriteFolder);
+      QCOMPARE(shown.Window, Owner::FavoritesEditor);
     }
   }
 
@@ -267,8 +271,8 @@ class FavDialogTest : public QObject {
     QTest::mouseClick(d.Button1, Qt::LeftButton);
     QTest::mouseClick(d.Button3, Qt::LeftButton);
     Drop({file, odd, dir_->CreateFile("plain.txt")});  // one warning for the drop
-    QCOMPARE(favorites_, (Favorites{"/a", dir_->Path()}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", dir_->Path()}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
   }
 
   void DroppedFilesAddTheirFolderEachTime() {
@@ -277,8 +281,8 @@ class FavDialogTest : public QObject {
                                       dir_->CreateFile("photos/3.jpg")};
     TFavDialog& d = Show({"/a"});
     Drop(files);
-    QCOMPARE(favorites_, (Favorites{"/a", folder, folder, folder}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{"/a", folder, folder, folder}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QVERIFY(d.isVisible());
   }
@@ -288,8 +292,8 @@ class FavDialogTest : public QObject {
     std::string file = dir_->CreateFile("notes.txt");
     Show({});
     Drop({*dir_ / "gone", folder, file, "/"});
-    QCOMPARE(favorites_, (Favorites{folder, dir_->Path(), "/"}));
-    QCOMPARE(Rows(), Texts(favorites_));
+    QCOMPARE(renamer_->Favorites(), (Favorites{folder, dir_->Path(), "/"}));
+    QCOMPARE(Rows(), Texts(renamer_->Favorites()));
   }
 
   void ClosingInAnyWayKeepsEveryChange() {
@@ -302,11 +306,11 @@ class FavDialogTest : public QObject {
     ui_->ExpectFileDialog(file);
     QTest::mouseClick(d.Button1, Qt::LeftButton);
     const Favorites changed = {"/c", "/b", dir_->Path()};
-    QCOMPARE(favorites_, changed);
+    QCOMPARE(renamer_->Favorites(), changed);
 
     QVERIFY(d.close());  // the close box
     QVERIFY(!d.isVisible());
-    QCOMPARE(favorites_, changed);
+    QCOMPARE(renamer_->Favorites(), changed);
 
     d.show();
     d.activateWindow();
@@ -316,7 +320,7 @@ class FavDialogTest : public QObject {
     QTest::keyClick(d.ListBox1, Qt::Key_Return);  // the default button
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(favorites_, changed);
+    QCOMPARE(renamer_->Favorites(), changed);
   }
 };
 

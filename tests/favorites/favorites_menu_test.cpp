@@ -1,4 +1,4 @@
-#include "favorites/favorites_menu.h"
+#include "favorites/qt/favorites_menu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
 namespace vask {
 namespace {
 
-using testing::GTestInteraction;
 using testing::MakeSocket;
 using testing::TempDir;
 using Favorites = std::vector<std::string>;
 
-const std::u16string kReadOnlyText = u"お気に入りファイルが読み取り専用となっているため、\n保存されませんでした。";
-const std::u16string kNotSavedText = u"お気に入りファイルを保存できませんでした。";
-const std::u16string kLineBreakText = u"改行を含むフォルダはお気に入りに追加できません。";
 
 struct LoadCase {
   const char* what;
@@ -67,55 +62,6 @@ TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
   EXPECT_EQ(LoadFavorites(path), Favorites{"/a"});
 }
 
-TEST(FavoritesStore, SaveWritesOneLineEachAndReadsBackTheSame) {
-  TempDir dir;
-  GTestInteraction ui;
-  const Favorites favorites = {"/b", "", "/a", "/b", "/" + std::string(3000, 'z'), "/名前 & 空白"};
-  ASSERT_TRUE(SaveFavorites(dir / "vaskfav.dat", favorites, ui));
-  EXPECT_EQ(dir.Read("vaskfav.dat"), "/b\n\n/a\n/b\n/" + std::string(3000, 'z') + "\n/名前 & 空白\n");
-  EXPECT_EQ(LoadFavorites(dir / "vaskfav.dat"), favorites);
-}
-
-TEST(FavoritesStore, SaveReplacesTheWholeOldContent) {
-  TempDir dir;
-  GTestInteraction ui;
-  dir.CreateFile("vaskfav.dat", "/old/one\n/old/two\n/old/three\n");
-  ASSERT_TRUE(SaveFavorites(dir / "vaskfav.dat", {"/new"}, ui));
-  EXPECT_EQ(dir.Read("vaskfav.dat"), "/new\n");
-  ASSERT_TRUE(SaveFavorites(dir / "vaskfav.dat", {}, ui));
-  EXPECT_EQ(dir.Read("vaskfav.dat"), "");
-}
-
-TEST(FavoritesStore, SaveLeavesAReadOnlyFileAsItWas) {
-  TempDir dir;
-  GTestInteraction ui;
-  std::string path = dir.CreateFile("vaskfav.dat", "/kept\n");
-  testing::SetMode(path, 0444);
-  ui.ExpectMessageBox(kReadOnlyText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
-  EXPECT_FALSE(SaveFavorites(path, {"/new"}, ui));
-  EXPECT_EQ(dir.Read("vaskfav.dat"), "/kept\n");
-}
-
-TEST(FavoritesStore, SaveToAPathThatCannotBeOpenedTellsTheUser) {
-  TempDir dir;
-  GTestInteraction ui;
-  std::string path = dir.CreateDir("vaskfav.dat");
-  dir.CreateFile("vaskfav.dat/inside", "x");
-  ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
-  EXPECT_FALSE(SaveFavorites(path, {"/new"}, ui));
-  EXPECT_TRUE(files::DirectoryExists(path));
-  EXPECT_EQ(dir.Read("vaskfav.dat/inside"), "x");
-}
-
-TEST(FavoritesStore, SaveReportsAFailedWrite) {
-  TempDir dir;
-  GTestInteraction ui;
-  files::InjectFault(files::FaultOp::Write, 3, std::errc::no_space_on_device);
-  ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
-  EXPECT_FALSE(SaveFavorites(dir / "vaskfav.dat", {"/a", "/b", "/c"}, ui));
-  files::ClearFaults();
-}
-
 TEST(FavoritesStore, AddKeepsEveryFolderWithoutLineBreak) {
   Favorites favorites;
   for (const char* folder : {"/a", "/a", "", "/does/not/exist", "/with\ttab"}) EXPECT_TRUE(AddFavorite(favorites, folder));
@@ -136,43 +82,6 @@ TEST(FavoritesStore, ReplaceKeepsThePlace) {
   Favorites favorites = {"/a", "/b", "/c"};
   EXPECT_TRUE(ReplaceFavorite(favorites, 1, "/new"));
   EXPECT_EQ(favorites, (Favorites{"/a", "/new", "/c"}));
-}
-
-TEST(FavoritesStore, RefusedFolderIsWarnedInTheOwnersBox) {
-  GTestInteraction ui;
-  Favorites favorites;
-  ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor);
-  EXPECT_FALSE(AddFavoriteOrWarn(favorites, "/a\nb", ui, Owner::FavoritesEditor));
-  EXPECT_TRUE(AddFavoriteOrWarn(favorites, "/a", ui, Owner::FavoritesEditor));
-  EXPECT_EQ(favorites, Favorites{"/a"});
-}
-
-TEST(FavoritesStore, AddCurrentFolderNeedsMoreThanOneByte) {
-  GTestInteraction ui;
-  Favorites favorites;
-  AddCurrentFolder(favorites, "", ui);
-  AddCurrentFolder(favorites, "/", ui);
-  AddCurrentFolder(favorites, "/a", ui);
-  AddCurrentFolder(favorites, "/a", ui);
-  EXPECT_EQ(favorites, (Favorites{"/a", "/a"}));
-
-  ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::MainWindow);
-  AddCurrentFolder(favorites, "/line\nbreak", ui);
-  EXPECT_EQ(favorites.size(), 2u);
-}
-
-TEST(FavoritesStore, AddFolderOfChosenFile) {
-  TempDir dir;
-  GTestInteraction ui;
-  FileDialog dialog;
-  Favorites favorites;
-  std::string file = dir.CreateFile("a.txt");
-  ui.ExpectFileDialog(file).ExpectFileDialog(std::nullopt).ExpectFileDialog("/a\nb/c.txt");
-  ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::MainWindow);
-  AddFolderOfChosenFile(favorites, dialog, ui);
-  AddFolderOfChosenFile(favorites, dialog, ui);
-  AddFolderOfChosenFile(favorites, dialog, ui);
-  EXPECT_EQ(favorites, Favorites{dir.Path()});
 }
 
 }  // namespace

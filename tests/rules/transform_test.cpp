@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "rules/rule_engine.h"
 #include "rules/rule_state.h"
 #include "support/rule_rows.h"
 
@@ -46,7 +47,7 @@ class TransformTest : public ::testing::TestWithParam<TransformCase> {};
 TEST_P(TransformTest, TransformsName) {
   const TransformCase& c = GetParam();
   RuleState state = CompiledTable(c.rules);
-  EXPECT_EQ(state.ValidRuleCount, c.valid_rules);
+  EXPECT_EQ(state.ValidRuleCount(), c.valid_rules);
   EXPECT_EQ(state.TransformName(c.name), c.expected);
 }
 
@@ -78,15 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});
-  EXPECT_EQ(state.RuleCount, 3);
-  EXPECT_EQ(state.ValidRuleCount, 0);
+  EXPECT_EQ(state.RuleCount(), 3);
+  EXPECT_EQ(state.ValidRuleCount(), 0);
+}
+
+// The table never holds more rows than a table file yields, and a row not in
+// use is never reached.
+TEST(RuleState, KeepsItsBounds) {
+  RuleState state;
+  for (int i = 0; i < RuleState::kMaxRows; ++i) ASSERT_TRUE(state.AppendRule(u"a", u"b"));
+  EXPECT_FALSE(state.AppendRule(u"one", u"more"));
+  EXPECT_EQ(state.RuleCount(), RuleState::kMaxRows);
+  EXPECT_THROW(state.ChangeRule(RuleState::kMaxRows, u"x", u"y"), std::out_of_range);
+  EXPECT_THROW(state.RemoveRule(-1), std::out_of_range);
+  state.Clear();
+  EXPECT_EQ(state.RuleCount(), 0);
+  EXPECT_EQ(state.TransformName("a"), "a");
 }
 
 TEST(CompileRules, RecompilingReplacesTheSlots) {
   RuleState state = CompiledTable({{u"a", u"b"}, {u"c", u"d"}});
-  state.RuleTexts[0][0] = u"(\n";
+  state.ChangeRule(0, u"(", u"b");
   state.CompileRules();
-  EXPECT_EQ(state.ValidRuleCount, 1);
+  EXPECT_EQ(state.ValidRuleCount(), 1);
   EXPECT_EQ(state.TransformName("ac"), "ad");
 }
 
@@ -95,7 +110,7 @@ TEST(CompileRules, RecompilingReplacesTheSlots) {
 TEST(EngineLimit, SkipsTheRuleAndGoesOn) {
   RuleState state = CompiledTable({{u"(x+x+)+y", u"q"}, {u"x", u"z"}});
   std::u16string name(30, u'x');
-  EXPECT_THROW(ApplyRule(name, state.CompiledRules[0], state.CompiledFormats[0]), std::runtime_error);
+  EXPECT_THROW(ApplyRuleTexts(name, u"(x+x+)+y", u"q"), std::runtime_error);
   EXPECT_EQ(state.TransformName(std::string(30, 'x') + ".dat"), std::string(30, 'z') + ".dat");
 }
 

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "favorites/fav_dialog.h"
+#include "favorites/qt/fav_dialog.h"
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "platform/text_format.h"
@@ -26,7 +26,7 @@
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
-#include "table_editor/add_table.h"
+#include "table_editor/qt/add_table.h"
 
 namespace vask {
 
@@ -40,13 +40,21 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TempDir> exe_;
   std::unique_ptr<TempDir> data_;
   std::unique_ptr<QTestInteraction> ui_;
+  std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<TForm1> form_;
+
+  // The program as main() makes it: its state, then the window over it.
+  void MakeForm() {
+    form_.reset();
+    renamer_ = std::make_unique<Renamer>(FilesBesideProgram(exe_->Path()), *ui_);
+    form_ = std::make_unique<TForm1>(*renamer_, *ui_);
+  }
 
   // Starts the program with `rules` in its table and the data folder current.
   void Start(const std::vector<std::pair<std::u16string, std::u16string>>& rules = {{u"a", u"b"}}) {
     exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes(rules));
     exe_->CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data_->Path() + "\n");
-    form_ = std::make_unique<TForm1>(FilesBesideProgram(exe_->Path()), *ui_);
+    MakeForm();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
@@ -148,6 +156,7 @@ class MainWindowTest : public QObject {
 
   void cleanup() {
     form_.reset();
+    renamer_.reset();
     ui_.reset();
     data_.reset();
     exe_.reset();
@@ -205,7 +214,7 @@ class MainWindowTest : public QObject {
     ui_->ExpectFileDialog(other / "abc.txt");
     ExpectScanResult(1);
     ChooseMenu(form_->O1);
-    QCOMPARE(form_->CurrentFolder, other.Path());
+    QCOMPARE(renamer_->CurrentFolder(), other.Path());
     QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
     QCOMPARE(Cell(0, 0), QStringLiteral("bbc.txt"));
   }
@@ -223,7 +232,7 @@ class MainWindowTest : public QObject {
     Drop({data_->Path(), other.Path()});  // only the first item counts
     QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
     Drop({data_->Path() + "/gone"});
-    QCOMPARE(form_->CurrentFolder, data_->Path());
+    QCOMPARE(renamer_->CurrentFolder(), data_->Path());
     Drop({"/"});
     QCOMPARE(form_->StatusPanel->text(), QStringLiteral("現在のフォルダ: //*.*"));
   }
@@ -235,7 +244,7 @@ class MainWindowTest : public QObject {
     Scan(1);
     Drop({other.Path()});
     QCOMPARE(Model()->rowCount(), 1);
-    QCOMPARE(form_->Candidates.ListedFolder(), data_->Path());
+    QCOMPARE(renamer_->Candidates().ListedFolder(), data_->Path());
   }
 
   void rowsAreColouredByStatus() {
@@ -521,7 +530,7 @@ class MainWindowTest : public QObject {
     ChooseMenu(form_->F1->menuAction());
     QTRY_VERIFY(form_->F1->isVisible());
     QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(form_->F1->actions().at(5)).center());
-    QCOMPARE(form_->CurrentFolder, other.Path());
+    QCOMPARE(renamer_->CurrentFolder(), other.Path());
     QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
   }
 
@@ -565,7 +574,7 @@ class MainWindowTest : public QObject {
     ChooseMenu(form_->S1);
     QVERIFY(!form_->AddTable->isVisible());
     QCOMPARE(exe_->Read("vasksetting.vsk"), testing::TableFileBytes({{u"a", u"b"}, {u"c", u"d"}, {u"(", u"x"}}));
-    QCOMPARE(form_->Rules.ValidRuleCount, 2);
+    QCOMPARE(renamer_->Rules().ValidRuleCount(), 2);
     form_->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
     ui_->ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
@@ -593,7 +602,7 @@ class MainWindowTest : public QObject {
     exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes({{u"a", u"b"}}));
     exe_->CreateFile("vaskrenamer.ini",
                      "[SETTINGS]\nSCREENWIDTH=30000\nSCREENHEIGHT=20000\nSCREENLEFT=-9000\nSCREENTOP=12000\n");
-    form_ = std::make_unique<TForm1>(FilesBesideProgram(exe_->Path()), *ui_);
+    MakeForm();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -11,11 +11,11 @@ namespace vask::testing {
 
 using RuleRows = std::vector<std::pair<std::u16string, std::u16string>>;
 
-// Replaces the rule texts of `state` by `rows`, each text ending in a line
-// feed; compiles nothing.
+// Replaces the rule texts of `state` by `rows` as typed, each stored ending
+// in a line feed; compiles nothing.
 inline void FillRuleRows(RuleState& state, const RuleRows& rows) {
-  state.RuleCount = 0;
-  for (const auto& [before, after] : rows) state.RuleTexts[state.RuleCount++] = {before + u"\n", after + u"\n"};
+  state.Clear();
+  for (const auto& [before, after] : rows) state.AppendRule(before, after);
 }
 
 // Replaces the rules of `state` by `rows` and compiles them.

@@ -100,12 +100,12 @@ void ScriptedInteraction::ShowMessage(std::u16string_view text) {
   if (e && e->text != text) report_("simple message differs: got " + Utf8(text) + "; expected " + Utf8(e->text));
 }
 
-bool ScriptedInteraction::ExecuteFileDialog(Owner, FileDialog& dialog) {
-  shown_dialogs_.push_back(dialog);
-  auto e = Next(Kind::FileDialog, "filter " + Utf8(dialog.Filter) + " in " + dialog.InitialDir);
-  if (!e || !e->path) return false;
-  dialog.FileName = *e->path;
-  return true;
+std::optional<std::string> ScriptedInteraction::ChooseFile(Owner owner, FilePurpose purpose,
+                                                           const std::string& initial_dir) {
+  shown_dialogs_.push_back({owner, purpose, initial_dir});
+  auto e = Next(Kind::FileDialog, "file dialog in " + initial_dir);
+  if (!e) return std::nullopt;
+  return e->path;
 }
 
 ShellAction ScriptedInteraction::ChooseShellAction(Owner, const std::vector<std::string>& paths) {

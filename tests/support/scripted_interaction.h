@@ -26,7 +26,7 @@ class ScriptedInteraction : public Interaction {
                                         Answer answer, Owner owner = Owner::MainWindow);
   // Expects the simple message dialog with this text.
   ScriptedInteraction& ExpectShowMessage(std::u16string text);
-  // Expects a file dialog; chooses `path`, or cancels with nullopt.
+  // Expects a file to be asked for; chooses `path`, or cancels with nullopt.
   ScriptedInteraction& ExpectFileDialog(std::optional<std::string> path);
   // Expects the file actions popup; picks `action`.
   ScriptedInteraction& ExpectShellAction(ShellAction action);
@@ -36,7 +36,13 @@ class ScriptedInteraction : public Interaction {
 
   // What the program did, for assertions.
   const std::vector<std::u16string>& MessageTexts() const { return message_texts_; }
-  const std::vector<FileDialog>& ShownDialogs() const { return shown_dialogs_; }
+  // A file asked for: by which window, for what, opening where.
+  struct FileRequest {
+    Owner Window = Owner::None;
+    FilePurpose Purpose = FilePurpose::ScanFolder;
+    std::string InitialDir;
+  };
+  const std::vector<FileRequest>& ShownDialogs() const { return shown_dialogs_; }
   const std::vector<std::vector<std::string>>& ShellPaths() const { return shell_paths_; }
   const std::vector<std::string>& Opened() const { return opened_; }
   const std::vector<std::string>& Copied() const { return copied_; }
@@ -50,7 +56,7 @@ class ScriptedInteraction : public Interaction {
   Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
                     Icon icon) override;
   void ShowMessage(std::u16string_view text) override;
-  bool ExecuteFileDialog(Owner owner, FileDialog& dialog) override;
+  std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) override;
   ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) override;
   bool OpenWithDefaultApplication(const std::vector<std::string>& paths) override;
   bool ShowInFileManager(const std::vector<std::string>& paths) override;
@@ -74,7 +80,7 @@ class ScriptedInteraction : public Interaction {
   FailureReporter report_;
   std::deque<Expected> expected_;
   std::vector<std::u16string> message_texts_;
-  std::vector<FileDialog> shown_dialogs_;
+  std::vector<FileRequest> shown_dialogs_;
   std::vector<std::vector<std::string>> shell_paths_;
   std::vector<std::string> opened_, copied_, trashed_;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> trash_;

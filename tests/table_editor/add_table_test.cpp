@@ -26,7 +26,7 @@
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
-#include "table_editor/add_table.h"
+#include "table_editor/qt/add_table.h"
 
 namespace vask {
 
@@ -57,11 +57,10 @@ class AddTableTest : public QObject {
   // Shows a fresh editor on the table file "vasksetting.vsk" holding `rows`,
   // read into the rule table as at start-up.
   TAddTable& Show(const Rows& rows) {
-    table_path_ = exe_->CreateFile("vasksetting.vsk", TableFileBytes(rows));
-    rules_ = std::make_unique<RuleState>();
-    for (const auto& [before, after] : WithLineFeeds(rows)) rules_->RuleTexts[rules_->RuleCount++] = {before, after};
-    default_table_ = *exe_ / "vasksetting.vsk";
-    dialog_ = std::make_unique<TAddTable>(*rules_, table_path_, default_table_, *ui_);
+    exe_->CreateFile("vasksetting.vsk", TableFileBytes(rows));
+    renamer_ = std::make_unique<Renamer>(FilesBesideProgram(exe_->Path()), *ui_);
+    renamer_->Start(WindowSettings{});
+    dialog_ = std::make_unique<TAddTable>(*renamer_, *ui_);
     Reopen();
     return *dialog_;
   }
@@ -123,7 +122,7 @@ class AddTableTest : public QObject {
 
   Rows Stored() const {
     Rows rows;
-    for (int r = 0; r < rules_->RuleCount; ++r) rows.emplace_back(rules_->RuleTexts[r][0], rules_->RuleTexts[r][1]);
+    for (const auto& [before, after] : renamer_->Rules().RuleTexts()) rows.emplace_back(before, after);
     return rows;
   }
 
@@ -158,9 +157,7 @@ class AddTableTest : public QObject {
   }
 
   std::unique_ptr<TempDir> exe_;
-  std::unique_ptr<RuleState> rules_;
-  std::string table_path_;
-  std::string default_table_;
+  std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
 
@@ -172,8 +169,8 @@ class AddTableTest : public QObject {
 
   void cleanup() {
     dialog_.reset();
+    renamer_.reset();
     ui_.reset();  // reports what was expected and never came
-    rules_.reset();
     exe_.reset();
     codepage::SetCodePage("UTF-8");
   }
@@ -220,12 +217,6 @@ class AddTableTest : public QObject {
     QCOMPARE(d.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(d.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(d.Button1->isDefault());
-    for (const FileDialog* dialog : {&d.OpenDialog1, &d.SaveDialog1}) {
-      QCOMPARE(dialog->Filter, std::u16string(u"テーブルファイル(*.vsk)|*.vsk"));
-      QCOMPARE(dialog->DefaultExt, std::u16string(u"vsk"));
-    }
-    QCOMPARE(d.OpenDialog1.Mode, FileDialog::Kind::Open);
-    QCOMPARE(d.SaveDialog1.Mode, FileDialog::Kind::Save);
   }
 
   void tabGoesThroughTheControlsInOrder() {
@@ -334,7 +325,7 @@ class AddTableTest : public QObject {
     Enter("one", "more");
     Click(d.Button1);
     QCOMPARE(RowCount(), 128);
-    QCOMPARE(rules_->RuleCount, 128);
+    QCOMPARE(renamer_->Rules().RuleCount(), 128);
     QCOMPARE(d.Edit1->text(), QStringLiteral("one"));
     QCOMPARE(d.Edit2->text(), QStringLiteral("more"));
   }
@@ -422,7 +413,7 @@ class AddTableTest : public QObject {
     ClickRow(0);
     ExpectRemoveQuestion(Answer::Ok);
     QTest::keyClick(d.ListView1, Qt::Key_Delete);
-    QCOMPARE(rules_->RuleCount, 0);
+    QCOMPARE(renamer_->Rules().RuleCount(), 0);
     QCOMPARE(RowCount(), 0);
   }
 
@@ -505,13 +496,13 @@ class AddTableTest : public QObject {
     Click(d.Button6);
     QCOMPARE(Stored(), WithLineFeeds({{u"o", u"p"}}));
     QCOMPARE(ListRows(), QStringList({"o|p|"}));
-    QCOMPARE(table_path_, other);
+    QCOMPARE(renamer_->TableFilePath(), other);
     QCOMPARE(d.Label4->text(), QStringLiteral("other.vsk"));
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QCOMPARE(exe_->Read("vasksetting.vsk"), before);
-    for (const FileDialog& shown : ui_->ShownDialogs()) {
+    for (const auto& shown : ui_->ShownDialogs()) {
       QCOMPARE(shown.InitialDir, exe_->Path());
-      QCOMPARE(shown.Mode, FileDialog::Kind::Open);
+      QCOMPARE(shown.Purpose, FilePurpose::OpenTable);
     }
   }
 
@@ -537,14 +528,14 @@ class AddTableTest : public QObject {
     ui_->ExpectFileDialog(*exe_ / "saved.vsk");
     Click(d.Button7);
     QCOMPARE(exe_->Read("saved.vsk"), TableFileBytes({{u"a", u"b"}, {u"(", u"x"}}));
-    QCOMPARE(table_path_, *exe_ / "saved.vsk");
+    QCOMPARE(renamer_->TableFilePath(), *exe_ / "saved.vsk");
     QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
-    QCOMPARE(rules_->ValidRuleCount, 1);  // compiled
+    QCOMPARE(renamer_->Rules().ValidRuleCount(), 1);  // compiled
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QVERIFY(!Cell(1, 2).isEmpty());
-    for (const FileDialog& shown : ui_->ShownDialogs()) {
+    for (const auto& shown : ui_->ShownDialogs()) {
       QCOMPARE(shown.InitialDir, exe_->Path());
-      QCOMPARE(shown.Mode, FileDialog::Kind::Save);
+      QCOMPARE(shown.Purpose, FilePurpose::SaveTable);
     }
     Reopen();
     QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
@@ -572,13 +563,12 @@ class AddTableTest : public QObject {
     ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
     Drop({upper});
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
-    QCOMPARE(table_path_, *exe_ / "vasksetting.vsk");
+    QCOMPARE(renamer_->TableFilePath(), *exe_ / "vasksetting.vsk");
 
     Drop({lower, other});  // only the first is read
     QCOMPARE(ListRows(), QStringList({"l|m|"}));
-    QCOMPARE(table_path_, lower);
+    QCOMPARE(renamer_->TableFilePath(), lower);
     QCOMPARE(d.Label4->text(), QStringLiteral("rules.vsk"));
-    QCOMPARE(d.OpenDialog1.FileName, lower);
     QVERIFY(d.isVisible());
   }
 
@@ -591,7 +581,7 @@ class AddTableTest : public QObject {
     ui_->ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
                           Icon::Information, Answer::Ok, Owner::None);
     Reopen();
-    QCOMPARE(table_path_, *exe_ / "vasksetting.vsk");
+    QCOMPARE(renamer_->TableFilePath(), *exe_ / "vasksetting.vsk");
     QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
   }

@@ -26,13 +26,13 @@ RuleState Table(const Rows& rows) {
 
 RuleState TableOf(int count) {
   RuleState rules;
-  for (int i = 0; i < count; ++i) AppendRule(rules, u"r" + std::u16string(i + 1, u'x'), u"y");
+  for (int i = 0; i < count; ++i) rules.AppendRule(u"r" + std::u16string(i + 1, u'x'), u"y");
   return rules;
 }
 
 Rows Stored(const RuleState& rules) {
   Rows rows;
-  for (int r = 0; r < rules.RuleCount; ++r) rows.emplace_back(rules.RuleTexts[r][0], rules.RuleTexts[r][1]);
+  for (const auto& [before, after] : rules.RuleTexts()) rows.emplace_back(before, after);
   return rows;
 }
 
@@ -50,7 +50,7 @@ class CheckNewRuleTest : public ::testing::TestWithParam<AddCase> {};
 TEST_P(CheckNewRuleTest, RefusesInOrder) {
   const AddCase& c = GetParam();
   RuleState rules = TableOf(c.rules_before);
-  AppendRule(rules, u"abc", u"x");
+  rules.AppendRule(u"abc", u"x");
   EXPECT_EQ(CheckNewRule(rules, c.before, c.after), c.expected);
 }
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A table file may bring 129 rules; the editor adds none to it.
 TEST(CheckNewRule, RefusesWithATableFileOf129Rules) {
-  RuleState rules = TableOf(kRuleSlots);
+  RuleState rules = TableOf(RuleState::kMaxRows);
   EXPECT_EQ(CheckNewRule(rules, u"new", u"x"), AddRefusal::TableFull);
 }
 
@@ -102,34 +102,33 @@ TEST(ConfirmRemoveRule, OnlyOkRemoves) {
 
 TEST(AppendRule, StoresEachTextWithOneLineFeed) {
   RuleState rules = Table({{u"a", u"b"}});
-  AppendRule(rules, u"(x)", u"");
+  rules.AppendRule(u"(x)", u"");
   // A pasted line feed would split the table file's line and shift every later rule.
-  AppendRule(rules, u"ab\ncd", u"e\nf\n");
+  rules.AppendRule(u"ab\ncd", u"e\nf\n");
   EXPECT_EQ(Stored(rules), (Rows{{u"a\n", u"b\n"}, {u"(x)\n", u"\n"}, {u"abcd\n", u"ef\n"}}));
 }
 
 TEST(ChangeRule, StoresWhateverWasTyped) {
   RuleState rules = Table({{u"a", u"b"}, {u"c", u"d"}});
-  ChangeRule(rules, 1, u"a", u"a");
+  rules.ChangeRule(1, u"a", u"a");
   EXPECT_EQ(Stored(rules), (Rows{{u"a\n", u"b\n"}, {u"a\n", u"a\n"}}));
-  ChangeRule(rules, 0, u"", u"x");
+  rules.ChangeRule(0, u"", u"x");
   EXPECT_EQ(Stored(rules), (Rows{{u"\n", u"x\n"}, {u"a\n", u"a\n"}}));
 }
 
 TEST(RemoveRule, MovesTheLaterRulesUpInOrder) {
   RuleState rules = Table({{u"1", u"a"}, {u"2", u"b"}, {u"3", u"c"}});
-  RemoveRule(rules, 1);
+  rules.RemoveRule(1);
   EXPECT_EQ(Stored(rules), (Rows{{u"1\n", u"a\n"}, {u"3\n", u"c\n"}}));
-  RemoveRule(rules, 1);
+  rules.RemoveRule(1);
   EXPECT_EQ(Stored(rules), (Rows{{u"1\n", u"a\n"}}));
-  RemoveRule(rules, 0);
-  EXPECT_EQ(rules.RuleCount, 0);
-  EXPECT_EQ(rules.RuleTexts[0][0], u"");
+  rules.RemoveRule(0);
+  EXPECT_EQ(rules.RuleCount(), 0);
 }
 
 TEST(SwapRules, ExchangesTheStoredTexts) {
   RuleState rules = Table({{u"1", u"a"}, {u"2\r", u"b"}});
-  SwapRules(rules, 0, 1);
+  rules.SwapRules(0, 1);
   EXPECT_EQ(Stored(rules), (Rows{{u"2\r\n", u"b\n"}, {u"1\n", u"a\n"}}));
 }
 

@@ -82,7 +82,7 @@ TEST_P(FaultInBatch, LogHoldsWhatHappenedAndUndoRestoresIt) {
   ExpectRenameQuestion();
   if (c.op == FaultOp::Write) ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
   ExpectSummary(c.succeeded, c.failed);
-  RenameCheckedRows(batch_);
+  RenameCheckedRows(list_, log_path_, ui_);
 
   EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), c.succeeded);
   EXPECT_EQ(Logged(), RenamesOnDisk());
@@ -103,15 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs the batch in a child process that the file seam kills with SIGKILL
 // right after the nth call of `op`.
-void RenameInAChildKilledAfter(BatchContext& batch, FaultOp op, int nth) {
+void RenameInAChildKilledAfter(CandidateList& list, const std::string& log_path, FaultOp op, int nth) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ScriptedInteraction ui([](const std::string&) {});
     ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-    BatchContext context{batch.List, batch.LogPath, ui};
     files::InjectKill(op, nth);
-    RenameCheckedRows(context);
+    RenameCheckedRows(list, log_path, ui);
     ::_exit(0);
   }
   int status = 0;
@@ -133,7 +132,7 @@ class KilledBatch : public BrokenBatch {
 TEST_F(KilledBatch, AfterARecordTheLogHoldsEveryRename) {
   for (int made = 0; made < 4; ++made) {
     SCOPED_TRACE("killed after rename " + std::to_string(made) + " was recorded");
-    RenameInAChildKilledAfter(batch_, FaultOp::Write, made + 1);
+    RenameInAChildKilledAfter(list_, log_path_, FaultOp::Write, made + 1);
     EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), made);
     EXPECT_EQ(Logged(), RenamesOnDisk());
     UndoTheLog();
@@ -147,7 +146,7 @@ TEST_F(KilledBatch, AfterARecordTheLogHoldsEveryRename) {
 TEST_F(KilledBatch, BetweenARenameAndItsRecordOnlyThatRenameIsMissing) {
   for (int made = 1; made <= 4; ++made) {
     SCOPED_TRACE("killed right after rename " + std::to_string(made));
-    RenameInAChildKilledAfter(batch_, FaultOp::Rename, made);
+    RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, made);
     Renames happened = RenamesOnDisk();
     ASSERT_EQ(static_cast<int>(happened.size()), made);
     const auto [lastOld, lastNew] = happened.back();
@@ -166,7 +165,7 @@ TEST_F(KilledBatch, BetweenARenameAndItsRecordOnlyThatRenameIsMissing) {
 // When the unrecorded rename took a name the batch had freed, the undo cannot
 // give that name back: its row fails as taken, and no file is lost.
 TEST_F(BrokenBatch, AnUnrecordedRenameOntoAFreedNameKeepsItsFileAndItsName) {
-  RenameInAChildKilledAfter(batch_, FaultOp::Rename, 2);  // a to x recorded, b to a not
+  RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 2);  // a to x recorded, b to a not
   EXPECT_EQ(Logged(), (Renames{{"a", "x"}}));
   Undo();
   ASSERT_EQ(list_.Size(), 1u);

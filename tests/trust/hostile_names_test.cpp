@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/favorites_commands.h"
 #include "favorites/favorites_store.h"
 #include "support/folder_snapshot.h"
 #include "platform/codepage.h"
@@ -50,7 +51,7 @@ class HostileName : public WorkflowTest, public ::testing::WithParamInterface<Ho
       ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが1個あったため、処理しませんでした。", u"警告",
                            Buttons::Ok, Icon::Warning, Answer::Ok);
     }
-    ScanFolder(scan_, false);
+    ScanIntoList(current_, rules_, list_, ui_);
     list_.UpdateAll([&](CandidateRow& row) { row.Checked = row.OldName == c.name; });
   }
 
@@ -68,8 +69,7 @@ class HostileName : public WorkflowTest, public ::testing::WithParamInterface<Ho
 
   RuleState rules_;
   std::string current_ = folder_.Path();
-  FileDialog dialog_;
-  ScanContext scan_{rules_, current_, dialog_, list_, ui_};
+
 };
 
 TEST_P(HostileName, IsRenamedOnlyWhenAskedAndNoOtherFileIsTouched) {
@@ -156,10 +156,10 @@ TEST(ExplodingRule, LeavesTheScanBoundedAndTheGoodRuleApplied) {
   for (int i = 0; i < 20; ++i) folder.CreateFile(std::string(200, 'a') + std::to_string(i) + "!");
   RuleState rules;
   SetRuleRows(rules, {{u"(a+a+)+$", u"boom"}, {u"!$", u".txt"}});
-  ASSERT_EQ(rules.ValidRuleCount, 2);
+  ASSERT_EQ(rules.ValidRuleCount(), 2);
 
   const std::u16string longName(200, u'a');
-  EXPECT_THROW(ApplyRule(longName + u"0!", rules.CompiledRules[0], rules.CompiledFormats[0]), std::runtime_error);
+  EXPECT_THROW(ApplyRuleTexts(longName + u"0!", u"(a+a+)+$", u"boom"), std::runtime_error);
 
   const auto scanned = ScanRows(folder.Path(), rules);
   ASSERT_TRUE(scanned);

@@ -266,7 +266,7 @@ class RandomBatches : public WorkflowTest {
 
   void RenameAsTheUserWould(int succeeded, int failed) {
     if (std::none_of(list_.Rows().begin(), list_.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
-      RenameCheckedRows(batch_);  // asks nothing and does nothing
+      RenameCheckedRows(list_, log_path_, ui_);  // asks nothing and does nothing
       return;
     }
     Rename(succeeded, failed);

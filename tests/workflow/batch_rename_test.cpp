@@ -155,13 +155,13 @@ TEST_F(BatchRename, OnlyCompletedRowsCheckedStillRewritesTheLog) {
 }
 
 TEST_F(BatchRename, DoesNothingWithoutCheckedRows) {
-  RenameCheckedRows(batch_);  // empty list: no question
+  RenameCheckedRows(list_, log_path_, ui_);  // empty list: no question
 
   folder_.CreateFile("a");
   CandidateRow row = Row("b", "a");
   row.Checked = false;
   ListRows({row});
-  RenameCheckedRows(batch_);
+  RenameCheckedRows(list_, log_path_, ui_);
 
   EXPECT_EQ(folder_.Names(), Names{"a"});
   EXPECT_FALSE(files::FileExists(LogPath()));
@@ -173,7 +173,7 @@ TEST_F(BatchRename, CancelChangesNothing) {
   ListRows({Row("b", "a")});
   ExpectRenameQuestion(Answer::Cancel);
 
-  RenameCheckedRows(batch_);
+  RenameCheckedRows(list_, log_path_, ui_);
   EXPECT_EQ(folder_.Names(), Names{"a"});
   EXPECT_EQ(list_.Row(0).Status, RowStatus::Pending);
   EXPECT_TRUE(list_.Row(0).Checked);
@@ -193,22 +193,22 @@ TEST_F(BatchRename, FirstBatchCreatesTheLogWithoutAsking) {
 // log on OK, nothing renamed on Cancel.
 class UnwritableLog : public WorkflowTest, public ::testing::WithParamInterface<Answer> {
  protected:
-  // Renames the file `folder`/a to b through `context`, answering `question`.
-  void RenameAfter(std::u16string question, const std::string& folder, BatchContext& context) {
+  // Renames the file `folder`/a to b with the log at `log_path`, answering `question`.
+  void RenameAfter(std::u16string question, const std::string& folder, const std::string& log_path) {
     list_.Replace(folder, {Row("b", "a")});
     ExpectRenameQuestion();
     ui_.ExpectMessageBox(std::move(question), u"確認", Buttons::OkCancel, Icon::Information, GetParam());
     const bool goOn = GetParam() == Answer::Ok;
     if (goOn) ExpectSummary(1, 0);
 
-    RenameCheckedRows(context);
+    RenameCheckedRows(list_, log_path, ui_);
     EXPECT_EQ(files::FileExists(folder + "/b"), goOn);
     EXPECT_EQ(files::FileExists(folder + "/a"), !goOn);
     EXPECT_EQ(list_.Row(0).Status, goOn ? RowStatus::Completed : RowStatus::Pending);
   }
   void RenameAfter(std::u16string question) {
     folder_.CreateFile("a");
-    RenameAfter(std::move(question), folder_.Path(), batch_);
+    RenameAfter(std::move(question), folder_.Path(), log_path_);
   }
 
   static constexpr const char16_t* kCannotCreate =
@@ -224,9 +224,8 @@ TEST_P(UnwritableLog, ReadOnlyLogKeepsTheBatchBefore) {
 
 TEST_P(UnwritableLog, ExecutableFolderThatIsNoFolder) {
   const std::string logInNoFolder = exe_.CreateFile("file") + "/vasklog.vbk";
-  BatchContext context{list_, logInNoFolder, ui_};
   folder_.CreateFile("a");
-  RenameAfter(kCannotCreate, folder_.Path(), context);
+  RenameAfter(kCannotCreate, folder_.Path(), logInNoFolder);
 }
 
 TEST_P(UnwritableLog, LogThatIsAFolder) {
@@ -245,7 +244,7 @@ TEST_P(UnwritableLog, ListedFolderWithALineBreakIsNeverWrittenAsLineOne) {
   exe_.CreateFile("vasklog.vbk", "/before\n");
   const std::string folder = folder_.CreateDir("line\nbreak");
   folder_.CreateFile("line\nbreak/a");
-  RenameAfter(kCannotCreate, folder, batch_);
+  RenameAfter(kCannotCreate, folder, log_path_);
   EXPECT_EQ(Log(), "/before\n");
 }
 
@@ -261,7 +260,7 @@ TEST_F(BatchRename, LogWriteFailingHalfWayStopsWithTheLogTrue) {
   ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
   ExpectSummary(1, 0);
 
-  RenameCheckedRows(batch_);
+  RenameCheckedRows(list_, log_path_, ui_);
   EXPECT_EQ(folder_.Names(), (Names{"b", "c", "e"}));
   EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
   for (std::size_t i : {1u, 2u}) {
@@ -287,7 +286,7 @@ TEST_F(BatchRename, RenameThatCannotBeTakenBackAfterALogFailureIsShownDone) {
   ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
   ExpectSummary(1, 0);
 
-  RenameCheckedRows(batch_);
+  RenameCheckedRows(list_, log_path_, ui_);
   EXPECT_EQ(folder_.Names(), (Names{"b", "c"}));
   EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
   EXPECT_EQ(list_.Row(0).OldName, "b");

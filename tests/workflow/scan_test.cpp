@@ -37,10 +37,16 @@ class Scan : public ::testing::Test {
   TempDir folder_, earlier_;
   RuleState rules_;
   std::string current_ = folder_.Path();
-  FileDialog dialog_{FileDialog::Kind::Open, u"すべてのファイル(*.*)|*.*", u"vsk", {}, {}};
   CandidateList list_;
   GTestInteraction ui_;
-  ScanContext scan_{rules_, current_, dialog_, list_, ui_};
+
+  // The scan command as the program runs it: the folder, then the listing.
+  void ScanFolder(bool pick_folder) {
+    std::optional<std::string> folder = ChooseScanFolder(rules_, current_, pick_folder, ui_);
+    if (!folder) return;
+    current_ = *folder;
+    ScanIntoList(current_, rules_, list_, ui_);
+  }
 };
 
 struct RefusalCase {
@@ -60,7 +66,7 @@ TEST_P(ScanRefusal, ChangesNothing) {
   current_ = "/elsewhere";
   ui_.ExpectMessageBox(c.error, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
 
-  ScanFolder(scan_, pickFolder);
+  ScanFolder(pickFolder);
   EXPECT_EQ(current_, "/elsewhere");
   ExpectEarlierRowsKept();
 }
@@ -82,13 +88,13 @@ TEST_F(Scan, InvalidRulesAreCountedAndCancelChangesNothing) {
   ListEarlierRows();
   ui_.ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
                        Answer::Cancel);
-  ScanFolder(scan_, true);  // no file dialog after Cancel
+  ScanFolder(true);  // no file dialog after Cancel
   ExpectEarlierRowsKept();
 
   ui_.ExpectMessageBox(u"不正のある1個の正規表現は処理されません。", u"警告", Buttons::OkCancel, Icon::Warning,
                        Answer::Ok);
   ExpectResult(u"マッチするファイルが1個ありました。");
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a", "b"}}));
 }
 
@@ -102,7 +108,7 @@ TEST_F(Scan, ListsTheFilesWhoseNamesChangeAsCheckedPendingRows) {
   ListEarlierRows();
   ExpectResult(u"マッチするファイルが5個ありました。");
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{".hidden.jpeg", ".hidden.jpg"},
                                          {"A.jpeg", "A.jpg"},
@@ -126,7 +132,7 @@ TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {
   ListEarlierRows();
   ExpectResult(u"マッチするファイルはありませんでした。");
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_TRUE(list_.Empty());
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
 }
@@ -138,7 +144,7 @@ TEST_F(Scan, MissingFolderKeepsTheRows) {
   ui_.ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok,
                        Icon::Error, Answer::Ok);
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(current_, folder_ / "gone");
   ExpectEarlierRowsKept();
 }
@@ -153,7 +159,7 @@ TEST_F(Scan, RelativeFolderIsMadeAbsolute) {
   current_ = "sub";
   ExpectResult(u"マッチするファイルが1個ありました。");
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(current_, folder_ / "sub");
   EXPECT_EQ(list_.ListedFolder(), folder_ / "sub");
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a1", "b1"}}));
@@ -167,7 +173,7 @@ TEST_F(Scan, SecondScanReplacesEveryRow) {
   list_.Replace(folder_.Path(), {done, Row("q", "p")});
   ExpectResult(u"マッチするファイルが1個ありました。");
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a1", "b1"}}));
 }
 
@@ -179,11 +185,11 @@ TEST_F(Scan, OpenTakesTheFolderOfThePickedFile) {
   ui_.ExpectFileDialog(picked / "a.txt");
   ExpectResult(u"マッチするファイルが1個ありました。");
 
-  ScanFolder(scan_, true);
+  ScanFolder(true);
   EXPECT_EQ(current_, picked.Path());
   EXPECT_EQ(list_.ListedFolder(), picked.Path());
   ASSERT_EQ(ui_.ShownDialogs().size(), 1u);
-  EXPECT_EQ(ui_.ShownDialogs()[0].Filter, u"すべてのファイル(*.*)|*.*");
+  EXPECT_EQ(ui_.ShownDialogs()[0].Purpose, FilePurpose::ScanFolder);
 }
 
 TEST_F(Scan, OpenCancelledChangesNothing) {
@@ -191,7 +197,7 @@ TEST_F(Scan, OpenCancelledChangesNothing) {
   ListEarlierRows();
   ui_.ExpectFileDialog(std::nullopt);
 
-  ScanFolder(scan_, true);
+  ScanFolder(true);
   EXPECT_EQ(current_, folder_.Path());
   ExpectEarlierRowsKept();
 }
@@ -201,7 +207,7 @@ TEST_F(Scan, OpenAFileAtTheRootScansTheRoot) {
   ui_.ExpectFileDialog("/readme.txt");
   ExpectResult(u"マッチするファイルはありませんでした。");
 
-  ScanFolder(scan_, true);
+  ScanFolder(true);
   EXPECT_EQ(current_, "/");
   EXPECT_EQ(FolderStatusText(current_), u"現在のフォルダ: //*.*");
 }
@@ -215,7 +221,7 @@ TEST_F(Scan, NamesTheCodePageCannotHoldAreLeftOutWithAWarning) {
   ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが2個あったため、処理しませんでした。", u"警告",
                        Buttons::Ok, Icon::Warning, Answer::Ok);
 
-  ScanFolder(scan_, false);
+  ScanFolder(false);
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"good.txt", "good.dat"}}));
 }
 

@@ -161,17 +161,17 @@ TEST_F(UndoCommand, RefusesWhenTheLogGivesNothingToList) {
   ListRows(before);
 
   ExpectError(u"リネームのログファイルがありません。");
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
 
   exe_.CreateFile("vasklog.vbk", "");
   ExpectUndoQuestion();
   ExpectError(u"ファイルが空です。");
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
 
   exe_.CreateFile("vasklog.vbk", folder_.Path() + "/gone\na\nb\n");
   ExpectUndoQuestion();
   ExpectError(u"元のディレクトリが存在しません。");
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
 
   // A relative folder names whatever folder is the working one now.
   folder_.CreateDir("sub");
@@ -180,11 +180,11 @@ TEST_F(UndoCommand, RefusesWhenTheLogGivesNothingToList) {
   exe_.CreateFile("vasklog.vbk", "sub\na\nb\n");
   ExpectUndoQuestion();
   ExpectError(u"元のディレクトリが存在しません。");
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
 
   exe_.CreateFile("vasklog.vbk", folder_.Path() + "\na\nb\n");
   ExpectUndoQuestion(Answer::Cancel);
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
 
   ASSERT_EQ(list_.Size(), 1u);
   EXPECT_EQ(list_.Row(0).OldName, "x");
@@ -197,7 +197,7 @@ TEST_F(UndoCommand, LogThatCannotBeReadChangesNothing) {
   ExpectUndoQuestion();
   ExpectError(u"ログファイルを読み込めませんでした。");
 
-  ListLastBatch(batch_);
+  ListLastBatch(list_, log_path_, ui_);
   ASSERT_EQ(list_.Size(), 1u);
 }
 

@@ -53,12 +53,12 @@ class WorkflowTest : public ::testing::Test {
   void Rename(int succeeded, int failed) {
     ExpectRenameQuestion();
     ExpectSummary(succeeded, failed);
-    RenameCheckedRows(batch_);
+    RenameCheckedRows(list_, log_path_, ui_);
   }
   // A whole undo command that the user confirms.
   void Undo() {
     ExpectUndoQuestion();
-    ListLastBatch(batch_);
+    ListLastBatch(list_, log_path_, ui_);
   }
 
   static std::u16string FormatSummary(int succeeded, int failed) {
@@ -70,7 +70,6 @@ class WorkflowTest : public ::testing::Test {
   CandidateList list_;
   GTestInteraction ui_;
   const std::string log_path_ = exe_ / "vasklog.vbk";
-  BatchContext batch_{list_, log_path_, ui_};
 };
 
 }  // namespace vask::testing

@@ -15,12 +15,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/qt/qt_text.h"
+
 namespace vask {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::size_t Slot(Owner owner) { return static_cast<std::size_t>(owner); }
 
@@ -83,17 +81,56 @@ QString PatternsOf(const QString& patterns) {
   return list.join(u' ');
 }
 
+// The settings a file dialog of `purpose` starts with in the window of `owner`.
+FileDialog DialogFor(Owner owner, FilePurpose purpose) {
+  FileDialog dialog;
+  switch (purpose) {
+    case FilePurpose::ScanFolder:
+    case FilePurpose::FavoriteFolder:
+      // The favourites editor lists every file without naming a filter.
+      if (owner != Owner::FavoritesEditor) dialog.Filter = u"すべてのファイル(*.*)|*.*";
+      if (owner == Owner::MainWindow) dialog.DefaultExt = u"vsk";
+      break;
+    case FilePurpose::OpenTable:
+    case FilePurpose::SaveTable:
+      dialog.Mode = purpose == FilePurpose::SaveTable ? FileDialog::Kind::Save : FileDialog::Kind::Open;
+      dialog.Filter = u"テーブルファイル(*.vsk)|*.vsk";
+      dialog.DefaultExt = u"vsk";
+      break;
+  }
+  return dialog;
+}
+
+// The object name of the window that owns the boxes of `owner`.
+QString WindowName(Owner owner) {
+  switch (owner) {
+    case Owner::MainWindow: return QStringLiteral("Form1");
+    case Owner::TableEditor: return QStringLiteral("AddTable");
+    case Owner::FavoritesEditor: return QStringLiteral("FavDialog");
+    case Owner::None: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 void QtInteraction::SetOwnerWindow(Owner owner, QWidget* window) {
   if (owner != Owner::None) owners_[Slot(owner)] = window;
 }
 
-QWidget* QtInteraction::OwnerWindow(Owner owner) const { return owners_[Slot(owner)].data(); }
+QWidget* QtInteraction::OwnerWindow(Owner owner) const {
+  if (QWidget* registered = owners_[Slot(owner)].data()) return registered;
+  const QString name = WindowName(owner);
+  if (name.isEmpty()) return nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == name) return window;
+  }
+  return nullptr;
+}
 
 Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption,
                                  Buttons buttons, Icon icon) {
-  QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QMessageBox::NoButton, OwnerWindow(owner));
+  QMessageBox box(QtIcon(icon), Wide(caption), Wide(text), QMessageBox::NoButton, OwnerWindow(owner));
   std::vector<std::pair<QAbstractButton*, Answer>> answers;
   for (const BoxButton& button : ButtonsOf(buttons)) {
     QPushButton* added = box.addButton(QString::fromUtf16(button.label), button.role);
@@ -110,10 +147,21 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
 }
 
 void QtInteraction::ShowMessage(std::u16string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToQString(text),
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Wide(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();
+}
+
+std::optional<std::string> QtInteraction::ChooseFile(Owner owner, FilePurpose purpose,
+                                                     const std::string& initial_dir) {
+  auto entry = dialogs_.try_emplace({owner, purpose}, DialogFor(owner, purpose));
+  FileDialog& dialog = entry.first->second;
+  dialog.InitialDir = initial_dir;
+  // The favourites' dialogs start without a name: each asks for a new folder.
+  if (purpose == FilePurpose::FavoriteFolder) dialog.FileName.clear();
+  if (!ExecuteFileDialog(owner, dialog)) return std::nullopt;
+  return dialog.FileName;
 }
 
 bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
@@ -126,7 +174,7 @@ bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
   window.setOption(QFileDialog::HideNameFilterDetails);
   QString filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) window.setNameFilter(filters);
-  window.setDefaultSuffix(ToQString(dialog.DefaultExt));
+  window.setDefaultSuffix(Wide(dialog.DefaultExt));
   if (!dialog.InitialDir.empty()) window.setDirectory(QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)));
   if (!dialog.FileName.empty()) window.selectFile(QFile::decodeName(QByteArray::fromStdString(dialog.FileName)));
   if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return false;
@@ -186,7 +234,7 @@ std::vector<std::string> QtInteraction::MoveToTrash(const std::vector<std::strin
 }
 
 QString QtNameFilters(std::u16string_view filter) {
-  QStringList parts = ToQString(filter).split(u'|');
+  QStringList parts = Wide(filter).split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     filters.append(parts[i] + QStringLiteral(" (") + PatternsOf(parts[i + 1]) + u')');

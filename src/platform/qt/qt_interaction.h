@@ -11,27 +11,45 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/interaction.h"
 
 namespace vask {
 
+// A file dialog of a window: its settings stay from one showing to the next,
+// like a dialog component placed on a form.
+struct FileDialog {
+  enum class Kind { Open, Save };
+  Kind Mode = Kind::Open;
+  std::u16string Filter;      // "description|pattern" pairs joined by "|"; empty: every file
+  std::u16string DefaultExt;  // appended to a typed name without extension; empty: none
+  std::string InitialDir;     // folder shown first; empty: the last folder used
+  std::string FileName;       // proposed name before, chosen path after showing
+};
+
 class QtInteraction : public Interaction {
  public:
   // Registers the window that message boxes and dialogs of `owner` belong to.
   // A window that is destroyed is forgotten; Owner::None always has none.
   void SetOwnerWindow(Owner owner, QWidget* window);
-  // The registered window of `owner`, or nullptr.
+  // The registered window of `owner`; without one, the top-level window named
+  // as the program names that owner's window ("Form1", "AddTable",
+  // "FavDialog"); or nullptr.
   QWidget* OwnerWindow(Owner owner) const;
 
   Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
                     Icon icon) override;
   void ShowMessage(std::u16string_view text) override;
-  bool ExecuteFileDialog(Owner owner, FileDialog& dialog) override;
+  std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) override;
+  // Shows `dialog` modally. True when the user chose a file: its path is then
+  // in dialog.FileName. False when the user cancelled.
+  bool ExecuteFileDialog(Owner owner, FileDialog& dialog);
   ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) override;
   bool OpenWithDefaultApplication(const std::vector<std::string>& paths) override;
   bool ShowInFileManager(const std::vector<std::string>& paths) override;
@@ -40,11 +58,12 @@ class QtInteraction : public Interaction {
 
  private:
   std::array<QPointer<QWidget>, 4> owners_;
+  std::map<std::pair<Owner, FilePurpose>, FileDialog> dialogs_;
 };
 
 // Qt's name filter list ("desc (pattern);;desc (pattern)") for a filter in
 // the "desc|pattern|desc|pattern" notation. Patterns joined by ";" are joined
-// by blanks, and "*.*" becomes "*", which matches every name as it does there.
+// by blanks, and "*.*" becomes "*": every name matches, with or without a dot.
 // An empty filter gives an empty list (every file).
 QString QtNameFilters(std::u16string_view filter);
 

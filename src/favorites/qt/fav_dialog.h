@@ -1,13 +1,15 @@
 #pragma once
-// The favourites editor: adds, removes, replaces and reorders the main
-// window's favourites. Every change reaches the list at once, so there is no
+// The favourites editor: adds, removes, replaces and reorders the program's
+// favourites. Every change reaches the list at once, so there is no
 // cancel: closing the dialog in any way keeps what was done.
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/renamer.h"
 #include "platform/interaction.h"
 
 class QListWidget;
@@ -19,12 +21,9 @@ class TFavDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Edits `favorites` (row i of the list is favourite i); `ui` shows the file
-  // dialog and the warnings. Both belong to the main window.
-  TFavDialog(std::vector<std::string>& favorites, Interaction& ui, QWidget* parent = nullptr);
-
-  // The list being edited, owned by the main window.
-  std::vector<std::string>& Favorites;
+  // Edits the favourites of `renamer` (row i of the list is favourite i);
+  // `ui` shows the file dialog and the warnings.
+  TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
 
   // Components.
   QPushButton* OKBtn = nullptr;
@@ -34,7 +33,6 @@ class TFavDialog : public QDialog {
   QPushButton* Button3 = nullptr;  // "編集(&E)"
   QPushButton* Button4 = nullptr;  // "↑"
   QPushButton* Button5 = nullptr;  // "↓"
-  FileDialog OpenDialog1;
 
   // Shows the favourites afresh, nothing selected.
   void FormShow();
@@ -73,9 +71,11 @@ class TFavDialog : public QDialog {
   int SelectedIndex() const;
   void SelectRow(int row);
   void DisableSelectionButtons();
-  bool ChooseFile();
+  std::optional<std::string> ChooseFile();
 
+  Renamer& renamer_;
   Interaction& ui_;
+  std::string initial_dir_;  // the file dialog opens in the last selected favourite
 };
 
 }  // namespace vask

@@ -1,8 +1,6 @@
-#include "table_editor/rule_list_model.h"
+#include "table_editor/qt/rule_list_model.h"
 
 #include <utility>
-
-#include "table_editor/rule_editing.h"
 
 namespace vask {
 namespace {
@@ -40,7 +38,7 @@ int RuleListModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant RuleListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-  const auto& texts = rules_.RuleTexts[index.row()];
+  const RuleRow& texts = rules_.Row(index.row());
   switch (index.column()) {
     case BeforeColumn: return ListText(texts[0]);
     case AfterColumn: return ListText(texts[1]);
@@ -68,32 +66,32 @@ void RuleListModel::Clear() {
 void RuleListModel::Refresh() {
   beginResetModel();
   errors_.clear();
-  for (int row = 0; row < rules_.RuleCount; ++row) errors_.push_back(CheckPattern(rules_.RuleTexts[row][0]));
+  for (const RuleRow& row : rules_.RuleTexts()) errors_.push_back(CheckPattern(row[0]));
   endResetModel();
 }
 
 void RuleListModel::AppendRule(std::u16string_view before, std::u16string_view after) {
-  const int row = rules_.RuleCount;
+  const int row = rules_.RuleCount();
   beginInsertRows({}, row, row);
-  vask::AppendRule(rules_, before, after);
-  errors_.push_back(CheckPattern(rules_.RuleTexts[row][0]));
+  rules_.AppendRule(before, after);
+  errors_.push_back(CheckPattern(rules_.Row(row)[0]));
   endInsertRows();
 }
 
 void RuleListModel::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
-  vask::ChangeRule(rules_, row, before, after);
+  rules_.ChangeRule(row, before, after);
   CheckRow(row, StripLineFeeds(before));
 }
 
 void RuleListModel::RemoveRule(int row) {
   beginRemoveRows({}, row, row);
-  vask::RemoveRule(rules_, row);
+  rules_.RemoveRule(row);
   errors_.erase(errors_.begin() + row);
   endRemoveRows();
 }
 
 void RuleListModel::SwapRules(int a, int b) {
-  vask::SwapRules(rules_, a, b);
+  rules_.SwapRules(a, b);
   std::swap(errors_[static_cast<std::size_t>(a)], errors_[static_cast<std::size_t>(b)]);
   RowChanged(a);
   RowChanged(b);

@@ -1,4 +1,4 @@
-#include "favorites/fav_dialog.h"
+#include "favorites/qt/fav_dialog.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,8 +9,8 @@
 
 #include <utility>
 
-#include "favorites/favorites_store.h"
-#include "platform/codepage.h"
+#include "app/favorites_commands.h"
+#include "platform/qt/qt_text.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/window_placement.h"
@@ -18,18 +18,17 @@
 namespace vask {
 namespace {
 
-QString RowText(const std::string& favorite) { return QString::fromStdU16String(codepage::ToWide(favorite)); }
+QString RowText(const std::string& favorite) { return Wide(favorite); }
 
 }  // namespace
 
-TFavDialog::TFavDialog(std::vector<std::string>& favorites, Interaction& ui, QWidget* parent)
-    : QDialog(parent), Favorites(favorites), ui_(ui) {
+TFavDialog::TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent)
+    : QDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("FavDialog"));
   setWindowTitle(QStringLiteral("お気に入りの編集"));
   setFixedSize(561, 325);
   setAcceptDrops(true);
   BuildControls();
-  OpenDialog1.Mode = FileDialog::Kind::Open;
 }
 
 void TFavDialog::BuildControls() {
@@ -75,7 +74,7 @@ void TFavDialog::FormShow() {
   {
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();
-    for (const std::string& favorite : Favorites) ListBox1->addItem(RowText(favorite));
+    for (const std::string& favorite : renamer_.Favorites()) ListBox1->addItem(RowText(favorite));
   }
   DisableSelectionButtons();
 }
@@ -90,17 +89,18 @@ void TFavDialog::ListBox1Click() {
   UpdateArrowButtons();
   Button2->setEnabled(true);
   Button3->setEnabled(true);
-  OpenDialog1.InitialDir = Favorites[static_cast<std::size_t>(k)];
+  initial_dir_ = renamer_.Favorites()[static_cast<std::size_t>(k)];
 }
 
 void TFavDialog::Button1Click() {
-  if (ChooseFile() && !AddFolderOfFile(OpenDialog1.FileName)) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+  std::optional<std::string> file = ChooseFile();
+  if (file && !AddFolderOfFile(*file)) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
 }
 
 void TFavDialog::Button2Click() {
   int k = SelectedIndex();
   if (k < 0) return;
-  Favorites.erase(Favorites.begin() + k);
+  renamer_.RemoveFavorite(static_cast<std::size_t>(k));
   {
     const QSignalBlocker quiet(ListBox1);
     delete ListBox1->takeItem(k);
@@ -111,10 +111,12 @@ void TFavDialog::Button2Click() {
 
 void TFavDialog::Button3Click() {
   int k = SelectedIndex();
-  if (k < 0 || !ChooseFile()) return;
-  std::string folder = files::ExtractFileDir(OpenDialog1.FileName);
+  if (k < 0) return;
+  std::optional<std::string> file = ChooseFile();
+  if (!file) return;
+  std::string folder = files::ExtractFileDir(*file);
   QString text = RowText(folder);
-  if (!ReplaceFavorite(Favorites, static_cast<std::size_t>(k), std::move(folder))) {
+  if (!renamer_.ReplaceFavorite(static_cast<std::size_t>(k), std::move(folder))) {
     WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
     return;
   }
@@ -134,7 +136,7 @@ void TFavDialog::Button5Click() {
 bool TFavDialog::AddFolderOfFile(const std::string& path) {
   std::string folder = files::ExtractFileDir(path);
   QString text = RowText(folder);
-  if (!AddFavorite(Favorites, std::move(folder))) return false;
+  if (!renamer_.AddFavorite(std::move(folder))) return false;
   ListBox1->addItem(text);
   return true;
 }
@@ -147,7 +149,7 @@ void TFavDialog::UpdateArrowButtons() {
 }
 
 void TFavDialog::SwapEntries(int i, int j) {
-  std::swap(Favorites[static_cast<std::size_t>(i)], Favorites[static_cast<std::size_t>(j)]);
+  renamer_.SwapFavorites(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
   QString text_i = ListBox1->item(i)->text();
   ListBox1->item(i)->setText(ListBox1->item(j)->text());
   ListBox1->item(j)->setText(text_i);
@@ -194,10 +196,8 @@ void TFavDialog::DisableSelectionButtons() {
   for (QPushButton* button : {Button2, Button3, Button4, Button5}) button->setEnabled(false);
 }
 
-bool TFavDialog::ChooseFile() {
-  // A name left from an earlier choice would open its folder instead.
-  OpenDialog1.FileName.clear();
-  return ui_.ExecuteFileDialog(Owner::FavoritesEditor, OpenDialog1);
+std::optional<std::string> TFavDialog::ChooseFile() {
+  return ui_.ChooseFile(Owner::FavoritesEditor, FilePurpose::FavoriteFolder, initial_dir_);
 }
 
 }  // namespace vask

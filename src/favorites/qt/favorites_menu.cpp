@@ -1,9 +1,9 @@
-#include "favorites/favorites_menu.h"
+#include "favorites/qt/favorites_menu.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include "platform/codepage.h"
+#include "platform/qt/qt_text.h"
 #include "platform/files.h"
 
 namespace vask {
@@ -19,7 +19,7 @@ void RemoveFavoriteEntries(QMenu* menu) {
 
 // The caption of a favourite: its text as it is, "&" included (no access key).
 QString EntryCaption(const std::string& favorite) {
-  return QString::fromStdU16String(codepage::ToWide(favorite)).replace(u'&', QStringLiteral("&&"));
+  return Wide(favorite).replace(u'&', QStringLiteral("&&"));
 }
 
 }  // namespace

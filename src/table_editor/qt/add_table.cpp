@@ -1,4 +1,4 @@
-#include "table_editor/add_table.h"
+#include "table_editor/qt/add_table.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,28 +11,22 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
-#include "platform/codepage.h"
+#include "platform/qt/qt_text.h"
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
 #include "table_editor/rule_editing.h"
-#include "table_editor/rule_list_model.h"
+#include "table_editor/qt/rule_list_model.h"
 #include "table_editor/table_files.h"
 
 namespace vask {
 namespace {
 
 constexpr int kTypedLimit = 128;  // characters a person may type in an entry box
-
-FileDialog TableFileDialog(FileDialog::Kind kind) {
-  FileDialog dialog;
-  dialog.Mode = kind;
-  dialog.Filter = u"テーブルファイル(*.vsk)|*.vsk";
-  dialog.DefaultExt = u"vsk";
-  return dialog;
-}
 
 // Typing stops at kTypedLimit characters; a longer text put there by the
 // program stays whole and can be shortened, never lengthened.
@@ -49,15 +43,8 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 
 }  // namespace
 
-TAddTable::TAddTable(RuleState& rules, std::string& table_file_path, const std::string& default_table_path,
-                     Interaction& ui, QWidget* parent)
-    : QDialog(parent),
-      Rules(rules),
-      TableFilePath(table_file_path),
-      DefaultTablePath(default_table_path),
-      OpenDialog1(TableFileDialog(FileDialog::Kind::Open)),
-      SaveDialog1(TableFileDialog(FileDialog::Kind::Save)),
-      ui_(ui) {
+TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
+    : QDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
   setFixedSize(744, 520);
@@ -107,7 +94,7 @@ void TAddTable::BuildControls() {
 }
 
 void TAddTable::BuildList() {
-  model_ = new RuleListModel(Rules, this);
+  model_ = new RuleListModel(renamer_.Rules(), this);
   ListView1 = new QTableView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setGeometry(8, 48, 689, 337);
@@ -184,14 +171,13 @@ void TAddTable::FormShow() {
 
 void TAddTable::RefreshRuleList() {
   model_->Clear();
-  TableFileContext table = TableFile();
-  FallBackToDefaultTable(Rules, table);
+  renamer_.FallBackToDefaultTable();
   ShowTableFileName();
   model_->Refresh();
 }
 
 void TAddTable::ShowTableFileName() {
-  Label4->setText(QString::fromStdU16String(codepage::ToWide(files::ExtractFileName(TableFilePath))));
+  Label4->setText(Wide(files::ExtractFileName(renamer_.TableFilePath())));
   const QRect label3 = Label3->geometry();
   PlaceLabel(Label4, {label3.right() + 7, 16}, {0, 13});
 }
@@ -216,7 +202,7 @@ void TAddTable::ListView1Click() {
   UpdateButtons();
   const int selected = SelectedIndex();
   if (selected < 0) return;
-  const auto& [before, after] = Rules.RuleTexts[selected];
+  const auto& [before, after] = renamer_.Rules().Row(selected);
   SetEntryText(Edit1, StripLineFeeds(before));
   SetEntryText(Edit2, StripLineFeeds(after));
   model_->CheckRow(selected, EntryText(Edit1));
@@ -231,7 +217,7 @@ bool TAddTable::ListView1KeyDown(QKeyEvent* event) {
 void TAddTable::Button1Click() {
   const std::u16string before = EntryText(Edit1);
   const std::u16string after = EntryText(Edit2);
-  if (AddRefusal refusal = CheckNewRule(Rules, before, after); refusal != AddRefusal::None) {
+  if (AddRefusal refusal = CheckNewRule(renamer_.Rules(), before, after); refusal != AddRefusal::None) {
     ReportAddRefusal(refusal, ui_);
     return;
   }
@@ -273,22 +259,23 @@ void TAddTable::Button5Click() {
   DisableSelectionButtons();
 }
 
+// The file dialogs open in the folder of the default table file.
+std::string TAddTable::TableFolder() const { return files::ExtractFileDir(renamer_.Files().DefaultTable); }
+
 void TAddTable::Button6Click() {
-  OpenDialog1.InitialDir = files::ExtractFileDir(DefaultTablePath);
-  if (ui_.ExecuteFileDialog(Owner::TableEditor, OpenDialog1)) ReadTableFile(OpenDialog1.FileName);
+  std::optional<std::string> file = ui_.ChooseFile(Owner::TableEditor, FilePurpose::OpenTable, TableFolder());
+  if (file) ReadTableFile(*file);
 }
 
 void TAddTable::Button7Click() {
-  SaveDialog1.InitialDir = files::ExtractFileDir(DefaultTablePath);
-  if (!ui_.ExecuteFileDialog(Owner::TableEditor, SaveDialog1)) return;
-  TableFilePath = SaveDialog1.FileName;
-  TableFileContext table = TableFile();
-  SaveRuleTable(Rules, table);
+  std::optional<std::string> file = ui_.ChooseFile(Owner::TableEditor, FilePurpose::SaveTable, TableFolder());
+  if (!file) return;
+  renamer_.SaveRuleTableAs(*file);
   RefreshRuleList();
   UpdateButtons();
 }
 
-void TAddTable::Button8Click() { Edit4->setText(QString::fromStdU16String(RunTableTest(Rules, EntryText(Edit3)))); }
+void TAddTable::Button8Click() { Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3)))); }
 
 void TAddTable::Edit3KeyUp() { Button8Click(); }
 
@@ -296,18 +283,15 @@ void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   const std::string& path = paths.front();
   if (!IsTableFileName(path)) {
-    ui_.MessageBox(Owner::TableEditor, u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error);
+    ShowError(ui_, Owner::TableEditor, u"非対応の形式です。");
     return;
   }
-  OpenDialog1.FileName = path;
   ReadTableFile(path);
 }
 
 // Makes `path` the table file and reads it in place of the rules held now.
 void TAddTable::ReadTableFile(const std::string& path) {
-  TableFilePath = path;
-  TableFileContext table = TableFile();
-  LoadRuleTable(Rules, table);
+  renamer_.ReadTableFile(path);
   RefreshRuleList();
   UpdateButtons();
 }
@@ -339,7 +323,5 @@ void TAddTable::DisableSelectionButtons() {
   Button2->setEnabled(false);
   Button5->setEnabled(false);
 }
-
-TableFileContext TAddTable::TableFile() { return {TableFilePath, DefaultTablePath, SaveDialog1, ui_, Owner::TableEditor}; }
 
 }  // namespace vask

@@ -17,10 +17,15 @@ struct WindowSettings {
   int Column0Width = 380;
   int Column1Width = 300;
   int Column2Width = 50;
-  int WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+  int WindowState = 0;  // the stored number of a ShowState
   int Top = 0;
   int Left = 0;
 };
+
+// How the window was shown, as WINDOWSTATE stores it.
+enum class ShowState { Normal = 0, Minimized = 1, Maximized = 2 };
+// The state a stored number names; any other number is Normal.
+ShowState ShowStateOf(int stored);
 
 // The values LoadSettings gives the main window.
 struct LoadedSettings {

@@ -11,7 +11,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "rules/table_file.h"
+#include "app/table_file_flow.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
@@ -43,32 +43,34 @@ std::string Utf16le(std::u16string_view text) {
 
 Rows TableRows(const RuleState& rules) {
   Rows rows;
-  for (int r = 0; r < rules.RuleCount; ++r) rows.emplace_back(rules.RuleTexts[r][0], rules.RuleTexts[r][1]);
+  for (const auto& [before, after] : rules.RuleTexts()) rows.emplace_back(before, after);
   return rows;
 }
 
 void SetRows(RuleState& rules, const Rows& rows) {
-  rules.RuleCount = 0;
-  for (const auto& [before, after] : rows) rules.RuleTexts[rules.RuleCount++] = {before, after};
+  rules.Clear();
+  for (const auto& [before, after] : rows) rules.AppendStoredRow({before, after});
 }
 
-// A main window's worth of table file state in a temporary folder.
+// The rule table and its file in a temporary folder. Saving compiles the
+// rules afterwards, as the program does.
 class TableFileTest : public ::testing::Test {
  protected:
-  TableFileTest() { path = original; }
   ~TableFileTest() override { files::ClearFaults(); }
 
-  void Load() { LoadRuleTable(rules, context); }
-  void Save() { SaveRuleTable(rules, context); }
+  void Load() { table.Load(rules, owner); }
+  void Save() {
+    table.Save(rules, owner);
+    rules.CompileRules();
+  }
   std::string Saved(const std::string& file) const { return dir.Read(files::ExtractFileName(file)); }
 
   TempDir dir;
   const std::string original = dir / "vasksetting.vsk";
-  std::string path;  // TableFilePath
-  const std::string default_table = dir / "vasksetting.vsk";
-  FileDialog save_dialog{FileDialog::Kind::Save, u"テーブルファイル(*.vsk)|*.vsk", u"vsk", {}, {}};
+  const std::string path = original;  // the table file the test starts with
   GTestInteraction ui;
-  TableFileContext context{path, default_table, save_dialog, ui};
+  TableFileFlow table{original, ui};
+  Owner owner = Owner::MainWindow;
   RuleState rules;
 };
 
@@ -141,10 +143,7 @@ TEST_P(TableFileCaseTest, ReadsAndWritesBack) {
 
   Load();
   EXPECT_EQ(TableRows(rules), c.rows);
-  EXPECT_EQ(rules.ValidRuleCount, c.file ? 0 : 1);
-  for (int r = rules.RuleCount; r < kRuleRows; ++r) {
-    ASSERT_TRUE(rules.RuleTexts[r][0].empty() && rules.RuleTexts[r][1].empty()) << "stale row " << r;
-  }
+  EXPECT_EQ(rules.ValidRuleCount(), c.file ? 0 : 1);
   ASSERT_TRUE(files::FileExists(path));
 
   Save();
@@ -168,7 +167,7 @@ TEST_F(TableFileTest, SavingGivesBackWhatWasRead) {
     std::string saved = Saved(path);
     bool same = saved == file;
     bool feed_added = saved == file + Utf16le(u"\n");
-    bool cut = rules.RuleCount == kRuleSlots && file.compare(0, saved.size(), saved) == 0;
+    bool cut = rules.RuleCount() == RuleState::kMaxRows && file.compare(0, saved.size(), saved) == 0;
     ASSERT_TRUE(same || feed_added || cut) << "round " << round;
   }
 }
@@ -188,7 +187,7 @@ class ReadOnlyTableTest : public TableFileTest {
     dir.CreateFile("vasksetting.vsk", kOriginal);
     SetMode(path, 0444);
     Load();
-    rules.RuleTexts[0][1] = u"c\n";
+    rules.ChangeRule(0, u"a", u"c");
   }
   std::string ReadOnlyFile(const std::string& name) {
     std::string file = dir.CreateFile(name, kOriginal);
@@ -196,7 +195,7 @@ class ReadOnlyTableTest : public TableFileTest {
     return file;
   }
   void ExpectEditedRulesInUse() {
-    EXPECT_EQ(rules.ValidRuleCount, 1);
+    EXPECT_EQ(rules.ValidRuleCount(), 1);
     EXPECT_EQ(rules.TransformName("a.txt"), "c.txt");
   }
   const std::string kOriginal = Utf16le(u"a\nb\n");
@@ -207,7 +206,7 @@ TEST_F(ReadOnlyTableTest, NoKeepsTheFileAndStillCompiles) {
   ui.ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
   Save();
   EXPECT_EQ(Saved(path), kOriginal);
-  EXPECT_EQ(context.TableFilePath, original);
+  EXPECT_EQ(table.Path(), original);
   ExpectEditedRulesInUse();
 }
 
@@ -216,7 +215,7 @@ TEST_F(ReadOnlyTableTest, YesThenAWritableFileWritesThere) {
   ui.ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes)
       .ExpectFileDialog(other);
   Save();
-  EXPECT_EQ(context.TableFilePath, other);
+  EXPECT_EQ(table.Path(), other);
   EXPECT_EQ(Saved(other), kEdited);
   EXPECT_EQ(Saved(original), kOriginal);
   ASSERT_EQ(ui.ShownDialogs().size(), 1u);
@@ -232,7 +231,7 @@ TEST_F(ReadOnlyTableTest, GivingUpAfterASecondReadOnlyFileKeepsItsPath) {
       .ExpectFileDialog(std::nullopt)
       .ExpectMessageBox(kContinueQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes);
   Save();
-  EXPECT_EQ(context.TableFilePath, second);
+  EXPECT_EQ(table.Path(), second);
   EXPECT_EQ(Saved(original), kOriginal);
   EXPECT_EQ(Saved(second), kOriginal);
   ExpectEditedRulesInUse();
@@ -244,7 +243,7 @@ TEST_F(ReadOnlyTableTest, NoToASecondReadOnlyFileStops) {
       .ExpectFileDialog(second)
       .ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
   Save();
-  EXPECT_EQ(context.TableFilePath, second);
+  EXPECT_EQ(table.Path(), second);
   EXPECT_EQ(Saved(second), kOriginal);
   ExpectEditedRulesInUse();
 }
@@ -256,7 +255,7 @@ TEST_F(ReadOnlyTableTest, CancelThenNoShowsTheDialogAgain) {
       .ExpectMessageBox(kContinueQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No)
       .ExpectFileDialog(other);
   Save();
-  EXPECT_EQ(context.TableFilePath, other);
+  EXPECT_EQ(table.Path(), other);
   EXPECT_EQ(Saved(other), kEdited);
   EXPECT_EQ(ui.ShownDialogs().size(), 2u);
 }
@@ -267,7 +266,7 @@ class UnreadableTableTest : public TableFileTest {
  protected:
   void SetUp() override {
     MakeSocket(path);
-    context.Owner = Owner::TableEditor;
+    owner = Owner::TableEditor;
     SetRows(rules, kOldRows);
     ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(path), u"エラー",
                         Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
@@ -276,8 +275,7 @@ class UnreadableTableTest : public TableFileTest {
 };
 
 TEST_F(UnreadableTableTest, EmptiesTheTableAndReports) {
-  EXPECT_EQ(rules.RuleCount, 0);
-  EXPECT_EQ(rules.UnreadableTablePath, path);
+  EXPECT_EQ(rules.RuleCount(), 0);
 }
 
 TEST_F(UnreadableTableTest, SavingAsksBeforeWritingOverIt) {
@@ -285,7 +283,7 @@ TEST_F(UnreadableTableTest, SavingAsksBeforeWritingOverIt) {
   SetRows(rules, {{u"a\n", u"b\n"}});
   Save();
   EXPECT_TRUE(IsSocket(path));
-  EXPECT_EQ(rules.ValidRuleCount, 1);
+  EXPECT_EQ(rules.ValidRuleCount(), 1);
 }
 
 TEST_F(UnreadableTableTest, SavingUnderAnotherNameWritesThere) {
@@ -302,11 +300,10 @@ TEST_F(UnreadableTableTest, SavingUnderAnotherNameWritesThere) {
 
 TEST_F(UnreadableTableTest, AGoodReadForgetsIt) {
   dir.CreateFile("other.vsk", Utf16le(u"a\nb\n"));
-  context.TableFilePath = dir / "other.vsk";
+  table.SetPath(dir / "other.vsk");
   Load();
-  EXPECT_EQ(rules.UnreadableTablePath, "");
-  Save();
-  EXPECT_EQ(Saved(context.TableFilePath), Utf16le(u"a\nb\n"));
+  Save();  // without a question
+  EXPECT_EQ(Saved(table.Path()), Utf16le(u"a\nb\n"));
 }
 
 TEST_F(TableFileTest, AFailedWriteIsReportedAndTheRulesStillCompile) {
@@ -316,7 +313,7 @@ TEST_F(TableFileTest, AFailedWriteIsReportedAndTheRulesStillCompile) {
                       Icon::Error, Answer::Ok);
   files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   Save();
-  EXPECT_EQ(rules.ValidRuleCount, 1);
+  EXPECT_EQ(rules.ValidRuleCount(), 1);
 }
 
 TEST_F(TableFileTest, AFileThatCannotBeOpenedForWritingIsReported) {
@@ -327,7 +324,49 @@ TEST_F(TableFileTest, AFileThatCannotBeOpenedForWritingIsReported) {
   ui.ExpectMessageBox(u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(path), u"エラー", Buttons::Ok,
                       Icon::Error, Answer::Ok);
   Save();
-  EXPECT_EQ(rules.ValidRuleCount, 1);
+  EXPECT_EQ(rules.ValidRuleCount(), 1);
+}
+
+class FallBackTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rules_.AppendRule(u"held", u"x"); }
+  void ExpectNotice() {
+    ui_.ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
+                         Icon::Information, Answer::Ok, Owner::None);
+  }
+
+  TempDir exe_;
+  RuleState rules_;
+  GTestInteraction ui_;
+  TableFileFlow table_{exe_ / "vasksetting.vsk", ui_};
+};
+
+TEST_F(FallBackTest, AnExistingTableFileIsKept) {
+  table_.SetPath(exe_.CreateFile("mine.vsk", Utf16le(u"file\ny\n")));
+  table_.FallBackToDefault(rules_);
+  EXPECT_EQ(table_.Path(), exe_ / "mine.vsk");
+  EXPECT_EQ(TableRows(rules_), (Rows{{u"held\n", u"x\n"}}));
+}
+
+TEST_F(FallBackTest, AGoneTableFileGivesTheDefaultOneUntouched) {
+  const std::string bytes = Utf16le(u"d1\nx\nd2\ny\n");
+  exe_.CreateFile("vasksetting.vsk", bytes);
+  table_.SetPath(exe_ / "gone.vsk");
+  ExpectNotice();
+  table_.FallBackToDefault(rules_);
+  EXPECT_EQ(table_.Path(), exe_ / "vasksetting.vsk");
+  EXPECT_EQ(TableRows(rules_), (Rows{{u"d1\n", u"x\n"}, {u"d2\n", u"y\n"}}));
+  EXPECT_EQ(exe_.Read("vasksetting.vsk"), bytes);
+  EXPECT_FALSE(files::FileExists(exe_ / "gone.vsk"));
+}
+
+TEST_F(FallBackTest, AMissingDefaultFileIsCreatedEmpty) {
+  table_.SetPath(exe_ / "gone.vsk");
+  ExpectNotice();
+  table_.FallBackToDefault(rules_);
+  EXPECT_EQ(table_.Path(), exe_ / "vasksetting.vsk");
+  EXPECT_EQ(rules_.RuleCount(), 0);
+  EXPECT_EQ(exe_.Read("vasksetting.vsk"), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "app/settings.h"
 
 #include <array>
 
@@ -47,6 +47,10 @@ std::string ReadCurrentFolder(const ProgramFiles& program) {
 
 }  // namespace
 
+ShowState ShowStateOf(int stored) {
+  return stored == 1 ? ShowState::Minimized : stored == 2 ? ShowState::Maximized : ShowState::Normal;
+}
+
 LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& current) {
   const std::string& path = program.Settings;
   LoadedSettings loaded{current, {}, {}};
@@ -62,7 +66,7 @@ LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& c
 void SaveSettings(const ProgramFiles& program, const WindowSettings& window, const std::string& table_file_path,
                   const std::string& current_folder) {
   const std::string& path = program.Settings;
-  const bool maximised = window.WindowState == 2;
+  const bool maximised = ShowStateOf(window.WindowState) == ShowState::Maximized;
   for (const NumericKey& key : kNumericKeys) {
     if (maximised && IsClientSizeKey(key)) continue;
     profile::WriteString(path, kSection, key.name, std::to_string(window.*key.field));

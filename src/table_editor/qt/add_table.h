@@ -1,5 +1,5 @@
 #pragma once
-// The table editor: shows the main window's rule table with each pattern's
+// The table editor: shows the program's rule table with each pattern's
 // error, adds, changes, removes and reorders rules, tries them on a sample
 // name, and reads or saves table files. It keeps no rules of its own: every
 // change reaches the table at once, and the main window saves and compiles
@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/renamer.h"
 #include "platform/interaction.h"
-#include "rules/rule_state.h"
-#include "rules/table_file.h"
 
 class QKeyEvent;
 class QLabel;
@@ -28,15 +27,9 @@ class TAddTable : public QDialog {
   Q_OBJECT
 
  public:
-  // Edits `rules` and `table_file_path` of the main window; `ui` shows the
-  // questions, warnings and file dialogs.
-  TAddTable(RuleState& rules, std::string& table_file_path, const std::string& default_table_path, Interaction& ui,
-            QWidget* parent = nullptr);
-
-  // The state being edited, owned by the main window.
-  RuleState& Rules;
-  std::string& TableFilePath;
-  const std::string& DefaultTablePath;
+  // Edits the rule table of `renamer`; `ui` shows the questions, warnings
+  // and file dialogs.
+  TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
 
   // Components.
   QLabel* Label3 = nullptr;  // "　テーブルファイル名:"
@@ -59,8 +52,6 @@ class TAddTable : public QDialog {
   QPushButton* Button2 = nullptr;  // "削除(&D)"
   QPushButton* Button5 = nullptr;  // "編集(&E)"
   QPushButton* OKBtn = nullptr;
-  FileDialog OpenDialog1;
-  FileDialog SaveDialog1;
 
   // Lists the table afresh with nothing selected.
   void FormShow();
@@ -84,9 +75,9 @@ class TAddTable : public QDialog {
   void Button4Click();
   // Replaces the selected rule by the typed one, without checks.
   void Button5Click();
-  // Reads a table file chosen in OpenDialog1; unsaved edits are dropped.
+  // Reads a table file the user picks; unsaved edits are dropped.
   void Button6Click();
-  // Saves the table to a file chosen in SaveDialog1, which becomes the table file.
+  // Saves the table to a file the user picks, which becomes the table file.
   void Button7Click();
   // Runs the sample name through every rule of the list.
   void Button8Click();
@@ -117,8 +108,9 @@ class TAddTable : public QDialog {
   void MoveSelectedRule(int by);
   void SelectRow(int row);
   void DisableSelectionButtons();
-  TableFileContext TableFile();
+  std::string TableFolder() const;
 
+  Renamer& renamer_;
   Interaction& ui_;
   RuleListModel* model_ = nullptr;
 };

@@ -1,0 +1,95 @@
+#include "app/table_file_flow.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "rules/table_file.h"
+
+namespace vask {
+namespace {
+
+constexpr std::u16string_view kReadOnlyQuestion =
+    u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？";
+constexpr std::u16string_view kUnreadableQuestion =
+    u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
+constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
+constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
+constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
+
+}  // namespace
+
+TableFileFlow::TableFileFlow(std::string default_table, Interaction& ui)
+    : path_(default_table), default_table_(std::move(default_table)), ui_(ui) {}
+
+void TableFileFlow::Load(RuleState& rules, Owner owner) {
+  switch (ReadTableFile(path_, rules)) {
+    case TableRead::Read: unreadable_path_.clear(); break;
+    case TableRead::Created: break;
+    case TableRead::Unreadable:
+      unreadable_path_ = path_;
+      ReportError(kReadError, owner);
+      break;
+  }
+}
+
+void TableFileFlow::Save(const RuleState& rules, Owner owner) {
+  files::CreateEmptyFileIfMissing(path_);
+  if (!MayWrite(owner)) return;
+  if (!WriteTableFile(path_, rules)) ReportError(kWriteError, owner);
+}
+
+void TableFileFlow::FallBackToDefault(RuleState& rules) {
+  if (files::FileExists(path_)) return;
+  path_ = default_table_;
+  files::CreateEmptyFileIfMissing(path_);
+  Load(rules, Owner::TableEditor);
+  ui_.MessageBox(Owner::None, u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
+                 Icon::Information);
+}
+
+// The question to ask before writing the table file, or nullopt when it may
+// be written: a read-only file, and a file the table could not be read from
+// (the table in memory was emptied then), are not written over unasked.
+std::optional<std::u16string_view> TableFileFlow::ReasonNotToWrite() const {
+  if (!unreadable_path_.empty() && path_ == unreadable_path_) return kUnreadableQuestion;
+  if (!files::FileExists(path_) || files::IsReadOnly(path_)) return kReadOnlyQuestion;
+  return std::nullopt;
+}
+
+// Settles on a file that may be written, asking the user as long as the
+// current one may not. False when the user gives up saving.
+bool TableFileFlow::MayWrite(Owner owner) {
+  while (std::optional<std::u16string_view> question = ReasonNotToWrite()) {
+    if (Ask(*question, owner) != Answer::Yes || !PickAnotherFile(owner)) return false;
+  }
+  return true;
+}
+
+// Shows the save dialog until the user picks a file, which becomes the table
+// file (true), or gives up saving (false).
+bool TableFileFlow::PickAnotherFile(Owner owner) {
+  for (;;) {
+    std::optional<std::string> file =
+        ui_.ChooseFile(owner, FilePurpose::SaveTable, files::ExtractFileDir(default_table_));
+    if (file) {
+      path_ = std::move(*file);
+      files::CreateEmptyFileIfMissing(path_);
+      return true;
+    }
+    if (Ask(kContinueUnsavedQuestion, owner) == Answer::Yes) return false;
+  }
+}
+
+Answer TableFileFlow::Ask(std::u16string_view question, Owner owner) {
+  return ui_.MessageBox(owner, question, u"確認", Buttons::YesNo, Icon::Question);
+}
+
+void TableFileFlow::ReportError(std::u16string_view what, Owner owner) {
+  std::u16string text(what);
+  text += codepage::ToWide(path_);
+  ShowError(ui_, owner, text);
+}
+
+}  // namespace vask

@@ -1,0 +1,54 @@
+#pragma once
+// The rule table's file as the user works with it: which file it is, reading
+// it with an error box, and saving with the questions that keep a read-only
+// or unreadable file from being written over.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/interaction.h"
+#include "rules/rule_state.h"
+
+namespace vask {
+
+class TableFileFlow {
+ public:
+  // `default_table` is the file to fall back to; the save dialog opens in its folder.
+  TableFileFlow(std::string default_table, Interaction& ui);
+
+  // The table file (TableFilePath).
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+  // Replaces `rules` by the table file, or creates an empty file there when
+  // none exists (the rules then stay). A file that exists but cannot be read
+  // empties the rules, is reported in a box of `owner`, and is never written
+  // over unasked. Compiles nothing.
+  void Load(RuleState& rules, Owner owner);
+
+  // Writes `rules` to the table file, asking for another file when that one
+  // is read-only or could not be read; the user may give up. A failed write
+  // is reported. Compiles nothing.
+  void Save(const RuleState& rules, Owner owner);
+
+  // When no file exists at the table file's path: switches to the default
+  // table file, creating it empty when missing, reads it into `rules`, and
+  // says so in a notice without an owner window. Otherwise does nothing.
+  void FallBackToDefault(RuleState& rules);
+
+ private:
+  std::optional<std::u16string_view> ReasonNotToWrite() const;
+  bool MayWrite(Owner owner);
+  bool PickAnotherFile(Owner owner);
+  Answer Ask(std::u16string_view question, Owner owner);
+  void ReportError(std::u16string_view what, Owner owner);
+
+  std::string path_;
+  std::string unreadable_path_;  // the file the last read failed on; empty after a good read
+  const std::string default_table_;
+  Interaction& ui_;
+};
+
+}  // namespace vask

@@ -1,0 +1,129 @@
+// The program's state as a whole: start-up, close, the table editor's save,
+// drops, favourites and the order in which observers hear of a scan.
+
+#include "app/renamer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/gtest_reporter.h"
+#include "support/rule_rows.h"
+#include "support/table_file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace vask {
+namespace {
+
+using testing::GTestInteraction;
+using testing::TableFileBytes;
+using testing::TempDir;
+
+// Records what the observers hear, and how many boxes were shown by then.
+class Recorder : public RenamerObserver {
+ public:
+  explicit Recorder(const GTestInteraction& ui) : ui_(ui) {}
+  void CurrentFolderChanged() override { events.push_back("folder after " + Boxes()); }
+  void RuleTableChanged() override { events.push_back("rules after " + Boxes()); }
+  void FavoritesChanged() override { events.push_back("favourites after " + Boxes()); }
+  std::vector<std::string> events;
+
+ private:
+  std::string Boxes() const { return std::to_string(ui_.MessageTexts().size()) + " boxes"; }
+  const GTestInteraction& ui_;
+};
+
+class RenamerTest : public ::testing::Test {
+ protected:
+  RenamerTest() { renamer_.AddObserver(&recorder_); }
+  ~RenamerTest() override { renamer_.RemoveObserver(&recorder_); }
+
+  void StartWithTable(const testing::RuleRows& rows) {
+    exe_.CreateFile("vasksetting.vsk", TableFileBytes(rows));
+    exe_.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data_.Path() + "\nCOLUMN0WIDTH=99\n");
+    renamer_.Start(WindowSettings{});
+    recorder_.events.clear();
+  }
+
+  TempDir exe_, data_;
+  GTestInteraction ui_;
+  Renamer renamer_{FilesBesideProgram(exe_.Path()), ui_};
+  Recorder recorder_{ui_};
+};
+
+TEST_F(RenamerTest, StartReadsSettingsFavouritesAndTableAndCompiles) {
+  exe_.CreateFile("vaskfav.dat", "/a\n/b\n");
+  exe_.CreateFile("vasksetting.vsk", TableFileBytes({{u"a", u"b"}, {u"(", u"x"}}));
+  exe_.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data_.Path() + "\nCOLUMN0WIDTH=99\n");
+  const WindowSettings window = renamer_.Start(WindowSettings{});
+  EXPECT_EQ(window.Column0Width, 99);
+  EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
+  EXPECT_EQ(renamer_.TableFilePath(), exe_ / "vasksetting.vsk");
+  EXPECT_EQ(renamer_.Favorites(), (std::vector<std::string>{"/a", "/b"}));
+  EXPECT_EQ(renamer_.Rules().RuleCount(), 2);
+  EXPECT_EQ(renamer_.Rules().ValidRuleCount(), 1);
+}
+
+// Closing the table editor saves the table once and compiles it once.
+TEST_F(RenamerTest, TheEditorsCloseSavesAndCompilesOnce) {
+  StartWithTable({{u"a", u"b"}});
+  renamer_.Rules().AppendRule(u"c", u"d");
+  EXPECT_EQ(renamer_.Rules().ValidRuleCount(), 1);
+
+  renamer_.SaveRuleTable(Owner::MainWindow);
+  EXPECT_EQ(exe_.Read("vasksetting.vsk"), TableFileBytes({{u"a", u"b"}, {u"c", u"d"}}));
+  EXPECT_EQ(renamer_.Rules().ValidRuleCount(), 2);
+  EXPECT_EQ(recorder_.events, (std::vector<std::string>{"rules after 0 boxes"}));
+}
+
+TEST_F(RenamerTest, CloseWritesTheSettingsAndTheFavourites) {
+  StartWithTable({{u"a", u"b"}});
+  ASSERT_TRUE(renamer_.AddFavorite("/fav"));
+  WindowSettings window;
+  window.Column1Width = 123;
+  renamer_.Close(window);
+  EXPECT_EQ(exe_.Read("vaskfav.dat"), "/fav\n");
+  const std::string ini = exe_.Read("vaskrenamer.ini");
+  EXPECT_NE(ini.find("COLUMN1WIDTH=123"), std::string::npos);
+  EXPECT_NE(ini.find("SCANDIR=" + data_.Path()), std::string::npos);
+  EXPECT_NE(ini.find("TABLEFILE=" + exe_ / "vasksetting.vsk"), std::string::npos);
+}
+
+TEST_F(RenamerTest, ADropMakesTheFoldersOfFilesAndFoldersCurrent) {
+  StartWithTable({});
+  data_.CreateDir("sub");
+  const std::string file = data_.CreateFile("sub/a.txt");
+  EXPECT_TRUE(renamer_.DropPaths({file, "/"}));
+  EXPECT_EQ(renamer_.CurrentFolder(), data_ / "sub");
+  EXPECT_TRUE(renamer_.DropPaths({exe_.Path()}));
+  EXPECT_EQ(renamer_.CurrentFolder(), exe_.Path());
+  EXPECT_FALSE(renamer_.DropPaths({data_ / "gone"}));
+  EXPECT_FALSE(renamer_.DropPaths({}));
+  EXPECT_EQ(renamer_.CurrentFolder(), exe_.Path());
+  EXPECT_EQ(recorder_.events, (std::vector<std::string>{"folder after 0 boxes", "folder after 0 boxes"}));
+}
+
+TEST_F(RenamerTest, AFavouriteBecomesCurrentAndTheRowsGo) {
+  StartWithTable({});
+  renamer_.Candidates().Replace(data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}});
+  ASSERT_TRUE(renamer_.AddFavorite(exe_.Path()));
+  renamer_.ChooseFavorite(1);  // no such favourite
+  EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
+  renamer_.ChooseFavorite(0);
+  EXPECT_EQ(renamer_.CurrentFolder(), exe_.Path());
+  EXPECT_TRUE(renamer_.Candidates().Empty());
+}
+
+// The status bar names the scanned folder before the scan's result box shows.
+TEST_F(RenamerTest, TheScanNamesItsFolderBeforeItReports) {
+  StartWithTable({{u"a", u"b"}});
+  data_.CreateFile("a.txt");
+  ui_.ExpectMessageBox(u"マッチするファイルが1個ありました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+  renamer_.ScanFolder(false);
+  EXPECT_EQ(recorder_.events, (std::vector<std::string>{"folder after 0 boxes"}));
+  EXPECT_EQ(renamer_.Candidates().Size(), 1u);
+}
+
+}  // namespace
+}  // namespace vask
