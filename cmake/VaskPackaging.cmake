@@ -9,12 +9,12 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "vaskrenamer developers <vaskrenamer@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- ヴァスク (vaskrenamer) renames many files of one folder in one batch, from a
- table of regular-expression rules. Scan a folder, review the proposed new
- names in a check-box list, rename, and undo the last batch. Renames never
- replace an existing file.")
+# CPack puts the summary first and indents these lines under it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "ヴァスク (vaskrenamer) renames many files of one folder in one batch, from a
+table of regular-expression rules. Scan a folder, review the proposed new
+names in a check-box list, rename, and undo the last batch. Renames never
+replace an existing file.")
 # The library dependencies come from the program itself (dpkg-shlibdeps);
 # the SVG plugin draws the window icon and is loaded at run time, unseen.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
