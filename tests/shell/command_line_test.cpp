@@ -41,25 +41,25 @@ class ScopedWorkingFolder {
   char* before_;
 };
 
+// The program started as main() starts it, with the data folder current.
+struct StartedProgram {
+  TempDir exe, data;
+  QTestInteraction ui;
+  std::unique_ptr<TForm1> form;
+
+  StartedProgram() {
+    exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data.Path() + "\n");
+    form = std::make_unique<TForm1>(FilesBesideProgram(exe.Path()), ui);
+    form->show();
+  }
+};
+
 }  // namespace
 
 class CommandLineTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TempDir> exe_;
-  std::unique_ptr<TempDir> data_;
-  std::unique_ptr<QTestInteraction> ui_;
-  std::unique_ptr<TForm1> form_;
-
-  // Starts the program with the data folder current.
-  void Start() {
-    exe_->CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + data_->Path() + "\n");
-    form_ = std::make_unique<TForm1>(FilesBesideProgram(exe_->Path()), *ui_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  }
-
   // The start path main() finds in `arguments` (after the program's name).
   static std::optional<std::string> StartPathOf(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "vaskrenamer");
@@ -69,25 +69,12 @@ class CommandLineTest : public QObject {
     return StartPathArgument(static_cast<int>(arguments.size()), argv.data());
   }
 
-  QString StatusFor(const std::string& folder) const {
+  static QString StatusFor(const std::string& folder) {
     const std::u16string text = u"現在のフォルダ: " + codepage::ToWide(folder) + u"/*.*";
     return QString::fromStdU16String(text);
   }
 
  private slots:
-  void init() {
-    exe_ = std::make_unique<TempDir>();
-    data_ = std::make_unique<TempDir>();
-    ui_ = std::make_unique<QTestInteraction>();
-  }
-
-  void cleanup() {
-    form_.reset();
-    ui_.reset();
-    data_.reset();
-    exe_.reset();
-  }
-
   void theArgumentMakesItsFolderCurrent_data() {
     // Arguments are relative to the data folder, the working folder; "@"
     // stands for the data folder's absolute path.
@@ -106,37 +93,38 @@ class CommandLineTest : public QObject {
   void theArgumentMakesItsFolderCurrent() {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QByteArray, folder);
-    data_->CreateDir("photos");
-    data_->CreateFile("photos/a.txt");
-    data_->CreateDir("-v");
-    data_->CreateDir("caf\xe9");
-    Start();
-    ScopedWorkingFolder working(data_->Path());
+    StartedProgram program;
+    const TempDir& data = program.data;
+    data.CreateDir("photos");
+    data.CreateFile("photos/a.txt");
+    data.CreateDir("-v");
+    data.CreateDir("caf\xe9");
+    ScopedWorkingFolder working(data.Path());
     std::vector<std::string> given;
-    for (QByteArray argument : arguments) given.push_back(argument.replace('@', data_->Path().c_str()).toStdString());
+    for (QByteArray argument : arguments) given.push_back(argument.replace('@', data.Path().c_str()).toStdString());
 
     const std::optional<std::string> path = StartPathOf(given);
     QVERIFY(path);
-    OpenStartPath(*form_, *ui_, *path);
+    OpenStartPath(*program.form, program.ui, *path);
 
-    const std::string expected = folder.isEmpty() ? data_->Path() : *data_ / folder.toStdString();
-    QCOMPARE(form_->CurrentFolder, expected);
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(expected));
-    QCOMPARE(form_->ListView1->model()->rowCount(), 0);  // nothing is scanned
+    const std::string expected = folder.isEmpty() ? data.Path() : data / folder.toStdString();
+    QCOMPARE(program.form->CurrentFolder, expected);
+    QCOMPARE(program.form->StatusPanel->text(), StatusFor(expected));
+    QCOMPARE(program.form->ListView1->model()->rowCount(), 0);  // nothing is scanned
   }
 
   void withoutAnArgumentThereIsNoStartPath() { QCOMPARE(StartPathOf({}), std::nullopt); }
 
   void aMissingPathIsReportedAndTheProgramStartsAsUsual() {
-    Start();
-    const std::string gone = *data_ / "gone";
-    ui_->ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone), u"エラー",
-                          Buttons::Ok, Icon::Error, Answer::Ok);
-    OpenStartPath(*form_, *ui_, *StartPathOf({gone}));
-    QVERIFY(ui_->Done());
-    QCOMPARE(form_->CurrentFolder, data_->Path());
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
-    QVERIFY(form_->isVisible());
+    StartedProgram program;
+    const std::string gone = program.data / "gone";
+    program.ui.ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone),
+                                u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+    OpenStartPath(*program.form, program.ui, *StartPathOf({gone}));
+    QVERIFY(program.ui.Done());
+    QCOMPARE(program.form->CurrentFolder, program.data.Path());
+    QCOMPARE(program.form->StatusPanel->text(), StatusFor(program.data.Path()));
+    QVERIFY(program.form->isVisible());
   }
 };
 

@@ -31,19 +31,24 @@ class ProgramPlacesTest : public ::testing::Test {
   const std::string program = root.CreateDir("opt/vask");
   const std::string home = root.CreateDir("home/me");
 
+  // Settings, table and favourites in `settings_folder`, the log in `log_folder`.
+  void ExpectPlaces(const ProgramFiles& files, const std::string& settings_folder, const std::string& log_folder,
+                    const std::string& start_folder) const {
+    EXPECT_EQ(files.Settings, settings_folder + "/vaskrenamer.ini");
+    EXPECT_EQ(files.DefaultTable, settings_folder + "/vasksetting.vsk");
+    EXPECT_EQ(files.Favorites, settings_folder + "/vaskfav.dat");
+    EXPECT_EQ(files.RenameLog, log_folder + "/vasklog.vbk");
+    EXPECT_EQ(files.Executable, program + "/vaskrenamer");
+    EXPECT_EQ(files.StartFolder, start_folder);
+  }
+
   ProgramEnvironment Env(std::string config_home = {}, std::string state_home = {}) const {
     return {.Executable = program + "/vaskrenamer", .Home = home, .ConfigHome = config_home, .StateHome = state_home};
   }
 };
 
 TEST_F(ProgramPlacesTest, AWritableFolderKeepsEveryFileBesideTheProgram) {
-  const ProgramFiles files = DecideProgramFiles(Env());
-  EXPECT_EQ(files.Settings, program + "/vaskrenamer.ini");
-  EXPECT_EQ(files.DefaultTable, program + "/vasksetting.vsk");
-  EXPECT_EQ(files.Favorites, program + "/vaskfav.dat");
-  EXPECT_EQ(files.RenameLog, program + "/vasklog.vbk");
-  EXPECT_EQ(files.Executable, program + "/vaskrenamer");
-  EXPECT_EQ(files.StartFolder, program);
+  ExpectPlaces(DecideProgramFiles(Env()), program, program, program);
   EXPECT_FALSE(files::DirectoryExists(home + "/.config"));
   EXPECT_FALSE(files::DirectoryExists(home + "/.local"));
 }
@@ -53,12 +58,7 @@ TEST_F(ProgramPlacesTest, AReadOnlyFolderUsesTheXdgFoldersCreatedOnFirstUse) {
   const ProgramFiles files = DecideProgramFiles(Env());
   const std::string config = home + "/.config/vaskrenamer";
   const std::string state = home + "/.local/state/vaskrenamer";
-  EXPECT_EQ(files.Settings, config + "/vaskrenamer.ini");
-  EXPECT_EQ(files.DefaultTable, config + "/vasksetting.vsk");
-  EXPECT_EQ(files.Favorites, config + "/vaskfav.dat");
-  EXPECT_EQ(files.RenameLog, state + "/vasklog.vbk");
-  EXPECT_EQ(files.Executable, program + "/vaskrenamer");
-  EXPECT_EQ(files.StartFolder, home);
+  ExpectPlaces(files, config, state, home);
   for (const std::string& made : {home + "/.config", config, home + "/.local", home + "/.local/state", state}) {
     EXPECT_EQ(ModeOf(made), 0700u) << made;
   }
