@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
+  desktop-file-utils appstream  # validators of the installed desktop entry and metainfo
+  dpkg-dev file  # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

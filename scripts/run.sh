@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the renamer and starts it. Installs the Debian packages it needs.
+# Builds the program alone (no tests, no benchmarks) and starts it; arguments
+# go to the program (scripts/run.sh ~/photos). Installs the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

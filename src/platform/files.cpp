@@ -211,11 +211,11 @@ std::string AbsolutePath(const std::string& path) {
 
 bool SetWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
   std::array<char, PATH_MAX> buffer{};
   ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
-  return ExtractFileDir(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 bool CreateEmptyFileIfMissing(const std::string& path) {

@@ -47,8 +47,8 @@ std::string AbsolutePath(const std::string& path);
 
 // Makes `folder` the process working folder; false when that fails.
 bool SetWorkingFolder(const std::string& folder);
-// The folder of the running executable, without a trailing "/".
-std::string ExecutableFolder();
+// The path of the running executable (/proc/self/exe); "" when unknown.
+std::string ExecutablePath();
 
 // Creates an empty file at `path` when nothing is there. Never truncates an
 // existing file. False when no file could be created.

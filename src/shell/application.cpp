@@ -6,10 +6,18 @@
 
 #include <exception>
 
+#include "shell/build_info.h"
+
 namespace vask {
 
+void SetProgramIdentity() {
+  QApplication::setApplicationName(QStringLiteral("vaskrenamer"));
+  QApplication::setApplicationVersion(QString::fromLatin1(build_info::kVersion));
+  // Lets the desktop match the window to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(build_info::kAppId));
+}
+
 VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("vaskrenamer"));
   setApplicationDisplayName(QStringLiteral("ヴァスク"));
   // Qt's own buttons and file dialogs in Japanese, as the rest of the program.
   auto* translator = new QTranslator(this);

@@ -6,6 +6,10 @@
 
 namespace vask {
 
+// Sets the program's name, version and desktop entry, before or after the
+// application object exists.
+void SetProgramIdentity();
+
 class VaskApplication : public QApplication {
  public:
   VaskApplication(int& argc, char** argv);

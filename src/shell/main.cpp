@@ -2,21 +2,27 @@
 // table editor and its favourites editor beside it.
 
 #include <exception>
+#include <optional>
+#include <string>
 
-#include "app/program_files.h"
 #include "app/renamer.h"
-#include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "shell/application.h"
+#include "shell/command_line.h"
 #include "shell/main_window.h"
+#include "shell/program_places.h"
 
 int main(int argc, char** argv) {
+  vask::SetProgramIdentity();
+  vask::AnswerHelpAndVersion(argc, argv);
   vask::VaskApplication app(argc, argv);
+  const std::optional<std::string> start_path = vask::StartPathArgument(argc, argv);
   try {
     vask::QtInteraction ui;
-    vask::Renamer renamer(vask::FilesBesideProgram(vask::files::ExecutableFolder()), ui);
+    vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
+    if (start_path) vask::OpenStartPath(form1, ui, *start_path);
     app.exec();
   } catch (const std::exception& error) {
     vask::ShowException(error.what());

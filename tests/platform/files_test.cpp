@@ -161,11 +161,11 @@ TEST_F(FilesTest, WorkingAndExecutableFolders) {
   ASSERT_TRUE(SetWorkingFolder(before));
   std::free(before);
 
-  std::string exe = ExecutableFolder();
+  std::string exe = ExecutablePath();
   ASSERT_FALSE(exe.empty());
   EXPECT_EQ(exe.front(), '/');
-  EXPECT_TRUE(DirectoryExists(exe));
-  EXPECT_TRUE(FileExists(exe + "/files_test"));
+  EXPECT_TRUE(FileExists(exe));
+  EXPECT_EQ(ExtractFileName(exe), "files_test");
 }
 
 TEST_F(FilesTest, CreateEmptyFileIfMissingNeverTruncates) {
