@@ -29,6 +29,9 @@ struct RuleState {
   // The table file the last read failed on, while the table it emptied is in
   // memory: saving never writes over it unasked. Empty after a good read.
   std::string UnreadableTablePath;
+  // The table file the last read kept only the first kRuleSlots rows of:
+  // saving never writes over it, and loses the rest, unasked.
+  std::string PartlyReadTablePath;
 
   // Rebuilds the compiled slots from rows 0 .. RuleCount-1; rows whose before
   // text the engine rejects are left out.

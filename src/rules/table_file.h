@@ -2,9 +2,11 @@
 // The table file: UTF-16LE code units without a byte-order mark, lines ending
 // in a line feed, before and after texts alternating, at most 129 rows read.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
 
@@ -19,24 +21,60 @@ struct TableFileContext {
   vask::Owner Owner = vask::Owner::MainWindow;  // the window the questions belong to
 };
 
+// What reading a table file found.
+enum class TableStatus {
+  Read,        // the rows were read
+  Missing,     // no file at the path; the table is as it was
+  Unreadable,  // the file could not be read (File says why); the table is emptied
+  NotATable,   // plainly no table file (text in another encoding, other data); the table is emptied
+};
+struct TableRead {
+  TableStatus Status = TableStatus::Read;
+  files::FileStatus File = files::FileStatus::Done;
+  int RowsLeftOut = 0;           // rows after the first kRuleSlots, not kept
+  bool MoreRowsLeftOut = false;  // the file goes on past what was looked at: RowsLeftOut is a lower bound
+};
+
+// The most bytes of a table file that its first kRuleSlots rows can take up
+// (two lines a row, each read in one piece of at most 2047 code units).
+inline constexpr std::size_t kMaxTableBytesRead = 2 * 2 * kRuleSlots * 2047;
+
 // Replaces the rule table by the rows a table file's bytes hold: the table is
-// emptied, then takes the first kRuleSlots rows. LoadRuleTable reads a file
-// with it; it compiles nothing.
-void ParseRuleTable(std::string_view bytes, RuleState& rules);
+// emptied, then takes the first kRuleSlots rows; only the first
+// kMaxTableBytesRead bytes are looked at. Counts the rows left out. Compiles
+// nothing.
+TableRead ParseRuleTable(std::string_view bytes, RuleState& rules);
+
+// True for the bytes of a file that is plainly no table file: an odd length
+// (`length`, the whole file's, of which `bytes` may be only the start), an
+// unpaired surrogate, or valid UTF-8 text with line feeds and no NUL byte.
+// A table this program wrote always holds the line feed U+000A, whose bytes
+// hold a NUL, so it is never taken for one.
+bool IsPlainlyNotATable(std::string_view bytes, std::uint64_t length);
+
+// Reads the table file at `path` into the table (see TableStatus), looking at
+// no more than kMaxTableBytesRead bytes. Never blocks on a FIFO or a device.
+TableRead ReadRuleTableFile(const std::string& path, RuleState& rules);
 
 // The bytes of a table file holding rows 0 .. RuleCount-1, each text as stored.
 std::string EncodeRuleTable(const RuleState& rules);
 
+// Replaces the file at `path` by the table, atomically (a link is followed).
+// False, with the file as it was, when that failed.
+bool WriteRuleTableFile(const std::string& path, const RuleState& rules);
+
 // Replaces the rule table by the file at TableFilePath, or creates an empty
 // file there when none exists (the table then stays as it was). Leaves the
 // table uncompiled (ValidRuleCount 0) when a file was read. A file that
-// exists but cannot be read leaves the table empty, is reported, and is kept
-// in UnreadableTablePath.
+// exists but cannot be read, or is plainly no table, leaves the table empty,
+// is reported, and is kept in UnreadableTablePath; a file with more rows than
+// the table keeps is reported and kept in PartlyReadTablePath.
 void LoadRuleTable(RuleState& rules, TableFileContext& context);
 
 // Writes the rule table to TableFilePath, asking for another file when that
-// one is read-only or could not be read, then compiles the rules in every
-// case. A failed write is reported.
+// one is read-only, could not be read or was read only in part, then compiles
+// the rules in every case. A failed write is reported and leaves the file as
+// it was.
 void SaveRuleTable(RuleState& rules, TableFileContext& context);
 
 }  // namespace vask
