@@ -19,6 +19,7 @@ struct ScanContext {
   FileDialog& OpenDialog1;  // asks for a file whose folder is scanned
   CandidateList& List;
   Interaction& Ui;
+  std::vector<std::string> OwnFiles = {};  // the program's own files, never listed
 };
 
 // The scan command. With `pickFolder` the user first picks a file, whose
@@ -30,10 +31,13 @@ void ScanFolder(ScanContext& context, bool pickFolder);
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
+  files::FolderHandle Folder;      // the folder the rows belong to, held open
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
-// rules change. nullopt when the folder cannot be read.
-std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules);
+// rules change, leaving out the files `leaveOut` names (the same file under
+// any name, by device and inode). nullopt when the folder cannot be read.
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
+                                    const std::vector<std::string>& leaveOut = {});
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);

@@ -87,8 +87,11 @@ TEST_P(HostileName, IsRenamedOnlyWhenAskedAndNoOtherFileIsTouched) {
   FolderSnapshot expected = before;
   if (c.usable) expected[RenamedName()] = expected.extract(c.name).mapped();
   EXPECT_EQ(Snapshot(folder_), expected);
-  const std::string logged = c.usable ? c.name + "\n" + RenamedName() + "\n" : "";
-  EXPECT_EQ(Log(), folder_.Path() + "\n" + logged);
+  if (c.usable) {
+    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.name + "\n" + RenamedName() + "\n");
+  } else {
+    EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
+  }
   if (!c.usable) {
     const auto row = std::find_if(list_.Rows().begin(), list_.Rows().end(),
                                   [&](const CandidateRow& r) { return r.OldName == c.name; });

@@ -119,6 +119,47 @@ TEST_F(Scan, ListsTheFilesWhoseNamesChangeAsCheckedPendingRows) {
   EXPECT_EQ(std::string(cwd), folder_.Path());
 }
 
+// The program's own files lie in the folder scanned: no rule ever lists them,
+// under their own names or any other (a hard link).
+TEST_F(Scan, NeverListsTheProgramsOwnFiles) {
+  SetRules({{u"^(.*)\\.(\\w+)$", u"$1_old.$2"}, {u"^vaskrenamer$", u"renamed"}});
+  const std::vector<std::string> own = {folder_ / "vaskrenamer.ini", folder_ / "vasksetting.vsk",
+                                        folder_ / "vaskfav.dat",     folder_ / "vasklog.vbk",
+                                        folder_ / "vaskrenamer",     folder_ / "mine.vsk"};
+  for (const std::string& path : own) folder_.CreateFile(files::ExtractFileName(path), path);
+  ASSERT_EQ(::link((folder_ / "vaskrenamer.ini").c_str(), (folder_ / "settings.ini").c_str()), 0);
+  folder_.CreateFile("photo.jpg");
+  scan_.OwnFiles = own;
+  ExpectResult(u"マッチするファイルが1個ありました。");
+
+  ScanFolder(scan_, false);
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"photo.jpg", "photo_old.jpg"}}));
+}
+
+// The rows belong to the folder the scan read: one made at its path before the
+// rename is never entered.
+TEST_F(Scan, RowsBelongToTheFolderTheScanRead) {
+  SetRules({{u"a", u"b"}});
+  const std::string listed = folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "scanned");
+  current_ = listed;
+  ExpectResult(u"マッチするファイルが1個ありました。");
+  ScanFolder(scan_, false);
+  ASSERT_EQ(::rename(listed.c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "new folder");
+
+  const std::string log = earlier_ / "vasklog.vbk";
+  BatchContext batch{list_, log, ui_};
+  ui_.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  ui_.ExpectMessageBox(u"1個のリネームを行いました。\n(0個のリネームに失敗しました。)", u"結果", Buttons::Ok,
+                       Icon::Information, Answer::Ok);
+  RenameCheckedRows(batch);
+  EXPECT_EQ(folder_.Read("moved/b"), "scanned");
+  EXPECT_EQ(folder_.Read("photos/a"), "new folder");
+  EXPECT_EQ(folder_.Names(), (Names{"moved", "photos"}));
+}
+
 TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {
   SetRules({{u"a", u"b"}});
   folder_.CreateDir("a1");
