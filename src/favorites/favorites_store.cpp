@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 namespace vask {
@@ -16,11 +17,10 @@ void ShowSaveError(Interaction& ui, std::u16string_view text) {
   ui.MessageBox(Owner::MainWindow, text, kErrorCaption, Buttons::Ok, Icon::Error);
 }
 
-bool WriteLines(files::OutputFile& file, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (!file.Write(line) || !file.Write("\n")) return false;
-  }
-  return true;
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined.append(line).append("\n");
+  return joined;
 }
 
 }  // namespace
@@ -39,23 +39,24 @@ std::vector<std::string> ParseFavorites(std::string_view content) {
 }
 
 std::optional<std::vector<std::string>> LoadFavorites(const std::string& path) {
-  if (!files::FileExists(path)) return std::vector<std::string>();
-  std::optional<std::string> content = files::ReadWholeFile(path);
-  if (!content) return std::nullopt;
-  return ParseFavorites(*content);
+  files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
+  if (read.Status == files::FileStatus::Missing) return std::vector<std::string>();
+  if (read.Status != files::FileStatus::Done) return std::nullopt;
+  return ParseFavorites(read.Bytes);
 }
 
-void ReportUnreadableFavorites(Interaction& ui) {
-  ShowSaveError(ui, u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。");
+void ReportUnreadableFavorites(Interaction& ui, const std::string& path) {
+  ShowSaveError(ui, u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n" + codepage::ToWide(path));
 }
 
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui) {
+  // Nothing to keep: a folder the user cannot write is no error then.
+  if (favorites.empty() && !files::IdentityOf(path)) return true;
   if (files::IsReadOnly(path)) {
     ShowSaveError(ui, kReadOnlyText);
     return false;
   }
-  std::optional<files::OutputFile> file = files::OutputFile::Create(path);
-  bool saved = file && WriteLines(*file, favorites) && file->Close();
+  const bool saved = files::ReplaceFileAtomically(path, JoinLines(favorites));
   if (!saved) ShowSaveError(ui, kNotSavedText);
   return saved;
 }

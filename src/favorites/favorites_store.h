@@ -23,17 +23,19 @@ namespace vask {
 std::vector<std::string> ParseFavorites(std::string_view content);
 
 // ParseFavorites of the file at `path`; no file gives no favourites. nullopt
-// when the file exists but cannot be read: it must then not be written over.
+// when the file exists but cannot be read, is no regular file or is larger
+// than files::kMaxOwnFileBytes: it must then not be written over.
 std::optional<std::vector<std::string>> LoadFavorites(const std::string& path);
 
-// Tells the user, in a box of the main window, that the favourites file could
-// not be read and that the favourites will therefore not be saved.
-void ReportUnreadableFavorites(Interaction& ui);
+// Tells the user, in a box of the main window, that the favourites file at
+// `path` could not be read and that the favourites will therefore not be saved.
+void ReportUnreadableFavorites(Interaction& ui, const std::string& path);
 
-// Writes each favourite as one line to `path`, creating the file when it is
-// missing. A read-only file is left as it is, and a file that cannot be
-// written is reported; both are told to the user in a box of the main window.
-// True when every favourite reached the file.
+// Replaces the file at `path` atomically by each favourite as one line,
+// creating it when it is missing; no favourites and no file write nothing. A
+// read-only file is left as it is, and a file that cannot be written is
+// reported and left as it was; both are told to the user in a box of the
+// main window. True when every favourite reached the file.
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui);
 
 // True when `folder` can be a favourite: it holds no line break.

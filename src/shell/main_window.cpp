@@ -147,18 +147,20 @@ void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(Cur
 
 void TForm1::LoadSettings() {
   LoadedSettings loaded = vask::LoadSettings(Files, CurrentWindowSettings());
+  ReportSettingsRead(ui_, Files.Settings, loaded.File);
   ApplyWindowSettings(loaded.Window);
   TableFilePath = loaded.TableFilePath;
   CurrentFolder = loaded.CurrentFolder;
   ShowFolderStatus();
   std::optional<std::vector<std::string>> favorites = LoadFavorites(Files.Favorites);
   FavoritesFileUnreadable = !favorites;
-  if (FavoritesFileUnreadable) ReportUnreadableFavorites(ui_);
+  if (FavoritesFileUnreadable) ReportUnreadableFavorites(ui_, Files.Favorites);
   Favorites = std::move(favorites).value_or(std::vector<std::string>());
 }
 
 void TForm1::SaveSettings() {
-  vask::SaveSettings(Files, CurrentWindowSettings(), TableFilePath, CurrentFolder);
+  const files::FileStatus saved = vask::SaveSettings(Files, CurrentWindowSettings(), TableFilePath, CurrentFolder);
+  ReportSettingsSaved(ui_, Files.Settings, saved);
   // What could not be read is never replaced by what the window holds.
   if (!FavoritesFileUnreadable) SaveFavorites(Files.Favorites, Favorites, ui_);
 }
@@ -235,7 +237,7 @@ void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
 }
 
 void TForm1::ScanFolder(bool pick_folder) {
-  ScanContext context{Rules, CurrentFolder, OpenDialog1, Candidates, ui_};
+  ScanContext context{Rules, CurrentFolder, OpenDialog1, Candidates, ui_, OwnFilePaths(Files, TableFilePath)};
   vask::ScanFolder(context, pick_folder);
   ShowFolderStatus();
 }

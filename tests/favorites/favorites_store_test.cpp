@@ -1,6 +1,7 @@
 #include "favorites/favorites_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -52,19 +53,33 @@ TEST(FavoritesStore, LoadReadsEachLineWhole) {
 TEST(FavoritesStore, LoadWithoutFileGivesNoFavorites) {
   TempDir dir;
   EXPECT_EQ(LoadFavorites(dir / "vaskfav.dat"), Favorites{});
-  EXPECT_EQ(LoadFavorites(dir.CreateDir("vaskfav.dat")), Favorites{});
 }
 
-// A file that is there but cannot be read gives no list at all, so that the
-// window never writes an empty one over it.
+// Anything at the path but a regular file it can read gives no list at all,
+// at once (a FIFO or a device never holds the start up), so that the window
+// never writes an empty one over it.
 TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
   TempDir dir;
   MakeSocket(dir / "socket");
-  EXPECT_EQ(LoadFavorites(dir / "socket"), std::nullopt);
+  testing::MakeFifo(dir / "fifo");
+  for (const std::string& path : {dir / "socket", dir / "fifo", std::string("/dev/zero"), dir.CreateDir("folder")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadFavorites(path), std::nullopt);
+  }
+  const std::string large = dir.CreateFile("large.dat", "/a\n");
+  ASSERT_EQ(::truncate(large.c_str(), files::kMaxOwnFileBytes + 1), 0);
+  EXPECT_EQ(LoadFavorites(large), std::nullopt);
   const std::string path = dir.CreateFile("vaskfav.dat", "/a\n");
   files::InjectFault(files::FaultOp::Read, 1, std::errc::io_error);
   EXPECT_EQ(LoadFavorites(path), std::nullopt);
   EXPECT_EQ(LoadFavorites(path), Favorites{"/a"});
+}
+
+TEST(FavoritesStore, AnUnreadableFileIsReportedByItsName) {
+  GTestInteraction ui;
+  ui.ExpectMessageBox(u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n/x/お気に入り.dat",
+                      u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+  ReportUnreadableFavorites(ui, "/x/お気に入り.dat");
 }
 
 TEST(FavoritesStore, SaveWritesOneLineEachAndReadsBackTheSame) {
@@ -107,13 +122,41 @@ TEST(FavoritesStore, SaveToAPathThatCannotBeOpenedTellsTheUser) {
   EXPECT_EQ(dir.Read("vaskfav.dat/inside"), "x");
 }
 
-TEST(FavoritesStore, SaveReportsAFailedWrite) {
+// A full disk: the file keeps every byte it had.
+TEST(FavoritesStore, SaveReportsAFailedWriteAndLeavesTheFileAsItWas) {
   TempDir dir;
   GTestInteraction ui;
-  files::InjectFault(files::FaultOp::Write, 3, std::errc::no_space_on_device);
+  dir.CreateFile("vaskfav.dat", "/old/one\n/old/two\n");
+  files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
   EXPECT_FALSE(SaveFavorites(dir / "vaskfav.dat", {"/a", "/b", "/c"}, ui));
   files::ClearFaults();
+  EXPECT_EQ(dir.Read("vaskfav.dat"), "/old/one\n/old/two\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vaskfav.dat"});
+}
+
+TEST(FavoritesStore, SaveNeverWritesIntoAFifoOrADevice) {
+  TempDir dir;
+  GTestInteraction ui;
+  testing::MakeFifo(dir / "fifo");
+  std::vector<std::string> nodes{dir / "fifo"};
+  if (testing::MakeZeroDevice(dir / "zero")) nodes.push_back(dir / "zero");
+  for (const std::string& node : nodes) {
+    SCOPED_TRACE(node);
+    ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    EXPECT_FALSE(SaveFavorites(node, {"/a"}, ui));
+    EXPECT_TRUE(testing::IsFifoOrDevice(node));
+  }
+}
+
+// With no favourites and no file there is nothing to keep: a folder that
+// takes no file (an installed program's own) is no error then.
+TEST(FavoritesStore, NoFavoritesAndNoFileWritesNothing) {
+  TempDir dir;
+  GTestInteraction ui;
+  EXPECT_TRUE(SaveFavorites(dir / "missing/vaskfav.dat", {}, ui));
+  EXPECT_TRUE(SaveFavorites(dir / "vaskfav.dat", {}, ui));
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(FavoritesStore, AddKeepsEveryFolderWithoutLineBreak) {
