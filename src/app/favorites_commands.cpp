@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "favorites/favorites_store.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 namespace vask {
-void ReportUnreadableFavorites(Interaction& ui) {
-  ShowError(ui, Owner::MainWindow, u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。");
+void ReportUnreadableFavorites(Interaction& ui, const std::string& path) {
+  ShowError(ui, Owner::MainWindow,
+            u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n" + codepage::ToWide(path));
 }
 
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui) {

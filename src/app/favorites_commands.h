@@ -9,9 +9,9 @@
 
 namespace vask {
 
-// Tells the user, in a box of the main window, that the favourites file could
-// not be read and that the favourites will therefore not be saved.
-void ReportUnreadableFavorites(Interaction& ui);
+// Tells the user, in a box of the main window, that the favourites file at
+// `path` could not be read and that the favourites will therefore not be saved.
+void ReportUnreadableFavorites(Interaction& ui, const std::string& path);
 
 // Writes the favourites to `path`; a read-only file, and a file that cannot be
 // written, are told to the user in a box of the main window. True when every

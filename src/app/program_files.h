@@ -3,6 +3,7 @@
 // start-up; everything else takes these paths as they are.
 
 #include <string>
+#include <vector>
 
 namespace vask {
 
@@ -17,5 +18,9 @@ struct ProgramFiles {
 
 // Every file beside the program in `folder`, which is also the start folder.
 ProgramFiles FilesBesideProgram(const std::string& folder);
+
+// The program's own files, a scan never lists: settings, default table,
+// favourites, rename log, the executable, and the table file in use.
+std::vector<std::string> OwnFilePaths(const ProgramFiles& program, const std::string& table_file_path);
 
 }  // namespace vask

@@ -17,6 +17,7 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
 
 WindowSettings Renamer::Start(const WindowSettings& window) {
   LoadedSettings loaded = LoadSettings(files_, window);
+  ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
   SetCurrentFolder(std::move(loaded.CurrentFolder));
   LoadFavorites();
@@ -27,7 +28,7 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
 }
 
 void Renamer::Close(const WindowSettings& window) {
-  SaveSettings(files_, window, TableFilePath(), current_folder_);
+  ReportSettingsSaved(ui_, files_.Settings, SaveSettings(files_, window, TableFilePath(), current_folder_));
   // What could not be read is never replaced by what the program holds.
   if (!favorites_unreadable_) SaveFavorites(files_.Favorites, favorites_, ui_);
 }
@@ -35,7 +36,7 @@ void Renamer::Close(const WindowSettings& window) {
 void Renamer::LoadFavorites() {
   std::optional<std::vector<std::string>> favorites = vask::LoadFavorites(files_.Favorites);
   favorites_unreadable_ = !favorites;
-  if (favorites_unreadable_) ReportUnreadableFavorites(ui_);
+  if (favorites_unreadable_) ReportUnreadableFavorites(ui_, files_.Favorites);
   favorites_ = std::move(favorites).value_or(std::vector<std::string>());
   Notify(&RenamerObserver::FavoritesChanged);
 }
@@ -62,7 +63,7 @@ void Renamer::ScanFolder(bool pick_folder) {
   std::optional<std::string> folder = ChooseScanFolder(rules_, current_folder_, pick_folder, ui_);
   if (!folder) return;
   SetCurrentFolder(*folder);
-  ScanIntoList(current_folder_, rules_, candidates_, ui_);
+  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()));
 }
 
 void Renamer::RenameCheckedRows() { vask::RenameCheckedRows(candidates_, files_.RenameLog, ui_); }

@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/text_format.h"
 #include "rules/table_file.h"
 
 namespace vask {
@@ -15,7 +16,14 @@ constexpr std::u16string_view kReadOnlyQuestion =
 constexpr std::u16string_view kUnreadableQuestion =
     u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
 constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
+constexpr std::u16string_view kPartlyReadQuestion =
+    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか？";
 constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
+constexpr std::u16string_view kNotATableError = u"テーブルファイルの形式ではないため、読み込みませんでした。\n";
+constexpr std::u16string_view kRowsLeftOut =
+    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個";
+constexpr std::u16string_view kRowsLeftOutAtLeast =
+    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上";
 constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
 
 }  // namespace
@@ -24,20 +32,27 @@ TableFileFlow::TableFileFlow(std::string default_table, Interaction& ui)
     : path_(default_table), default_table_(std::move(default_table)), ui_(ui) {}
 
 void TableFileFlow::Load(RuleState& rules, Owner owner) {
-  switch (ReadTableFile(path_, rules)) {
-    case TableRead::Read: unreadable_path_.clear(); break;
-    case TableRead::Created: break;
-    case TableRead::Unreadable:
-      unreadable_path_ = path_;
-      ReportError(kReadError, owner);
-      break;
+  if (!files::FileExists(path_)) {
+    files::CreateEmptyFileIfMissing(path_);
+    return;
+  }
+  const TableRead read = ReadRuleTableFile(path_, rules);
+  if (read.Status == TableStatus::Missing) return;
+  unreadable_path_.clear();
+  partly_read_path_.clear();
+  if (read.Status != TableStatus::Read) {
+    unreadable_path_ = path_;
+    ReportError(read.Status == TableStatus::NotATable ? kNotATableError : kReadError, owner);
+  } else if (read.RowsLeftOut > 0) {
+    partly_read_path_ = path_;
+    ReportRowsLeftOut(read, owner);
   }
 }
 
 void TableFileFlow::Save(const RuleState& rules, Owner owner) {
   files::CreateEmptyFileIfMissing(path_);
   if (!MayWrite(owner)) return;
-  if (!WriteTableFile(path_, rules)) ReportError(kWriteError, owner);
+  if (!WriteRuleTableFile(path_, rules)) ReportError(kWriteError, owner);
 }
 
 void TableFileFlow::FallBackToDefault(RuleState& rules) {
@@ -50,10 +65,12 @@ void TableFileFlow::FallBackToDefault(RuleState& rules) {
 }
 
 // The question to ask before writing the table file, or nullopt when it may
-// be written: a read-only file, and a file the table could not be read from
-// (the table in memory was emptied then), are not written over unasked.
+// be written: a read-only file, a file the table could not be read from (the
+// table in memory was emptied then) and a file read only in part are not
+// written over unasked.
 std::optional<std::u16string_view> TableFileFlow::ReasonNotToWrite() const {
   if (!unreadable_path_.empty() && path_ == unreadable_path_) return kUnreadableQuestion;
+  if (!partly_read_path_.empty() && path_ == partly_read_path_) return kPartlyReadQuestion;
   if (!files::FileExists(path_) || files::IsReadOnly(path_)) return kReadOnlyQuestion;
   return std::nullopt;
 }
@@ -90,6 +107,12 @@ void TableFileFlow::ReportError(std::u16string_view what, Owner owner) {
   std::u16string text(what);
   text += codepage::ToWide(path_);
   ShowError(ui_, owner, text);
+}
+
+void TableFileFlow::ReportRowsLeftOut(const TableRead& read, Owner owner) {
+  const std::u16string text = FormatCounts(read.MoreRowsLeftOut ? kRowsLeftOutAtLeast : kRowsLeftOut,
+                                           {RuleState::kMaxRows, RuleState::kMaxRows, read.RowsLeftOut});
+  ui_.MessageBox(owner, text, u"警告", Buttons::Ok, Icon::Warning);
 }
 
 }  // namespace vask

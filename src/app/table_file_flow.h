@@ -10,6 +10,7 @@
 
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
+#include "rules/table_file.h"
 
 namespace vask {
 
@@ -23,8 +24,9 @@ class TableFileFlow {
   void SetPath(std::string path) { path_ = std::move(path); }
 
   // Replaces `rules` by the table file, or creates an empty file there when
-  // none exists (the rules then stay). A file that exists but cannot be read
-  // empties the rules, is reported in a box of `owner`, and is never written
+  // none exists (the rules then stay). A file that exists but cannot be read,
+  // or is plainly no table, empties the rules; it and a file with more rows
+  // than the table keeps are reported in a box of `owner` and never written
   // over unasked. Compiles nothing.
   void Load(RuleState& rules, Owner owner);
 
@@ -44,9 +46,11 @@ class TableFileFlow {
   bool PickAnotherFile(Owner owner);
   Answer Ask(std::u16string_view question, Owner owner);
   void ReportError(std::u16string_view what, Owner owner);
+  void ReportRowsLeftOut(const TableRead& read, Owner owner);
 
   std::string path_;
-  std::string unreadable_path_;  // the file the last read failed on; empty after a good read
+  std::string unreadable_path_;   // the file the last read failed on; empty after a good read
+  std::string partly_read_path_;  // the file the last read kept only the first rows of
   const std::string default_table_;
   Interaction& ui_;
 };

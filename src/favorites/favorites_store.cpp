@@ -7,11 +7,10 @@
 namespace vask {
 namespace {
 
-bool WriteLines(files::OutputFile& file, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (!file.Write(line) || !file.Write("\n")) return false;
-  }
-  return true;
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined.append(line).append("\n");
+  return joined;
 }
 
 }  // namespace
@@ -30,17 +29,17 @@ std::vector<std::string> ParseFavorites(std::string_view content) {
 }
 
 std::optional<std::vector<std::string>> LoadFavorites(const std::string& path) {
-  if (!files::FileExists(path)) return std::vector<std::string>();
-  std::optional<std::string> content = files::ReadWholeFile(path);
-  if (!content) return std::nullopt;
-  return ParseFavorites(*content);
+  files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
+  if (read.Status == files::FileStatus::Missing) return std::vector<std::string>();
+  if (read.Status != files::FileStatus::Done) return std::nullopt;
+  return ParseFavorites(read.Bytes);
 }
 
 FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::string>& favorites) {
+  // Nothing to keep: a folder the user cannot write is no error then.
+  if (favorites.empty() && !files::IdentityOf(path)) return FavoritesWrite::Written;
   if (files::IsReadOnly(path)) return FavoritesWrite::ReadOnly;
-  std::optional<files::OutputFile> file = files::OutputFile::Create(path);
-  const bool written = file && WriteLines(*file, favorites) && file->Close();
-  return written ? FavoritesWrite::Written : FavoritesWrite::Failed;
+  return files::ReplaceFileAtomically(path, JoinLines(favorites)) ? FavoritesWrite::Written : FavoritesWrite::Failed;
 }
 
 bool FitsOnOneLine(std::string_view folder) { return folder.find_first_of("\r\n") == std::string_view::npos; }

@@ -20,13 +20,15 @@ namespace vask {
 std::vector<std::string> ParseFavorites(std::string_view content);
 
 // ParseFavorites of the file at `path`; no file gives no favourites. nullopt
-// when the file exists but cannot be read: it must then not be written over.
+// when the file exists but cannot be read, is no regular file or is larger
+// than files::kMaxOwnFileBytes: it must then not be written over.
 std::optional<std::vector<std::string>> LoadFavorites(const std::string& path);
 
 // What writing the favourites file did.
 enum class FavoritesWrite { Written, ReadOnly, Failed };
-// Writes each favourite as one line to `path`, creating the file when it is
-// missing. A read-only file is left as it is.
+// Replaces the file at `path` atomically by each favourite as one line,
+// creating it when it is missing; no favourites and no file write nothing. A
+// read-only file, and a file that cannot be written, are left as they were.
 FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::string>& favorites);
 
 // True when `folder` can be a favourite: it holds no line break.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -45,6 +46,10 @@ void KillIfArmed(FaultOp op) {
 
 bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
+FileIdentity IdentityFrom(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool IsFolderEntry(int dirFd, const dirent& entry) {
   if (entry.d_type == DT_DIR) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
@@ -67,91 +72,16 @@ bool ListingOrder(const FolderEntry& a, const FolderEntry& b) {
   return x < y;
 }
 
-bool FolderHasExactEntry(const std::string& folder, const std::string& name) {
-  auto entries = ListFolder(folder.empty() ? "." : folder);
-  return entries && std::any_of(entries->begin(), entries->end(),
-                                [&](const FolderEntry& e) { return e.Name == name; });
-}
-
-// On a case-insensitive file system (a FAT stick) the target of a rename that
-// only changes letter case resolves to the source itself. Only then may the
-// plain rename run: the target name is then no entry of its own.
-bool IsSameFileUnderOtherCase(const std::string& from, const std::string& to) {
-  struct stat a {}, b {};
-  if (!StatPath(from, a) || !StatPath(to, b)) return false;
-  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
-  if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
-  return !FolderHasExactEntry(ExtractFileDir(to), ExtractFileName(to));
-}
-
-// Moves `from` to `to` through a free temporary name beside it, never
-// replacing anything; on failure of the second step the file goes back.
-std::error_code RenameThroughTemporaryName(const std::string& from, const std::string& to) {
-  std::string folder = ExtractFileDir(to);
-  std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = prefix + std::to_string(attempt);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) continue;
-      return LastError();
-    }
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    std::error_code error = LastError();
-    ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, from.c_str(), RENAME_NOREPLACE);
-    return error;
+// The entries of `folder`, a path relative to `dirFd` ("" for that folder itself).
+std::optional<std::vector<FolderEntry>> ListFolderAt(int dirFd, const std::string& folder) {
+  int fd = ::openat(dirFd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
+  if (!dir) {
+    ::close(fd);
+    return std::nullopt;
   }
-  return std::make_error_code(std::errc::file_exists);
-}
-
-// Changes only the letter case of a name on a case-insensitive file system.
-// Some kernels take rename() of a name onto the same file for a no-op that
-// succeeds; the folder is read back, and the name goes through a temporary
-// one when the new case did not take.
-std::error_code RenameLetterCase(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
-  if (FolderHasExactEntry(ExtractFileDir(to), ExtractFileName(to))) return {};
-  return RenameThroughTemporaryName(from, to);
-}
-
-// For file systems without RENAME_NOREPLACE: link() fails when the target
-// exists, so no file is ever replaced.
-std::error_code LinkThenUnlink(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return LastError();
-  if (::unlink(from.c_str()) != 0) {
-    std::error_code error = LastError();
-    ::unlink(to.c_str());
-    return error;
-  }
-  return {};
-}
-
-// The rename of RenameNoReplace, without the test seam.
-std::error_code MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  int code = errno;
-  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(from, to);
-  if (code == EEXIST && IsSameFileUnderOtherCase(from, to)) return RenameLetterCase(from, to);
-  return {code, std::system_category()};
-}
-
-// Writes all of `bytes` to `fd`; false when the file system refused any.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) return std::nullopt;
   std::vector<FolderEntry> entries;
-  int fd = ::dirfd(dir.get());
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir.get());
@@ -165,17 +95,237 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
   return entries;
 }
 
-std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
+// The names of every rename below are resolved relative to `dirFd`: an open
+// folder, or AT_FDCWD for paths.
+bool FolderHasExactEntry(int dirFd, const std::string& folder, const std::string& name) {
+  auto entries = ListFolderAt(dirFd, folder);
+  return entries && std::any_of(entries->begin(), entries->end(),
+                                [&](const FolderEntry& e) { return e.Name == name; });
+}
+
+// On a case-insensitive file system (a FAT stick) the target of a rename that
+// only changes letter case resolves to the source itself. Only then may the
+// plain rename run: the target name is then no entry of its own.
+bool IsSameFileUnderOtherCase(int dirFd, const std::string& from, const std::string& to) {
+  struct stat a {}, b {};
+  if (::fstatat(dirFd, from.c_str(), &a, 0) != 0 || ::fstatat(dirFd, to.c_str(), &b, 0) != 0) return false;
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+  if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
+  return !FolderHasExactEntry(dirFd, ExtractFileDir(to), ExtractFileName(to));
+}
+
+bool RenameAt(int dirFd, const std::string& from, const std::string& to, unsigned flags) {
+  return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), flags) == 0;
+}
+
+// Moves `from` to `to` through a free temporary name beside it, never
+// replacing anything; on failure of the second step the file goes back. When
+// it cannot go back, `stranded` learns the name it is left under.
+std::error_code RenameThroughTemporaryName(int dirFd, const std::string& from, const std::string& to,
+                                           std::string* stranded) {
+  std::string folder = ExtractFileDir(to);
+  std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = prefix + std::to_string(attempt);
+    if (!RenameAt(dirFd, from, temp, RENAME_NOREPLACE)) {
+      if (errno == EEXIST) continue;
+      return LastError();
+    }
+    if (RenameAt(dirFd, temp, to, RENAME_NOREPLACE)) return {};
+    std::error_code error = LastError();
+    if (!RenameAt(dirFd, temp, from, RENAME_NOREPLACE) && stranded) *stranded = temp;
+    return error;
+  }
+  return std::make_error_code(std::errc::file_exists);
+}
+
+// Changes only the letter case of a name on a case-insensitive file system.
+// Some kernels take rename() of a name onto the same file for a no-op that
+// succeeds; the folder is read back, and the name goes through a temporary
+// one when the new case did not take.
+std::error_code RenameLetterCase(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
+  if (!RenameAt(dirFd, from, to, 0)) return LastError();
+  if (FolderHasExactEntry(dirFd, ExtractFileDir(to), ExtractFileName(to))) return {};
+  return RenameThroughTemporaryName(dirFd, from, to, stranded);
+}
+
+// For file systems without RENAME_NOREPLACE: link() fails when the target
+// exists, so no file is ever replaced.
+std::error_code LinkThenUnlink(int dirFd, const std::string& from, const std::string& to) {
+  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return LastError();
+  if (::unlinkat(dirFd, from.c_str(), 0) != 0) {
+    std::error_code error = LastError();
+    ::unlinkat(dirFd, to.c_str(), 0);
+    return error;
+  }
+  return {};
+}
+
+// The rename of RenameNoReplace, without the test seam.
+std::error_code MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to,
+                                     std::string* stranded) {
+  if (RenameAt(dirFd, from, to, RENAME_NOREPLACE)) return {};
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dirFd, from, to);
+  if (code == EEXIST && IsSameFileUnderOtherCase(dirFd, from, to)) return RenameLetterCase(dirFd, from, to, stranded);
+  return {code, std::system_category()};
+}
+
+std::error_code RenameWithSeam(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;
-  error = MoveWithoutReplacing(from, to);
+  error = MoveWithoutReplacing(dirFd, from, to, stranded);
   KillIfArmed(FaultOp::Rename);
   return error;
+}
+
+// Puts a folder's entries on the disk; a file system that cannot is no error.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Gives a replacement the owner and the mode of the file it replaces. Only
+// root may give a file to another owner; where that fails, no set-user or
+// set-group bit is passed on.
+void KeepOwnerAndMode(int fd, const struct stat& st) {
+  const bool ownerKept = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+  ::fchmod(fd, st.st_mode & (ownerKept ? 07777 : 01777));
+}
+
+// Closes a descriptor when it goes out of scope.
+struct ClosingFd {
+  int fd;
+  ~ClosingFd() { ::close(fd); }
+};
+
+// Reads from `fd` until `maxBytes` are read or the file ends.
+bool ReadUpTo(int fd, std::size_t maxBytes, std::string& bytes) {
+  std::array<char, 65536> buffer{};
+  while (bytes.size() < maxBytes) {
+    std::size_t want = std::min(buffer.size(), maxBytes - bytes.size());
+    ssize_t got = ::read(fd, buffer.data(), want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// True when one more byte can be read from `fd`.
+bool MoreToRead(int fd) {
+  char byte = 0;
+  ssize_t got;
+  do got = ::read(fd, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  return got > 0;
+}
+
+// The status of a path that could not be opened for reading.
+FileStatus OpenFailure(const std::string& path) {
+  if (errno == ENOENT) return FileStatus::Missing;
+  struct stat st {};
+  return StatPath(path, st) && !S_ISREG(st.st_mode) ? FileStatus::NotRegular : FileStatus::Failed;
+}
+
+// Writes all of `bytes` to `fd`; false when the file system refused any.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+// WriteAll through the test seam of FaultOp::Write.
+bool WriteWithSeam(int fd, std::string_view bytes) {
+  std::error_code error;
+  if (fd < 0 || ConsumeFault(FaultOp::Write, error)) return false;
+  const bool written = WriteAll(fd, bytes);
+  KillIfArmed(FaultOp::Write);
+  return written;
+}
+
+}  // namespace
+
+FolderHandle FolderHandle::Open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder one may enter but not list still takes renames.
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  FolderHandle handle;
+  if (fd >= 0) {
+    handle.fd_ = std::shared_ptr<const int>(new int(fd), [](const int* owned) {
+      ::close(*owned);
+      delete owned;
+    });
+  }
+  return handle;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (!StatPath(path, st)) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
+  return IdentityFrom(st);
+}
+
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<std::string> CurrentPath(const FolderHandle& folder) {
+  if (!folder.IsOpen()) return std::nullopt;
+  std::array<char, PATH_MAX> buffer{};
+  const std::string link = "/proc/self/fd/" + std::to_string(folder.Descriptor());
+  ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size() - 1);
+  if (length <= 0 || buffer[0] != '/') return std::nullopt;
+  std::string path(buffer.data(), static_cast<std::size_t>(length));
+  auto identity = IdentityOf(path);
+  if (!identity || identity != IdentityOf(folder)) return std::nullopt;
+  return path;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+  return ListFolder(FolderHandle::Open(folder));
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder) {
+  if (!folder.IsOpen()) return std::nullopt;
+  return ListFolderAt(folder.Descriptor(), "");
+}
+
+std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
+  return RenameWithSeam(AT_FDCWD, from, to, nullptr);
+}
+
+std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
+                                std::string* stranded) {
+  if (!folder.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
+  return RenameWithSeam(folder.Descriptor(), from, to, stranded);
 }
 
 bool FileExists(const std::string& path) {
   struct stat st {};
   return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const FolderHandle& folder, const std::string& name) {
+  struct stat st {};
+  return folder.IsOpen() && ::fstatat(folder.Descriptor(), name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -224,25 +374,46 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
   return FileExists(path);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+FileRead ReadFileStart(const std::string& path, std::size_t maxBytes) {
+  FileRead read;
   std::error_code fault;
-  if (ConsumeFault(FaultOp::Read, fault)) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  std::array<char, 65536> buffer{};
-  for (;;) {
-    ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    content.append(buffer.data(), static_cast<std::size_t>(got));
+  if (ConsumeFault(FaultOp::Read, fault)) return read;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    read.Status = OpenFailure(path);
+    return read;
   }
-  ::close(fd);
-  return content;
+  ClosingFd closing{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return read;
+  if (!S_ISREG(st.st_mode)) {
+    read.Status = FileStatus::NotRegular;
+    return read;
+  }
+  read.Size = static_cast<std::uint64_t>(st.st_size);
+  if (!ReadUpTo(fd, maxBytes, read.Bytes)) {
+    read.Bytes.clear();
+    return read;
+  }
+  read.Cut = read.Bytes.size() == maxBytes && MoreToRead(fd);
+  read.Status = FileStatus::Done;
+  return read;
+}
+
+FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
+  FileRead read = ReadFileStart(path, maxBytes);
+  if (read.Cut) {
+    read.Status = FileStatus::TooLarge;
+    read.Bytes.clear();
+  }
+  return read;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  FileRead read = ReadFileStart(path, std::numeric_limits<std::size_t>::max());
+  if (read.Status != FileStatus::Done) return std::nullopt;
+  return std::move(read.Bytes);
 }
 
 std::optional<OutputFile> OutputFile::Create(const std::string& path, std::error_code* error) {
@@ -266,13 +437,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 OutputFile::~OutputFile() { Close(); }
 
-bool OutputFile::Write(std::string_view bytes) {
-  std::error_code error;
-  if (fd_ < 0 || ConsumeFault(FaultOp::Write, error)) return false;
-  const bool written = WriteAll(fd_, bytes);
-  KillIfArmed(FaultOp::Write);
-  return written;
-}
+bool OutputFile::Write(std::string_view bytes) { return WriteWithSeam(fd_, bytes); }
 
 bool OutputFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
@@ -282,27 +447,88 @@ bool OutputFile::Close() {
   return ::close(fd) == 0;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  // A link is followed, so the file it names is replaced and the link stays.
+std::optional<ReplacingFile> ReplacingFile::Start(const std::string& path, Links links, FileStatus* status) {
+  auto refuse = [status](FileStatus why) {
+    if (status) *status = why;
+    return std::nullopt;
+  };
   std::string target = path;
-  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-    target = resolved;
-    ::free(resolved);
+  if (links == Links::Follow) {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      ::free(resolved);
+    }
   }
+  struct stat st {};
+  const bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return refuse(FileStatus::Failed);
+  if (exists && !S_ISREG(st.st_mode)) return refuse(FileStatus::NotRegular);
   std::string folder = ExtractFileDir(target);
   std::string temp = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." +
                      ExtractFileName(target) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat st {};
-  ::fchmod(fd, StatPath(target, st) ? (st.st_mode & 07777) : 0644);
-  OutputFile file(fd);
-  bool written = file.Write(bytes) && file.Sync() && file.Close();
-  if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return refuse(FileStatus::Failed);
+  if (exists) {
+    KeepOwnerAndMode(fd, st);
+  } else {
+    ::fchmod(fd, 0644);
+  }
+  if (status) *status = FileStatus::Done;
+  return ReplacingFile(std::move(target), std::move(temp), fd);
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, {})),
+      fd_(std::exchange(other.fd_, -1)),
+      committed_(other.committed_) {}
+
+ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    target_ = std::move(other.target_);
+    temp_ = std::exchange(other.temp_, {});
+    fd_ = std::exchange(other.fd_, -1);
+    committed_ = other.committed_;
+  }
+  return *this;
+}
+
+ReplacingFile::~ReplacingFile() { Close(); }
+
+// Closes the file; one never committed is removed.
+void ReplacingFile::Close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temp_.empty()) ::unlink(std::exchange(temp_, {}).c_str());
+}
+
+bool ReplacingFile::Write(std::string_view bytes) { return WriteWithSeam(fd_, bytes); }
+
+bool ReplacingFile::WriteAndCommit(std::string_view bytes) {
+  std::error_code error;
+  const bool committed =
+      fd_ >= 0 && !committed_ && !ConsumeFault(FaultOp::Write, error) && WriteAll(fd_, bytes) && Commit();
+  if (!committed) {
+    Close();
     return false;
   }
+  KillIfArmed(FaultOp::Write);
   return true;
+}
+
+bool ReplacingFile::Commit() {
+  if (::fsync(fd_) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  temp_.clear();
+  committed_ = true;
+  SyncFolder(ExtractFileDir(target_));
+  return true;
+}
+
+bool ReplacingFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  auto file = ReplacingFile::Start(path, ReplacingFile::Links::Follow);
+  return file && file->WriteAndCommit(bytes);
 }
 
 void InjectFault(FaultOp op, int nth, std::errc error) {

@@ -4,13 +4,58 @@
 // Paths are std::string of bytes in the file system's encoding. A rename here
 // never replaces an existing file or folder.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vask::files {
+
+// What became of a read or a write of one of the program's own files.
+enum class FileStatus {
+  Done,        // read or written
+  Missing,     // nothing is at the path
+  NotRegular,  // a folder, FIFO, device or socket (or, where links are refused, a link): left alone
+  TooLarge,    // larger than the program ever uses
+  ReadOnly,    // its mode has no write bit
+  Failed,      // the system refused; the file is as it was
+};
+
+// A folder held open, so that names resolved in it stay in that folder even
+// when another folder takes its path. Copies share one descriptor, which is
+// closed with the last of them.
+class FolderHandle {
+ public:
+  FolderHandle() = default;  // no folder
+  // Opens the folder at `path`; a handle that is not open when it cannot.
+  static FolderHandle Open(const std::string& path);
+  bool IsOpen() const { return fd_ != nullptr; }
+  // The descriptor, or -1 when not open.
+  int Descriptor() const { return fd_ ? *fd_ : -1; }
+
+ private:
+  std::shared_ptr<const int> fd_;
+};
+
+// Which file a path names: its device and inode.
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of the file at `path`, links followed; nullopt when nothing is there.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The identity of the entry `name` of `folder` itself (a link is not followed).
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name);
+// The identity of the open folder.
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder);
+// The absolute path that names the open folder now, checked against the
+// folder itself; nullopt when none does (it was removed).
+std::optional<std::string> CurrentPath(const FolderHandle& folder);
 
 struct FolderEntry {
   std::string Name;  // bare name bytes, never "." or ".."
@@ -21,14 +66,24 @@ struct FolderEntry {
 // (ASCII letters without regard to case, then byte order). nullopt when the
 // folder cannot be opened.
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+// ListFolder of an open folder.
+std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder);
 
 // Renames `from` to `to` and never replaces an existing target: fails with
 // EEXIST when one is there. A rename that only changes the letter case of a
 // name on a case-insensitive file system succeeds.
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);
+// RenameNoReplace of the names `from` and `to` inside the open `folder`,
+// whatever path names that folder now. When a case-only rename through a
+// temporary name could neither finish nor go back, `stranded` (when given)
+// receives the temporary name the file is left under.
+std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
+                                std::string* stranded = nullptr);
 
 // True for an existing path that is not a folder (links followed).
 bool FileExists(const std::string& path);
+// FileExists of the name `name` inside the open `folder`.
+bool FileExists(const FolderHandle& folder, const std::string& name);
 // True for an existing folder (links followed).
 bool DirectoryExists(const std::string& path);
 // True when `path` exists and its mode has no write bit. It is a property of
@@ -54,7 +109,26 @@ std::string ExecutablePath();
 // existing file. False when no file could be created.
 bool CreateEmptyFileIfMissing(const std::string& path);
 
-// The whole content of a file; nullopt when it cannot be opened or read.
+// The most bytes the program reads of its settings or its favourites file.
+inline constexpr std::size_t kMaxOwnFileBytes = 16 << 20;
+
+// A read of a regular file.
+struct FileRead {
+  FileStatus Status = FileStatus::Failed;
+  std::string Bytes;       // what was read
+  bool Cut = false;        // the file goes on past the bytes read
+  std::uint64_t Size = 0;  // the file's size as the system gives it
+};
+// The first `maxBytes` bytes of the file at `path`, only when it is a regular
+// file: it is opened without blocking (a FIFO or a device never holds the
+// program up) and anything else is NotRegular.
+FileRead ReadFileStart(const std::string& path, std::size_t maxBytes);
+// The whole file at `path` as ReadFileStart reads it; TooLarge, with nothing
+// read, when it holds more than `maxBytes` bytes.
+FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes);
+
+// The whole content of a regular file; nullopt when it cannot be opened or
+// read, or is no regular file.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // A file opened for writing, emptied or created; written without buffering in
@@ -84,14 +158,62 @@ class OutputFile {
   int fd_ = -1;
 };
 
-// Writes `bytes` to `path` through a temporary file in the same folder that
-// then replaces it, so a reader sees either the old or the new content.
+// A new content for a file that takes the file's place at once: written to a
+// temporary file beside it (close-on-exec, with the file's mode), put on the
+// disk, and renamed over it by WriteAndCommit, after which the folder is
+// synced too. Until then the old file stays as it was; a replacement never
+// committed leaves no trace. What is written after the commit is appended to
+// the new file.
+class ReplacingFile {
+ public:
+  enum class Links {
+    Follow,  // a link is followed: the file it names is replaced, the link stays
+    Refuse,  // a link at the path is NotRegular, as a FIFO or a device is
+  };
+  // Starts the replacement of `path`. nullopt, with the reason in `status`
+  // when given, when `path` names something else than a regular file (a
+  // missing file is fine) or no temporary file can be made beside it.
+  static std::optional<ReplacingFile> Start(const std::string& path, Links links, FileStatus* status = nullptr);
+
+  ReplacingFile(ReplacingFile&& other) noexcept;
+  ReplacingFile& operator=(ReplacingFile&& other) noexcept;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile();
+
+  // Writes all of `bytes`; false when the file system refused any of them.
+  bool Write(std::string_view bytes);
+  // Writes `bytes`, puts the file on the disk and renames it over the file
+  // it replaces. False, with the old file as it was, when any step failed;
+  // the replacement is then given up.
+  bool WriteAndCommit(std::string_view bytes);
+  bool Committed() const { return committed_; }
+  // Puts what was written since the commit on the disk.
+  bool Sync();
+
+ private:
+  ReplacingFile(std::string target, std::string temp, int fd)
+      : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+  bool Commit();
+  void Close();
+
+  std::string target_;
+  std::string temp_;  // empty once committed or given up
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// Writes `bytes` to `path` through a ReplacingFile that follows links, so a
+// reader sees either the old or the new content. False, with the old file
+// byte for byte as it was, when that failed or `path` is no regular file.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Test seam: makes a file operation fail the way a full disk or a pulled
 // drive would. The nth next call (1 = the next one) of `op` fails with
 // `error`; the calls before and after it behave normally; 0 disarms it.
-// Rename is RenameNoReplace, Write is OutputFile::Write, Read is ReadWholeFile.
+// Rename is RenameNoReplace; Write is OutputFile::Write and the writes of a
+// ReplacingFile, where WriteAndCommit is one call whose kill comes after the
+// commit; Read is the reading of a file or its start.
 enum class FaultOp { Rename, Write, Read };
 void InjectFault(FaultOp op, int nth, std::errc error);
 // Test seam for a process that dies in the middle of its work: the nth next

@@ -96,19 +96,31 @@ std::optional<Place> Find(const std::vector<std::string_view>& lines, std::strin
 
 }  // namespace
 
-std::string FindString(std::string_view content, std::string_view section, std::string_view key,
-                       std::string_view fallback) {
+std::optional<std::string> FindValue(std::string_view content, std::string_view section, std::string_view key) {
   auto lines = SplitLines(content);
   auto place = Find(lines, section, key);
-  if (!place || !place->key_line) return CutToBuffer(fallback);
-  return CutToBuffer(ValueOf(lines[*place->key_line]));
+  if (!place || !place->key_line) return std::nullopt;
+  return std::string(ValueOf(lines[*place->key_line]));
+}
+
+std::string FindString(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view fallback) {
+  return CutToBuffer(FindValue(content, section, key).value_or(std::string(fallback)));
 }
 
 std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback) {
-  auto content = files::ReadWholeFile(path);
-  if (!content) return CutToBuffer(fallback);
-  return FindString(*content, section, key, fallback);
+  files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
+  if (read.Status != files::FileStatus::Done) return CutToBuffer(fallback);
+  return FindString(read.Bytes, section, key, fallback);
+}
+
+std::string Quoted(std::string_view value) {
+  const bool blankAtAnEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  const bool quotedAlready =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  if (!blankAtAnEnd && !quotedAlready) return std::string(value);
+  return "\"" + std::string(value) + "\"";
 }
 
 std::string WithString(std::string_view content, std::string_view section, std::string_view key,
@@ -139,12 +151,19 @@ std::string WithString(std::string_view content, std::string_view section, std::
 
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value) {
+  return WriteStrings(path, section, {{std::string(key), std::string(value)}}) == files::FileStatus::Done;
+}
+
+files::FileStatus WriteStrings(const std::string& path, std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
   // A read-only file stays as it is; so does one that exists but cannot be
   // read, which a rewrite from nothing would wipe.
-  if (files::IsReadOnly(path)) return false;
-  auto read = files::ReadWholeFile(path);
-  if (!read && files::FileExists(path)) return false;
-  return files::ReplaceFileAtomically(path, WithString(read.value_or(std::string()), section, key, value));
+  if (files::IsReadOnly(path)) return files::FileStatus::ReadOnly;
+  files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
+  if (read.Status != files::FileStatus::Done && read.Status != files::FileStatus::Missing) return read.Status;
+  std::string content = std::move(read.Bytes);
+  for (const auto& [key, value] : values) content = WithString(content, section, key, value);
+  return files::ReplaceFileAtomically(path, content) ? files::FileStatus::Done : files::FileStatus::Failed;
 }
 
 int ParseInt(std::string_view text) {

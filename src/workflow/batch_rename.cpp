@@ -16,18 +16,20 @@ struct Counts {
 
 bool ShouldRename(const CandidateRow& row) { return row.Checked && row.Status != RowStatus::Completed; }
 
-// Why the rename of `oldPath` to `newPath` failed, by the tests a person
-// would make: the file is gone, the name is taken, or anything else.
-RowResult FailureResult(const std::string& oldPath, const std::string& newPath) {
-  if (!files::FileExists(oldPath)) return RowResult::SourceMissing;
-  if (files::FileExists(newPath)) return RowResult::NameTaken;
+// Why the rename of `oldName` to `newName` in `folder` failed, by the tests a
+// person would make: the file is gone, the name is taken, or anything else.
+RowResult FailureResult(const files::FolderHandle& folder, const std::string& oldName, const std::string& newName) {
+  if (!files::FileExists(folder, oldName)) return RowResult::SourceMissing;
+  if (files::FileExists(folder, newName)) return RowResult::NameTaken;
   return RowResult::NameInvalid;
 }
 
-// Moves the row's file; only plain names are ever moved. True on success.
-bool MoveFile(const CandidateRow& row, const std::string& oldPath, const std::string& newPath) {
+// Moves the row's file inside `folder`; only plain names are ever moved. True
+// on success. `stranded` learns where a file is left when a failed rename
+// could not put it back.
+bool MoveFile(const files::FolderHandle& folder, const CandidateRow& row, std::string& stranded) {
   return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
-         !files::RenameNoReplace(oldPath, newPath);
+         !files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded);
 }
 
 void MarkFailed(CandidateRow& row, RowResult result) {
@@ -43,20 +45,34 @@ void MarkSucceeded(CandidateRow& row) {
   row.Checked = false;
 }
 
+// The row whose file a failed rename left under the temporary name
+// `stranded`: the row names it as the file's name, and the log records the
+// move, so an undo or a second try finds the file. False when the log could
+// not take it.
+bool LeaveStranded(CandidateList& list, std::size_t i, const std::string& stranded, BatchLog& log, Counts& counts) {
+  const bool logged = log.Record(list.Row(i).OldName, stranded);
+  list.Update(i, [&](CandidateRow& r) {
+    MarkFailed(r, RowResult::Stranded);
+    r.OldName = stranded;
+  });
+  ++counts.Failed;
+  return logged;
+}
+
 // Renames row i and records it. False when the batch must stop because the
 // log could not take the rename; the rename is then taken back when possible.
 bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts) {
   const CandidateRow& row = list.Row(i);
-  const std::string prefix = list.ListedFolder() + "/";
-  const std::string oldPath = prefix + row.OldName;
-  const std::string newPath = prefix + row.NewName;
-  if (!MoveFile(row, oldPath, newPath)) {
-    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(oldPath, newPath)); });
+  const files::FolderHandle& folder = list.Folder();
+  std::string stranded;
+  if (!MoveFile(folder, row, stranded)) {
+    if (!stranded.empty()) return LeaveStranded(list, i, stranded, log, counts);
+    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(folder, r.OldName, r.NewName)); });
     ++counts.Failed;
     return true;
   }
   const bool logged = log.Record(row.OldName, row.NewName);
-  const bool takenBack = !logged && !files::RenameNoReplace(newPath, oldPath);
+  const bool takenBack = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
   if (!takenBack) {
     list.Update(i, MarkSucceeded);
     ++counts.Succeeded;
@@ -74,7 +90,9 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
       Answer::Ok) {
     return;
   }
-  auto log = BatchLog::Begin(log_path, list.ListedFolder(), ui);
+  // The renames act in the folder the rows were listed from, wherever it is
+  // now; the log names it by the path that names it now.
+  auto log = BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), ui);
   if (!log) return;
   Counts counts;
   for (std::size_t i = 0; i < list.Size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // The batch rename: every checked, not yet completed candidate row has its
-// file renamed inside the listed folder, is marked with the outcome, and each
-// success is written to the rename log so that the batch can be undone.
+// file renamed inside the listed folder (the folder held open since the rows
+// were listed), is marked with the outcome, and each success is written to
+// the rename log so that the batch can be undone.
 // Each record reaches the log file before the next rename starts, so a
 // process killed in the middle of a batch leaves a log of every rename it
 // made, save at most the last one when it died between that rename and its

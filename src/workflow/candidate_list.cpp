@@ -18,6 +18,7 @@ std::u16string_view ResultText(RowResult result) {
     case RowResult::NameTaken: return u"ファイル名重複";
     case RowResult::NameInvalid: return u"ファイル名不正";
     case RowResult::NotFound: return u"元ファイルが見つかりません。";
+    case RowResult::Stranded: return u"一時的な名前で残っています";
   }
   return u"";
 }
@@ -40,11 +41,17 @@ Rgb StatusColor(RowStatus status) {
   return {255, 255, 255};
 }
 
-void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows) {
+void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows) {
   if (observer_) observer_->RowsAboutToBeReset();
   listed_folder_ = std::move(listed_folder);
+  folder_ = std::move(folder);
   rows_ = std::move(rows);
   if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows) {
+  files::FolderHandle folder = files::FolderHandle::Open(listed_folder);
+  Replace(std::move(listed_folder), std::move(folder), std::move(rows));
 }
 
 void CandidateList::Clear() {
@@ -79,6 +86,13 @@ std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&
   rows_.resize(kept);
   if (observer_) observer_->RowsReset();
   return count;
+}
+
+std::optional<std::string> FolderOfRows(const CandidateList& list) {
+  const auto identity = files::IdentityOf(list.Folder());
+  if (!identity) return std::nullopt;
+  if (files::IdentityOf(list.ListedFolder()) == identity) return list.ListedFolder();
+  return files::CurrentPath(list.Folder());
 }
 
 }  // namespace vask

@@ -1,13 +1,18 @@
 #pragma once
 // The candidate list: the rows a scan or an undo proposes, and the listed
-// folder that their bare file names live in.
+// folder that their bare file names live in. The folder is held open from
+// the moment the rows are listed, so every rename of the rows acts in that
+// folder even when another one takes its path.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace vask {
 
@@ -28,6 +33,7 @@ enum class RowResult : std::uint8_t {
   NameTaken,      // "ファイル名重複"
   NameInvalid,    // "ファイル名不正"
   NotFound,       // "元ファイルが見つかりません。"
+  Stranded,       // "一時的な名前で残っています": the old-name column names where the file is
 };
 std::u16string_view ResultText(RowResult result);
 
@@ -69,12 +75,17 @@ class CandidateListObserver {
 class CandidateList {
  public:
   const std::string& ListedFolder() const { return listed_folder_; }
+  // The listed folder, held open since the rows were listed.
+  const files::FolderHandle& Folder() const { return folder_; }
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
   const CandidateRow& Row(std::size_t i) const { return rows_[i]; }
   const std::vector<CandidateRow>& Rows() const { return rows_; }
 
-  // Replaces every row and the listed folder at once.
+  // Replaces every row and the listed folder at once; `folder` is the
+  // listed folder, opened when the rows were listed.
+  void Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows);
+  // Replace with the listed folder opened now.
   void Replace(std::string listed_folder, std::vector<CandidateRow> rows);
   // Removes every row; the listed folder stays.
   void Clear();
@@ -90,8 +101,14 @@ class CandidateList {
 
  private:
   std::string listed_folder_;
+  files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;
   CandidateListObserver* observer_ = nullptr;
 };
+
+// The path that names the folder of the rows now: the listed folder while it
+// still does, else wherever that folder was moved to; nullopt when no path
+// names it any more.
+std::optional<std::string> FolderOfRows(const CandidateList& list);
 
 }  // namespace vask

@@ -39,9 +39,8 @@ void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {
 }
 
 void RemoveVanishedRows(CandidateList& list) {
-  const std::string prefix = list.ListedFolder() + "/";
   list.RemoveIf([&](const CandidateRow& row, std::size_t) {
-    return row.Status != RowStatus::Missing && !files::FileExists(prefix + NameOnDisk(row));
+    return row.Status != RowStatus::Missing && !files::FileExists(list.Folder(), NameOnDisk(row));
   });
 }
 

@@ -15,10 +15,11 @@ bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
 // True when `text` can stand on one line of the log.
 bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
-// The log opened and its line 1 written, or nullopt when either failed.
-std::optional<files::OutputFile> StartLogFile(const std::string& path, const std::string& listedFolder) {
-  if (!FitsOnLogLine(listedFolder)) return std::nullopt;
-  auto file = files::OutputFile::Create(path);
+// The new log begun beside the old one, its line 1 written, or nullopt when
+// either failed. Never written through a link or into anything but a file.
+std::optional<files::ReplacingFile> StartLogFile(const std::string& path, const std::string& listedFolder) {
+  if (listedFolder.empty() || !FitsOnLogLine(listedFolder)) return std::nullopt;
+  auto file = files::ReplacingFile::Start(path, files::ReplacingFile::Links::Refuse);
   if (!file || !file->Write(listedFolder + "\n")) return std::nullopt;
   return file;
 }
@@ -39,15 +40,15 @@ bool BatchLog::Record(std::string_view oldName, std::string_view newName) {
   std::string pair;
   pair.reserve(oldName.size() + newName.size() + 2);
   pair.append(oldName).append("\n").append(newName).append("\n");
-  if (file_->Write(pair)) return true;
+  if (file_->Committed() ? file_->Write(pair) : file_->WriteAndCommit(pair)) return true;
   End();
   return false;
 }
 
 void BatchLog::End() {
   if (!file_) return;
-  file_->Sync();
-  file_.reset();
+  if (file_->Committed()) file_->Sync();
+  file_.reset();  // a log that recorded nothing is given up: the old one stays
 }
 
 std::optional<LoggedBatch> ParseRenameLog(std::string_view content) {

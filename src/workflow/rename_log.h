@@ -16,16 +16,21 @@
 namespace vask {
 
 // The log of one running batch, or of none when the batch runs without one.
+// The log of the batch before stays until this batch's first rename is
+// recorded: a batch that renames nothing leaves it as it was.
 class BatchLog {
  public:
-  // Empties the log and writes the batch's folder on line 1. When the log is
-  // read-only or cannot be written, asks whether to rename without it: nullopt
-  // when the user cancels, a log that records nothing when they go on.
+  // Prepares the new log with the batch's folder on line 1, beside the old
+  // one. When the log is read-only or cannot be written (it is a link, a
+  // FIFO, a device, or its folder takes no file), asks whether to rename
+  // without it: nullopt when the user cancels, a log that records nothing
+  // when they go on.
   static std::optional<BatchLog> Begin(const std::string& logPath, const std::string& listedFolder,
                                        Interaction& ui);
 
-  // Writes one rename. False when the log could not take it; the log then
-  // records nothing more. Always true without a log.
+  // Writes one rename, on the disk before it returns. The first replaces the
+  // log atomically by line 1 and this rename. False when the log could not
+  // take it; the log then records nothing more. Always true without a log.
   bool Record(std::string_view oldName, std::string_view newName);
 
   // Puts what was recorded on the disk and closes the log.
@@ -33,8 +38,8 @@ class BatchLog {
 
  private:
   BatchLog() = default;
-  explicit BatchLog(files::OutputFile file) : file_(std::move(file)) {}
-  std::optional<files::OutputFile> file_;
+  explicit BatchLog(files::ReplacingFile file) : file_(std::move(file)) {}
+  std::optional<files::ReplacingFile> file_;
 };
 
 // A log as read back: the folder and the renames of its batch.
@@ -42,6 +47,9 @@ struct LoggedBatch {
   std::string Folder;
   std::vector<std::pair<std::string, std::string>> Renames;  // old name, new name
 };
+
+// The most bytes the undo reads of a log.
+inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 
 // Reads a log's content. Only lines that end in a line feed count, so a log
 // cut short in the middle of a line loses that line and never yields a

@@ -1,5 +1,7 @@
 #include "workflow/scan.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
@@ -35,20 +37,42 @@ void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
                 u"警告", Buttons::Ok, Icon::Warning);
 }
 
+// The files to leave out that could lie in `folder`: those on its device.
+std::vector<files::FileIdentity> LeftOutIn(const files::FolderHandle& folder, const std::vector<std::string>& paths) {
+  std::vector<files::FileIdentity> identities;
+  const auto device = files::IdentityOf(folder);
+  for (const std::string& path : paths) {
+    auto identity = files::IdentityOf(path);
+    if (identity && device && identity->Device == device->Device) identities.push_back(*identity);
+  }
+  return identities;
+}
+
+bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
+               const std::vector<files::FileIdentity>& leftOut) {
+  if (leftOut.empty()) return false;
+  auto identity = files::IdentityOf(folder, name);
+  return identity && std::find(leftOut.begin(), leftOut.end(), *identity) != leftOut.end();
+}
+
 }  // namespace
 
 std::u16string FolderStatusText(const std::string& folder) {
   return u"現在のフォルダ: " + codepage::ToWide(folder) + u"/*.*";
 }
 
-std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules) {
-  auto entries = files::ListFolder(folder);
-  if (!entries) return std::nullopt;
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
+                                    const std::vector<std::string>& leaveOut) {
   ScannedRows scanned;
+  scanned.Folder = files::FolderHandle::Open(folder);
+  auto entries = files::ListFolder(scanned.Folder);
+  if (!entries) return std::nullopt;
+  const std::vector<files::FileIdentity> leftOut = LeftOutIn(scanned.Folder, leaveOut);
   for (auto& entry : *entries) {
     if (entry.IsFolder) continue;
     std::string newName = rules.TransformName(entry.Name);
     if (newName != entry.Name) {
+      if (IsLeftOut(scanned.Folder, entry.Name, leftOut)) continue;
       scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(entry.Name)});
     } else if (!codepage::RoundTrips(entry.Name)) {
       ++scanned.Unrepresentable;  // the rules leave such a name alone
@@ -71,12 +95,13 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
   return files::AbsolutePath(folder);
 }
 
-void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui) {
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
+                  const std::vector<std::string>& own_files) {
   files::SetWorkingFolder(folder);
-  auto scanned = ScanRows(folder, rules);
+  auto scanned = ScanRows(folder, rules, own_files);
   if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
   const std::size_t matched = scanned->Rows.size();
-  list.Replace(folder, std::move(scanned->Rows));
+  list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows));
   ReportScan(matched, scanned->Unrepresentable, ui);
 }
 

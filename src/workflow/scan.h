@@ -20,18 +20,23 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
                                             bool pick_folder, Interaction& ui);
 
 // The second step: makes `folder` the working folder and replaces the rows by
-// its files whose names the rules change, then reports the count. A folder
-// that cannot be read is reported and the rows stay.
-void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui);
+// its files whose names the rules change, leaving out `own_files` (the
+// program's own), then reports the count. A folder that cannot be read is
+// reported and the rows stay.
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
+                  const std::vector<std::string>& own_files);
 
 // The rows for the files of one folder.
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
+  files::FolderHandle Folder;      // the folder the rows belong to, held open
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
-// rules change. nullopt when the folder cannot be read.
-std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules);
+// rules change, leaving out the files `leaveOut` names (the same file under
+// any name, by device and inode). nullopt when the folder cannot be read.
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
+                                    const std::vector<std::string>& leaveOut = {});
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);

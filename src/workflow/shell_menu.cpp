@@ -19,12 +19,15 @@ struct SelectedFiles {
 
 // Only a plain name that the code page holds is offered: any other could
 // reach a file outside the folder or reach the desktop changed.
-SelectedFiles FilesOfSelection(const CandidateList& list, std::vector<std::size_t> selected) {
+// The files are named by the path that names the listed folder now, never by
+// a path another folder has taken since.
+SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& folder,
+                               std::vector<std::size_t> selected) {
   SelectedFiles found;
   for (std::size_t i : DistinctRows(std::move(selected))) {
     if (i >= list.Size()) continue;
     const std::string& name = list.Row(i).OldName;
-    std::string path = list.ListedFolder() + "/" + name;
+    std::string path = folder + "/" + name;
     if (!files::FileExists(path)) continue;
     if (IsPlainFileName(name) && codepage::RoundTrips(path)) {
       found.Offerable.push_back(std::move(path));
@@ -76,11 +79,12 @@ void RunAction(ShellAction action, CandidateList& list, const std::vector<std::s
 
 void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& selected, ShellMenuMode mode,
                      Interaction& ui) {
-  if (!files::DirectoryExists(list.ListedFolder())) {
+  const std::optional<std::string> folder = FolderOfRows(list);
+  if (!folder) {
     ui.ShowMessage(u"Invalid file name.");
     return;
   }
-  SelectedFiles found = FilesOfSelection(list, selected);
+  SelectedFiles found = FilesOfSelection(list, *folder, selected);
   if (found.Offerable.empty()) {
     if (found.AnyRefused) {
       ShowError(ui, Owner::MainWindow, u"ファイルが存在しません。");

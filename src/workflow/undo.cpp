@@ -1,5 +1,6 @@
 #include "workflow/undo.h"
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "workflow/rename_log.h"
 
@@ -8,9 +9,9 @@ namespace {
 
 // The row that renames `after` back to `before`; missing when the file is no
 // longer there.
-CandidateRow ReverseRow(const std::string& folder, const std::string& before, const std::string& after) {
+CandidateRow ReverseRow(const files::FolderHandle& folder, const std::string& before, const std::string& after) {
   CandidateRow row{.NewName = before, .OldName = after};
-  if (!files::FileExists(folder + "/" + after)) {
+  if (!files::FileExists(folder, after)) {
     row.Result = RowResult::NotFound;
     row.Status = RowStatus::Missing;
   }
@@ -25,23 +26,30 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
                     u"確認", Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return;
   }
-  const auto content = files::ReadWholeFile(path);
-  if (!content) return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。");
-  const auto batch = ParseRenameLog(*content);
-  if (!batch) return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
-  // Only an absolute folder surely names the folder of the batch.
-  if (!batch->Folder.starts_with('/') || !files::DirectoryExists(batch->Folder)) {
-    return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
+  const files::FileRead read = files::ReadSmallFile(path, kMaxLogBytes);
+  if (read.Status != files::FileStatus::Done) {
+    return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(path));
   }
+  const auto batch = ParseRenameLog(read.Bytes);
+  if (!batch) return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
+  if (batch->Renames.empty()) {
+    ui.MessageBox(Owner::MainWindow, u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information);
+    return;
+  }
+  // Only an absolute folder surely names the folder of the batch. It is held
+  // open from here, so the rows stay in the folder they were listed from.
+  files::FolderHandle folder = batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder)
+                                                                : files::FolderHandle();
+  if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
   files::SetWorkingFolder(batch->Folder);
   std::vector<CandidateRow> rows;
   rows.reserve(batch->Renames.size());
   // Last rename first: a name the batch freed and then gave to another file
   // is free again by the time its own file is renamed back.
   for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
-    rows.push_back(ReverseRow(batch->Folder, it->first, it->second));
+    rows.push_back(ReverseRow(folder, it->first, it->second));
   }
-  list.Replace(batch->Folder, std::move(rows));
+  list.Replace(batch->Folder, std::move(folder), std::move(rows));
 }
 
 }  // namespace vask

@@ -1,6 +1,7 @@
 #include "app/favorites_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ using Favorites = std::vector<std::string>;
 const std::u16string kReadOnlyText = u"お気に入りファイルが読み取り専用となっているため、\n保存されませんでした。";
 const std::u16string kNotSavedText = u"お気に入りファイルを保存できませんでした。";
 const std::u16string kLineBreakText = u"改行を含むフォルダはお気に入りに追加できません。";
+
+TEST(FavoritesCommands, AnUnreadableFileIsReportedByItsName) {
+  GTestInteraction ui;
+  ui.ExpectMessageBox(u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n/x/お気に入り.dat",
+                      u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+  ReportUnreadableFavorites(ui, "/x/お気に入り.dat");
+}
 
 TEST(FavoritesCommands, SaveWritesOneLineEachAndReadsBackTheSame) {
   TempDir dir;
@@ -62,13 +70,41 @@ TEST(FavoritesCommands, SaveToAPathThatCannotBeOpenedTellsTheUser) {
   EXPECT_EQ(dir.Read("vaskfav.dat/inside"), "x");
 }
 
-TEST(FavoritesCommands, SaveReportsAFailedWrite) {
+// A full disk: the file keeps every byte it had.
+TEST(FavoritesCommands, SaveReportsAFailedWriteAndLeavesTheFileAsItWas) {
   TempDir dir;
   GTestInteraction ui;
-  files::InjectFault(files::FaultOp::Write, 3, std::errc::no_space_on_device);
+  dir.CreateFile("vaskfav.dat", "/old/one\n/old/two\n");
+  files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
   EXPECT_FALSE(SaveFavorites(dir / "vaskfav.dat", {"/a", "/b", "/c"}, ui));
   files::ClearFaults();
+  EXPECT_EQ(dir.Read("vaskfav.dat"), "/old/one\n/old/two\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vaskfav.dat"});
+}
+
+TEST(FavoritesCommands, SaveNeverWritesIntoAFifoOrADevice) {
+  TempDir dir;
+  GTestInteraction ui;
+  testing::MakeFifo(dir / "fifo");
+  std::vector<std::string> nodes{dir / "fifo"};
+  if (testing::MakeZeroDevice(dir / "zero")) nodes.push_back(dir / "zero");
+  for (const std::string& node : nodes) {
+    SCOPED_TRACE(node);
+    ui.ExpectMessageBox(kNotSavedText, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    EXPECT_FALSE(SaveFavorites(node, {"/a"}, ui));
+    EXPECT_TRUE(testing::IsFifoOrDevice(node));
+  }
+}
+
+// With no favourites and no file there is nothing to keep: a folder that
+// takes no file (an installed program's own) is no error then.
+TEST(FavoritesCommands, NoFavoritesAndNoFileWritesNothing) {
+  TempDir dir;
+  GTestInteraction ui;
+  EXPECT_TRUE(SaveFavorites(dir / "missing/vaskfav.dat", {}, ui));
+  EXPECT_TRUE(SaveFavorites(dir / "vaskfav.dat", {}, ui));
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(FavoritesCommands, RefusedFolderIsWarnedInTheOwnersBox) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/codepage.h"
 #include "platform/files.h"
+#include "app/table_file_flow.h"
+#include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
 namespace vask {
@@ -114,13 +121,128 @@ TEST_F(SettingsTest, ExistingDefaultTableIsNeverEmptied) {
   EXPECT_EQ(exe.Read("vasksetting.vsk").size(), 4u);
 }
 
-TEST_F(SettingsTest, ValueOver255BytesIsCutBeforeItIsChecked) {
-  // A folder path of exactly 255 bytes exists; the stored value is longer.
+// A folder path of 300 bytes (Japanese, three bytes a character) and paths
+// that end in a blank, beside the same paths without it, come back whole.
+TEST_F(SettingsTest, LongPathsAndPathsWithBlanksAtTheirEndsComeBackWhole) {
+  std::string japanese;
+  for (int i = 0; i < 80; ++i) japanese += "写";
+  const std::string deep = japanese + "/" + japanese.substr(0, 3 * 20);
+  const std::string folder = exe.CreateDir(deep);
+  ASSERT_GT(folder.size(), 300u);
+  const std::string table = exe.CreateFile("mine.vsk ");
+  exe.CreateFile("mine.vsk");
+  const std::string blankFolder = exe.CreateDir(" photos ");
+  exe.CreateDir(" photos");
+
+  for (const auto& [table_path, scan_dir] : {std::pair{table, folder}, std::pair{folder + "/../../mine.vsk ", blankFolder}}) {
+    SCOPED_TRACE(scan_dir);
+    ASSERT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, table_path, scan_dir),
+              files::FileStatus::Done);
+    LoadedSettings s = Load();
+    EXPECT_EQ(s.File, files::FileStatus::Done);
+    EXPECT_EQ(s.TableFilePath, table_path);
+    EXPECT_EQ(s.CurrentFolder, scan_dir);
+  }
+}
+
+// A value longer than any path is no path: the fall-back, never a cut path.
+TEST_F(SettingsTest, AValueLongerThanAnyPathFallsBack) {
   std::string base = exe.Path() + "/";
   std::string folder = base + std::string(255 - base.size(), 'd');
   exe.CreateDir(folder.substr(base.size()));
   exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + folder + "/more/and/more\n");
-  EXPECT_EQ(Load().CurrentFolder, folder);
+  EXPECT_EQ(Load().CurrentFolder, exe.Path());
+  exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + folder + std::string(5000, '/') + "\n");
+  EXPECT_EQ(Load().CurrentFolder, exe.Path());
+}
+
+// A path with a line break cannot stand on its line: it is written empty and
+// reads back as the fall-back, never as the part before the break.
+TEST_F(SettingsTest, APathWithALineBreakIsNeverWrittenCut) {
+  const std::string cut = exe.CreateDir("photos");
+  exe.CreateDir("photos\nmore");
+  SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "", cut + "\nmore");
+  EXPECT_EQ(Load().CurrentFolder, exe.Path());
+}
+
+// All keys reach the file in one replacement, read once and written once: a
+// fault armed on a second read or write never comes into play, and a failed
+// write leaves the file byte for byte.
+TEST_F(SettingsTest, SettingsAreReadOnceAndWrittenOnce) {
+  const std::string before = "; mine\n[SETTINGS]\nSCREENWIDTH=1\n";
+  exe.CreateFile("vaskrenamer.ini", before);
+  files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
+  EXPECT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "t", "f"), files::FileStatus::Failed);
+  EXPECT_EQ(exe.Read("vaskrenamer.ini"), before);
+  EXPECT_EQ(exe.Names(), std::vector<std::string>{"vaskrenamer.ini"});
+
+  files::InjectFault(files::FaultOp::Write, 2, std::errc::no_space_on_device);
+  files::InjectFault(files::FaultOp::Read, 2, std::errc::io_error);
+  EXPECT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "t", "f"), files::FileStatus::Done);
+  EXPECT_NE(exe.Read("vaskrenamer.ini").find("SCANDIR=f"), std::string::npos);
+  EXPECT_EQ(Load().Window.ClientWidth, 754);
+  files::ClearFaults();
+
+  testing::SetMode(Ini(), 0444);
+  EXPECT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "t", "g"), files::FileStatus::ReadOnly);
+}
+
+// A settings file that is a FIFO or a device is read at once (the start is
+// never held up), the defaults are used, and it is never written over.
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileKeepsTheDefaultsAndIsLeftAlone) {
+  testing::MakeFifo(Ini());
+  LoadedSettings s = Load();
+  EXPECT_EQ(s.File, files::FileStatus::NotRegular);
+  EXPECT_EQ(s.Window.ClientWidth, 754);
+  EXPECT_EQ(s.CurrentFolder, exe.Path());
+  EXPECT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, "t", "f"), files::FileStatus::NotRegular);
+  EXPECT_TRUE(testing::IsFifoOrDevice(Ini()));
+
+  ASSERT_EQ(::unlink(Ini().c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", Ini().c_str()), 0);
+  EXPECT_EQ(Load().File, files::FileStatus::NotRegular);
+}
+
+// What could not be read is told once, at start; what could not be written, at close.
+TEST_F(SettingsTest, ReadsAndSavesThatFailAreTold) {
+  testing::GTestInteraction ui;
+  for (files::FileStatus quiet : {files::FileStatus::Done, files::FileStatus::Missing}) ReportSettingsRead(ui, Ini(), quiet);
+  for (files::FileStatus quiet : {files::FileStatus::Done, files::FileStatus::NotRegular, files::FileStatus::TooLarge}) {
+    ReportSettingsSaved(ui, Ini(), quiet);
+  }
+  const std::u16string path = codepage::ToWide(Ini());
+  ui.ExpectMessageBox(u"設定ファイルを読み込めなかったため、\n設定は保存されません。\n" + path, u"エラー", Buttons::Ok,
+                      Icon::Error, Answer::Ok, Owner::MainWindow)
+      .ExpectMessageBox(u"設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n" + path, u"エラー",
+                        Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow)
+      .ExpectMessageBox(u"設定ファイルを保存できませんでした。\n" + path, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok,
+                        Owner::MainWindow);
+  ReportSettingsRead(ui, Ini(), files::FileStatus::NotRegular);
+  ReportSettingsSaved(ui, Ini(), files::FileStatus::ReadOnly);
+  ReportSettingsSaved(ui, Ini(), files::FileStatus::Failed);
+}
+
+// A table file named by the settings that is a FIFO or a device: its read is
+// reported by its name, at once, and the table is never saved over it.
+TEST_F(SettingsTest, ATableFileThatIsNoFileIsReportedAndNeverWrittenOver) {
+  testing::MakeFifo(exe / "fifo.vsk");
+  for (const std::string& node : {exe / "fifo.vsk", std::string("/dev/zero")}) {
+    SCOPED_TRACE(node);
+    exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nTABLEFILE=" + node + "\n");
+    std::string table_path = Load().TableFilePath;
+    EXPECT_EQ(table_path, node);
+    RuleState rules;
+    testing::GTestInteraction ui;
+    TableFileFlow table{exe / "vasksetting.vsk", ui};
+    table.SetPath(table_path);
+    ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(node), u"エラー", Buttons::Ok,
+                        Icon::Error, Answer::Ok);
+    table.Load(rules, Owner::MainWindow);
+    ui.ExpectMessageBox(u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？", u"確認",
+                        Buttons::YesNo, Icon::Question, Answer::No);
+    table.Save(rules, Owner::MainWindow);
+  }
+  EXPECT_TRUE(testing::IsFifoOrDevice(exe / "fifo.vsk"));
 }
 
 TEST_F(SettingsTest, UnknownKeysAndSectionsAreKept) {

@@ -1,6 +1,7 @@
 // Reading and saving the table file, with the questions of the save routine.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -11,7 +12,9 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/text_format.h"
 #include "app/table_file_flow.h"
+#include "rules/table_file.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
@@ -107,9 +110,7 @@ std::vector<TableCase> TableCases() {
       {"one rule", Utf16le(u"a\nb\n"), {{u"a\n", u"b\n"}}, std::string("a\0\n\0b\0\n\0", 8)},
       {"three lines", Utf16le(u"a\nb\nc\n"), {{u"a\n", u"b\n"}, {u"c\n", u"\n"}}, Utf16le(u"a\nb\nc\n\n")},
       {"no final line feed", Utf16le(u"a\nb"), {{u"a\n", u"b"}}, Utf16le(u"a\nb")},
-      {"300 pairs", FileOf(NumberedRows(300)), NumberedRows(129), FileOf(NumberedRows(129))},
-      {"129 rows of full pieces", Utf16le(std::u16string(260 * 2047, u'x')), Rows(129, {x2047, x2047}),
-       Utf16le(std::u16string(258 * 2047, u'x'))},
+      {"129 pairs", FileOf(NumberedRows(129)), NumberedRows(129), FileOf(NumberedRows(129))},
       {"CR LF kept", Utf16le(u"a\r\nb\r\n"), {{u"a\r\n", u"b\r\n"}}, Utf16le(u"a\r\nb\r\n")},
       {"BOM kept", Utf16le(u"\uFEFFa\nb\n"), {{u"\uFEFFa\n", u"b\n"}}, Utf16le(u"\uFEFFa\nb\n")},
       {"Japanese and a surrogate pair", Utf16le(u"写真\n画像🙂\n"), {{u"写真\n", u"画像🙂\n"}},
@@ -119,8 +120,6 @@ std::vector<TableCase> TableCases() {
       {"2046 units and line feed in one piece", Utf16le(x2047.substr(1) + u"\nb\n"),
        {{x2047.substr(1) + u"\n", u"b\n"}}, Utf16le(x2047.substr(1) + u"\nb\n")},
       {"2047 units, then the line feed alone", Utf16le(x2047 + u"\n"), {{x2047, u"\n"}}, Utf16le(x2047 + u"\n")},
-      {"odd byte count", Utf16le(u"a\nb\n") + "c", {{u"a\n", u"b\n"}}, Utf16le(u"a\nb\n")},
-      {"lone odd byte", "c", {}, ""},
       // The text is cut at the NUL, but keeps its line feed: the lines after
       // it stay in their places when the table is written back.
       {"NUL inside a line", Utf16le(std::u16string(u"a\0b\nc\nd\ne\n", 10)), {{u"a\n", u"c\n"}, {u"d\n", u"e\n"}},
@@ -152,23 +151,90 @@ TEST_P(TableFileCaseTest, ReadsAndWritesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Files, TableFileCaseTest, ::testing::ValuesIn(TableCases()));
 
-// Whatever the content, saving gives back the file as read, cut after the
-// 129th row, or with the lone line feed of a missing last after line.
-TEST_F(TableFileTest, SavingGivesBackWhatWasRead) {
+// Whatever the content, writing the table gives back the bytes as read, cut
+// after the 129th row, or with the lone line feed of a missing last after line.
+TEST(TableCodecTest, WritingGivesBackWhatWasRead) {
   std::mt19937 random(7);
   const std::u16string alphabet = u"ab\n\r\n\u00e9\u5199\xD83D\xDE42\xD800\xFEFF";
+  RuleState rules;
   for (int round = 0; round < 200; ++round) {
     std::u16string text(random() % 6000, u'a');
     for (char16_t& unit : text) unit = alphabet[random() % alphabet.size()];
     std::string file = Utf16le(text);
-    dir.CreateFile("vasksetting.vsk", file);
-    Load();
-    Save();
-    std::string saved = Saved(path);
-    bool same = saved == file;
-    bool feed_added = saved == file + Utf16le(u"\n");
-    bool cut = rules.RuleCount() == RuleState::kMaxRows && file.compare(0, saved.size(), saved) == 0;
+    const TableRead read = ParseRuleTable(file, rules);
+    std::string saved = EncodeRuleTable(rules);
+    bool same = saved == file && read.RowsLeftOut == 0;
+    bool feed_added = saved == file + Utf16le(u"\n") && read.RowsLeftOut == 0;
+    bool cut = rules.RuleCount() == RuleState::kMaxRows && read.RowsLeftOut > 0 && file.compare(0, saved.size(), saved) == 0;
     ASSERT_TRUE(same || feed_added || cut) << "round " << round;
+  }
+}
+
+// Rule texts as the program keeps them: valid UTF-16 (Japanese, pairs, the
+// byte-order mark, units whose bytes read as UTF-8 line feeds), each ending
+// in a line feed but for possibly the very last.
+Rows RandomRows(std::mt19937& random) {
+  const std::u16string alphabet = u"aZ09 .\r\u00e9\u5199\u771F\u30D5\uFEFF\u0A0A\u0A23\u3000";
+  auto text = [&] {
+    std::u16string t;
+    for (std::size_t n = random() % 12; n > 0; --n) {
+      if (random() % 10 == 0) {
+        t += u"\U0001F642";
+      } else {
+        t += alphabet[random() % alphabet.size()];
+      }
+    }
+    return t + u"\n";
+  };
+  Rows rows(random() % 40 + 1);
+  for (auto& [before, after] : rows) {
+    before = text();
+    after = text();
+  }
+  if (random() % 2 == 0 && rows.back().second.size() > 1) rows.back().second.pop_back();
+  return rows;
+}
+
+TEST(TableCodecTest, ATableThisProgramWroteIsNeverTakenForAnotherKindOfFile) {
+  std::mt19937 random(11);
+  RuleState rules, reread;
+  for (int round = 0; round < 500; ++round) {
+    const Rows rows = RandomRows(random);
+    SetRows(rules, rows);
+    const std::string bytes = EncodeRuleTable(rules);
+    ASSERT_FALSE(IsPlainlyNotATable(bytes, bytes.size())) << "round " << round;
+    ASSERT_EQ(ParseRuleTable(bytes, reread).RowsLeftOut, 0);
+    ASSERT_EQ(TableRows(reread), rows) << "round " << round;
+  }
+}
+
+TEST(TableCodecTest, PlainlyNoTable) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+    bool notATable;
+  };
+  const std::string utf8 = "写真\nphotos\n";  // even in length, so only its text gives it away
+  ASSERT_EQ(utf8.size() % 2, 0u);
+  for (const Case& c : {
+           Case{"empty", "", true, false},
+           Case{"table", Utf16le(u"a\nb\n"), true, false},
+           Case{"Japanese table", Utf16le(u"写真\n画像🙂\n"), true, false},
+           Case{"one line without a line feed", Utf16le(u"abc"), true, false},
+           Case{"UTF-8 text", utf8, true, true},
+           Case{"ASCII text with CR LF", "a.txt\r\nb.txt\r\n", true, true},
+           Case{"odd length", Utf16le(u"a\nb\n") + "c", true, true},
+           Case{"lone odd byte", "c", true, true},
+           Case{"lone low surrogate", Utf16le(u"a\n") + Utf16le(std::u16string(1, u'\xDC00')), true, true},
+           Case{"high surrogate before a letter", Utf16le(std::u16string(u"\xD800" u"a\n")), true, true},
+           Case{"high surrogate at the end", Utf16le(std::u16string(u"a\n\xD800", 3)), true, true},
+           // Of a file's start, a pair cut in two is no fault, nor a character cut in two.
+           Case{"high surrogate where the part read ends", Utf16le(std::u16string(u"a\n\xD800", 3)), false, false},
+           Case{"UTF-8 start cut in a character", utf8 + "\xE5\x86", false, true},
+       }) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsPlainlyNotATable(c.bytes, c.whole ? c.bytes.size() : c.bytes.size() + 2), c.notATable);
   }
 }
 
@@ -302,18 +368,130 @@ TEST_F(UnreadableTableTest, AGoodReadForgetsIt) {
   dir.CreateFile("other.vsk", Utf16le(u"a\nb\n"));
   table.SetPath(dir / "other.vsk");
   Load();
-  Save();  // without a question
+  Save();
   EXPECT_EQ(Saved(table.Path()), Utf16le(u"a\nb\n"));
 }
 
-TEST_F(TableFileTest, AFailedWriteIsReportedAndTheRulesStillCompile) {
-  dir.CreateFile("vasksetting.vsk", Utf16le(u"a\nb\n"));
+// A full disk: the file keeps every byte it had, and the edited rules are in use.
+TEST_F(TableFileTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
+  const std::string before = FileOf(NumberedRows(58));
+  dir.CreateFile("vasksetting.vsk", before);
   Load();
+  rules.AppendRule(u"new", u"rule");
   ui.ExpectMessageBox(u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(path), u"エラー", Buttons::Ok,
                       Icon::Error, Answer::Ok);
   files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   Save();
-  EXPECT_EQ(rules.ValidRuleCount(), 1);
+  EXPECT_EQ(Saved(path), before);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vasksetting.vsk"});
+  EXPECT_EQ(rules.ValidRuleCount(), 59);
+}
+
+TEST_F(TableFileTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsItsMode) {
+  dir.CreateDir("real");
+  dir.CreateFile("real/t.vsk", Utf16le(u"a\nb\n"));
+  SetMode(dir / "real/t.vsk", 0600);
+  ASSERT_EQ(::symlink((dir / "real/t.vsk").c_str(), path.c_str()), 0);
+  Load();
+  rules.ChangeRule(0, u"a", u"c");
+  Save();
+  EXPECT_EQ(dir.Read("real/t.vsk"), Utf16le(u"a\nc\n"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+const std::u16string kPartlyReadQuestion =
+    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか？";
+
+std::u16string RowsLeftOutNotice(int count, bool atLeast) {
+  return FormatCounts(atLeast ? u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上"
+                              : u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個",
+                      {129, 129, count});
+}
+
+// A table of 10,000 rules: the first 129 are read, the user is told how many
+// were left out, and saving asks before it would lose them.
+TEST_F(TableFileTest, ATableWithMoreRowsThanKeptIsToldAndNeverCutUnasked) {
+  const std::string before = FileOf(NumberedRows(10000));
+  dir.CreateFile("vasksetting.vsk", before);
+  ui.ExpectMessageBox(RowsLeftOutNotice(10000 - 129, false), u"警告", Buttons::Ok, Icon::Warning, Answer::Ok);
+  Load();
+  EXPECT_EQ(TableRows(rules), NumberedRows(129));
+
+  ui.ExpectMessageBox(kPartlyReadQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
+  Save();
+  EXPECT_EQ(Saved(path), before);
+  EXPECT_EQ(rules.ValidRuleCount(), 129);
+
+  const std::string other = dir / "other.vsk";
+  ui.ExpectMessageBox(kPartlyReadQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes)
+      .ExpectFileDialog(other);
+  Save();
+  EXPECT_EQ(Saved(other), FileOf(NumberedRows(129)));
+  EXPECT_EQ(Saved(original), before);
+}
+
+TEST_F(TableFileTest, RowsPastThePartReadAreCountedAsAtLeastOne) {
+  // 260 full pieces: 258 make the 129 rows, and the file goes on past the
+  // most bytes those rows can take.
+  dir.CreateFile("vasksetting.vsk", Utf16le(std::u16string(260 * 2047, u'x')));
+  ui.ExpectMessageBox(RowsLeftOutNotice(1, true), u"警告", Buttons::Ok, Icon::Warning, Answer::Ok);
+  Load();
+  EXPECT_EQ(rules.RuleCount(), 129);
+
+  RuleState other;
+  const TableRead read = ReadRuleTableFile(path, other);
+  EXPECT_EQ(read.Status, TableStatus::Read);
+  EXPECT_EQ(read.RowsLeftOut, 1);
+  EXPECT_TRUE(read.MoreRowsLeftOut);
+}
+
+// A UTF-8 text file is no table: reading it is refused and it is never
+// written over unasked.
+TEST_F(TableFileTest, AUtf8TextFileIsReportedAndNeverWrittenOver) {
+  const std::string text = "写真\nphotos\n";  // even in length
+  dir.CreateFile("vasksetting.vsk", text);
+  SetRows(rules, kOldRows);
+  ui.ExpectMessageBox(u"テーブルファイルの形式ではないため、読み込みませんでした。\n" + codepage::ToWide(path), u"エラー",
+                      Buttons::Ok, Icon::Error, Answer::Ok);
+  Load();
+  EXPECT_EQ(rules.RuleCount(), 0);
+
+  SetRows(rules, {{u"a\n", u"b\n"}});
+  ui.ExpectMessageBox(kUnreadableQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
+  Save();
+  EXPECT_EQ(Saved(path), text);
+  EXPECT_EQ(ReadRuleTableFile(path, rules).Status, TableStatus::NotATable);
+}
+
+// A FIFO or a device as table file: read at once without waiting, reported
+// with its name, and never written over.
+TEST_F(TableFileTest, AFifoOrADeviceIsReportedAndNeverWrittenOver) {
+  testing::MakeFifo(dir / "fifo.vsk");
+  std::vector<std::string> paths{dir / "fifo.vsk", "/dev/zero"};
+  const bool device = testing::MakeZeroDevice(dir / "zero.vsk");
+  if (device) paths.push_back(dir / "zero.vsk");
+  for (const std::string& node : paths) {
+    SCOPED_TRACE(node);
+    table.SetPath(node);
+    SetRows(rules, kOldRows);
+    ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(node), u"エラー", Buttons::Ok,
+                        Icon::Error, Answer::Ok);
+    Load();
+    EXPECT_EQ(rules.RuleCount(), 0);
+    if (node == "/dev/zero") continue;  // never saved to: the system's own device
+    SetRows(rules, {{u"a\n", u"b\n"}});
+    ui.ExpectMessageBox(kUnreadableQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
+    Save();
+    EXPECT_TRUE(testing::IsFifoOrDevice(node));
+  }
+  RuleState other;
+  const TableRead read = ReadRuleTableFile("/dev/zero", other);
+  EXPECT_EQ(read.Status, TableStatus::Unreadable);
+  EXPECT_EQ(read.File, files::FileStatus::NotRegular);
 }
 
 TEST_F(TableFileTest, AFileThatCannotBeOpenedForWritingIsReported) {

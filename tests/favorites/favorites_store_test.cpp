@@ -1,6 +1,7 @@
 #include "favorites/favorites_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -47,15 +48,22 @@ TEST(FavoritesStore, LoadReadsEachLineWhole) {
 TEST(FavoritesStore, LoadWithoutFileGivesNoFavorites) {
   TempDir dir;
   EXPECT_EQ(LoadFavorites(dir / "vaskfav.dat"), Favorites{});
-  EXPECT_EQ(LoadFavorites(dir.CreateDir("vaskfav.dat")), Favorites{});
 }
 
-// A file that is there but cannot be read gives no list at all, so that the
-// window never writes an empty one over it.
+// Anything at the path but a regular file it can read gives no list at all,
+// at once (a FIFO or a device never holds the start up), so that the window
+// never writes an empty one over it.
 TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
   TempDir dir;
   MakeSocket(dir / "socket");
-  EXPECT_EQ(LoadFavorites(dir / "socket"), std::nullopt);
+  testing::MakeFifo(dir / "fifo");
+  for (const std::string& path : {dir / "socket", dir / "fifo", std::string("/dev/zero"), dir.CreateDir("folder")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadFavorites(path), std::nullopt);
+  }
+  const std::string large = dir.CreateFile("large.dat", "/a\n");
+  ASSERT_EQ(::truncate(large.c_str(), files::kMaxOwnFileBytes + 1), 0);
+  EXPECT_EQ(LoadFavorites(large), std::nullopt);
   const std::string path = dir.CreateFile("vaskfav.dat", "/a\n");
   files::InjectFault(files::FaultOp::Read, 1, std::errc::io_error);
   EXPECT_EQ(LoadFavorites(path), std::nullopt);

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -255,6 +259,165 @@ TEST_F(FilesTest, ReplaceFileAtomicallyThatFailsLeavesTheOldFileAndNoTemporary) 
   dir_.CreateDir("folder");
   EXPECT_FALSE(ReplaceFileAtomically(dir_ / "folder", "new"));
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"folder", "settings.ini"}));
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAFifoOrADevice) {
+  dir_.CreateFile("file", "content");
+  dir_.CreateDir("folder");
+  testing::MakeFifo(dir_ / "fifo");
+  testing::MakeSocket(dir_ / "socket");
+  Link(dir_ / "file", dir_ / "link-to-file");
+  Link(dir_ / "fifo", dir_ / "link-to-fifo");
+  Link("/dev/zero", dir_ / "link-to-zero");
+  struct Case {
+    std::string path;
+    FileStatus status;
+  };
+  for (const Case& c : {Case{dir_ / "file", FileStatus::Done}, Case{dir_ / "link-to-file", FileStatus::Done},
+                        Case{dir_ / "missing", FileStatus::Missing}, Case{dir_ / "folder", FileStatus::NotRegular},
+                        Case{dir_ / "fifo", FileStatus::NotRegular}, Case{dir_ / "link-to-fifo", FileStatus::NotRegular},
+                        Case{dir_ / "socket", FileStatus::NotRegular}, Case{"/dev/zero", FileStatus::NotRegular},
+                        Case{dir_ / "link-to-zero", FileStatus::NotRegular}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ReadFileStart(c.path, 100).Status, c.status);
+    EXPECT_EQ(ReadSmallFile(c.path, 100).Status, c.status);
+    EXPECT_EQ(ReadWholeFile(c.path).has_value(), c.status == FileStatus::Done);
+  }
+  EXPECT_EQ(ReadFileStart(dir_ / "file", 100).Bytes, "content");
+}
+
+TEST_F(FilesTest, ReadsNoMoreThanItIsAskedFor) {
+  dir_.CreateFile("ten", "0123456789");
+  FileRead start = ReadFileStart(dir_ / "ten", 4);
+  EXPECT_EQ(start.Status, FileStatus::Done);
+  EXPECT_EQ(start.Bytes, "0123");
+  EXPECT_TRUE(start.Cut);
+  EXPECT_EQ(start.Size, 10u);
+  FileRead small = ReadSmallFile(dir_ / "ten", 9);
+  EXPECT_EQ(small.Status, FileStatus::TooLarge);
+  EXPECT_EQ(small.Bytes, "");
+  FileRead whole = ReadSmallFile(dir_ / "ten", 10);
+  EXPECT_EQ(whole.Status, FileStatus::Done);
+  EXPECT_EQ(whole.Bytes, "0123456789");
+  EXPECT_FALSE(whole.Cut);
+}
+
+// Anything but a regular file at the path stays as it is, and no temporary
+// file is left beside it.
+TEST_F(FilesTest, ReplaceFileAtomicallyNeverWritesOverAFifoOrADevice) {
+  testing::MakeFifo(dir_ / "fifo");
+  Link(dir_ / "fifo", dir_ / "link-to-fifo");
+  std::vector<std::string> nodes{"fifo", "link-to-fifo"};
+  if (testing::MakeZeroDevice(dir_ / "zero")) nodes.push_back("zero");
+  for (const std::string& name : nodes) {
+    SCOPED_TRACE(name);
+    FileStatus status = FileStatus::Done;
+    EXPECT_FALSE(ReplacingFile::Start(dir_ / name, ReplacingFile::Links::Follow, &status));
+    EXPECT_EQ(status, FileStatus::NotRegular);
+    EXPECT_FALSE(ReplaceFileAtomically(dir_ / name, "new"));
+    EXPECT_TRUE(testing::IsFifoOrDevice(dir_ / name) || testing::IsFifoOrDevice(dir_ / "fifo"));
+  }
+  EXPECT_TRUE(testing::IsFifoOrDevice(dir_ / "fifo"));
+  std::sort(nodes.begin(), nodes.end());
+  EXPECT_EQ(dir_.Names(), nodes);
+}
+
+// Where links are refused (the rename log), a link is neither followed nor
+// replaced.
+TEST_F(FilesTest, ReplacingFileThatRefusesLinksLeavesLinkAndTarget) {
+  dir_.CreateFile("target", "kept");
+  Link(dir_ / "target", dir_ / "link");
+  FileStatus status = FileStatus::Done;
+  EXPECT_FALSE(ReplacingFile::Start(dir_ / "link", ReplacingFile::Links::Refuse, &status));
+  EXPECT_EQ(status, FileStatus::NotRegular);
+  EXPECT_EQ(dir_.Read("target"), "kept");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"link", "target"}));
+}
+
+// The descriptor of the open file whose path is `path`, or -1.
+int OpenDescriptorOf(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) return std::stoi(entry.path().filename());
+  }
+  return -1;
+}
+
+TEST_F(FilesTest, ReplacingFileTakesThePlaceOfTheOldOnlyWhenCommitted) {
+  SetMode(dir_.CreateFile("log", "old"), 0640);
+  {
+    auto file = ReplacingFile::Start(dir_ / "log", ReplacingFile::Links::Refuse);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Write("line 1\n"));
+    EXPECT_EQ(dir_.Read("log"), "old");
+    // The temporary file is not handed to programs started meanwhile.
+    std::vector<std::string> names = dir_.Names();
+    ASSERT_EQ(names.size(), 2u);
+    const int fd = OpenDescriptorOf(dir_ / (names[0] == "log" ? names[1] : names[0]));
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+  }
+  EXPECT_EQ(dir_.Read("log"), "old");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"log"});
+
+  auto file = ReplacingFile::Start(dir_ / "log", ReplacingFile::Links::Refuse);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->Write("line 1\n"));
+  EXPECT_TRUE(file->WriteAndCommit("line 2\n"));
+  EXPECT_TRUE(file->Committed());
+  EXPECT_EQ(dir_.Read("log"), "line 1\nline 2\n");
+  EXPECT_EQ(ModeOf(dir_ / "log"), 0640u);
+  EXPECT_TRUE(file->Write("line 3\n"));  // appended, in the file at once
+  EXPECT_EQ(dir_.Read("log"), "line 1\nline 2\nline 3\n");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"log"});
+}
+
+TEST_F(FilesTest, ACommitThatFailsLeavesTheOldFileAndNoTemporary) {
+  dir_.CreateFile("log", "old");
+  auto file = ReplacingFile::Start(dir_ / "log", ReplacingFile::Links::Refuse);
+  ASSERT_TRUE(file);
+  InjectFault(FaultOp::Write, 1, std::errc::no_space_on_device);
+  EXPECT_FALSE(file->WriteAndCommit("new"));
+  EXPECT_FALSE(file->Committed());
+  EXPECT_FALSE(file->Write("more"));
+  EXPECT_EQ(dir_.Read("log"), "old");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"log"});
+}
+
+// A folder renamed away after it was opened, and a new one made at its path
+// with the same names: every rename acts in the folder that was opened.
+TEST_F(FilesTest, RenamesInAnOpenFolderStayThereWhenAnotherTakesItsPath) {
+  dir_.CreateDir("photos");
+  dir_.CreateFile("photos/a", "first");
+  FolderHandle folder = FolderHandle::Open(dir_ / "photos");
+  ASSERT_TRUE(folder.IsOpen());
+  const auto identity = IdentityOf(folder);
+  ASSERT_EQ(::rename((dir_ / "photos").c_str(), (dir_ / "moved").c_str()), 0);
+  dir_.CreateDir("photos");
+  dir_.CreateFile("photos/a", "second");
+
+  EXPECT_TRUE(FileExists(folder, "a"));
+  EXPECT_FALSE(FileExists(folder, "b"));
+  EXPECT_FALSE(RenameNoReplace(folder, "a", "b"));
+  EXPECT_EQ(dir_.Read("moved/b"), "first");
+  EXPECT_EQ(dir_.Read("photos/a"), "second");
+  EXPECT_EQ(RenameNoReplace(folder, "missing", "c"), std::errc::no_such_file_or_directory);
+  dir_.CreateFile("moved/c", "taken");
+  EXPECT_EQ(RenameNoReplace(folder, "b", "c"), std::errc::file_exists);
+
+  EXPECT_EQ(CurrentPath(folder), dir_ / "moved");
+  EXPECT_EQ(IdentityOf(dir_ / "moved"), identity);
+  EXPECT_NE(IdentityOf(dir_ / "photos"), identity);
+  auto entries = ListFolder(folder);
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].Name, "b");
+
+  FolderHandle copy = folder;  // copies share the open folder
+  folder = FolderHandle();
+  EXPECT_TRUE(FileExists(copy, "b"));
+  EXPECT_FALSE(FolderHandle::Open(dir_ / "none").IsOpen());
+  EXPECT_EQ(RenameNoReplace(folder, "b", "d"), std::errc::bad_file_descriptor);
 }
 
 // A small FAT file system, case-insensitive as a USB stick is, mounted through

@@ -1,6 +1,7 @@
 // Reading and writing single keys of an INI file, on real files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -148,6 +149,57 @@ TEST_F(ProfileTest, WriteLeavesAFileItCannotUseAlone) {
   EXPECT_FALSE(WriteString(path, "SETTINGS", "SCANDIR", "/new"));
   EXPECT_EQ(Content(), "[SETTINGS]\nSCANDIR=/old\n");
   EXPECT_FALSE(WriteString(dir_ / "missing/vaskrenamer.ini", "SETTINGS", "SCANDIR", "/new"));
+}
+
+TEST_F(ProfileTest, WriteStringsFoldsEveryKeyIntoOneReplacement) {
+  std::string path = Ini("; mine\n[SETTINGS]\nB=old\n");
+  EXPECT_EQ(WriteStrings(path, "SETTINGS", {{"A", "1"}, {"B", "2"}, {"C", "3"}}), files::FileStatus::Done);
+  EXPECT_EQ(Content(), "; mine\n[SETTINGS]\nB=2\nA=1\nC=3\n");
+}
+
+// Whatever keeps a write from happening, the file stays byte for byte and
+// the status says why.
+TEST_F(ProfileTest, WriteStringsThatCannotWriteLeavesTheFileAndSaysWhy) {
+  const std::string before = "[SETTINGS]\nA=old\n";
+  std::string path = Ini(before);
+  files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
+  EXPECT_EQ(WriteStrings(path, "SETTINGS", {{"A", "new"}}), files::FileStatus::Failed);
+  EXPECT_EQ(Content(), before);
+  files::InjectFault(files::FaultOp::Read, 1, std::errc::io_error);
+  EXPECT_EQ(WriteStrings(path, "SETTINGS", {{"A", "new"}}), files::FileStatus::Failed);
+  testing::SetMode(path, 0444);
+  EXPECT_EQ(WriteStrings(path, "SETTINGS", {{"A", "new"}}), files::FileStatus::ReadOnly);
+  EXPECT_EQ(Content(), before);
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"vaskrenamer.ini"});
+
+  testing::MakeFifo(dir_ / "fifo.ini");
+  EXPECT_EQ(WriteStrings(dir_ / "fifo.ini", "SETTINGS", {{"A", "new"}}), files::FileStatus::NotRegular);
+  EXPECT_TRUE(testing::IsFifoOrDevice(dir_ / "fifo.ini"));
+  EXPECT_EQ(ReadString(dir_ / "fifo.ini", "SETTINGS", "A", "fallback"), "fallback");
+
+  std::string large = dir_.CreateFile("large.ini", "[SETTINGS]\nA=old\n");
+  ASSERT_EQ(::truncate(large.c_str(), files::kMaxOwnFileBytes + 1), 0);
+  EXPECT_EQ(WriteStrings(large, "SETTINGS", {{"A", "new"}}), files::FileStatus::TooLarge);
+  EXPECT_EQ(ReadString(large, "SETTINGS", "A", "fallback"), "fallback");
+  EXPECT_EQ(files::ReadFileStart(large, 16).Bytes, "[SETTINGS]\nA=old");
+}
+
+// A quoted value reads back byte for byte, blanks at its ends, quotes of its
+// own and all of its length included.
+TEST_F(ProfileTest, QuotedValuesReadBackWhole) {
+  std::string path = dir_ / "vaskrenamer.ini";
+  const std::string longPath = "/" + std::string(100, 'd') + "/写真フォルダ/" + std::string(200, 'e');
+  for (const std::string& value : {std::string("/home/u/folder "), std::string(" /lead"), std::string("\t/tab\t"),
+                                   std::string("\"/quoted\""), std::string("'/single'"), std::string("\"/open"),
+                                   std::string("/plain"), std::string(""), std::string(" "), longPath}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(WriteString(path, "SETTINGS", "SCANDIR", Quoted(value)));
+    EXPECT_EQ(FindValue(dir_.Read("vaskrenamer.ini"), "SETTINGS", "SCANDIR"), value);
+  }
+  EXPECT_EQ(Quoted("/plain"), "/plain");
+  EXPECT_EQ(FindValue("[SETTINGS]\n", "SETTINGS", "SCANDIR"), std::nullopt);
+  // What FindString reads stays cut at 255 bytes.
+  EXPECT_EQ(FindString(dir_.Read("vaskrenamer.ini"), "SETTINGS", "SCANDIR", ""), longPath.substr(0, 255));
 }
 
 TEST(ParseIntTest, ReadsTheLeadingDecimalNumber) {

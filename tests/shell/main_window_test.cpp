@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "favorites/qt/fav_dialog.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "platform/text_format.h"
@@ -499,8 +500,9 @@ class MainWindowTest : public QObject {
 
   void anUnreadableFavouritesFileIsReportedAndNeverWrittenOver() {
     testing::MakeSocket(*exe_ / "vaskfav.dat");
-    ui_->ExpectMessageBox(u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。", u"エラー",
-                          Buttons::Ok, Icon::Error, Answer::Ok);
+    ui_->ExpectMessageBox(u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n" +
+                              codepage::ToWide(*exe_ / "vaskfav.dat"),
+                          u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
     Start();
     ChooseMenu(form_->F1->menuAction(), form_->N4);
     QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(data_->Path())}));

@@ -40,4 +40,13 @@ void MakeSocket(const std::string& path);
 // True when `path` is a socket.
 bool IsSocket(const std::string& path);
 
+// Makes a FIFO at `path`: opening it to read waits for a writer, unless told
+// not to. Throws when it cannot be made.
+void MakeFifo(const std::string& path);
+// Makes a character device at `path` that reads as zeros without end, as
+// /dev/zero does. False when the system does not let the test make one.
+bool MakeZeroDevice(const std::string& path);
+// True when `path` itself (not what a link names) is a FIFO or a device.
+bool IsFifoOrDevice(const std::string& path);
+
 }  // namespace vask::testing

@@ -46,6 +46,8 @@ class BrokenBatch : public WorkflowTest {
   }
 
   Renames Logged() const {
+    // A batch that renamed nothing leaves no log where there was none.
+    if (!files::FileExists(LogPath())) return {};
     const auto batch = ParseRenameLog(Log());
     if (!batch) return {};
     EXPECT_EQ(batch->Folder, folder_.Path());
@@ -54,6 +56,11 @@ class BrokenBatch : public WorkflowTest {
 
   // Undoes what the log holds and renames it back.
   void UndoTheLog() {
+    if (!files::FileExists(LogPath())) {
+      ExpectError(u"リネームのログファイルがありません。");
+      ListLastBatch(list_, log_path_, ui_);
+      return;
+    }
     const std::size_t logged = Logged().size();
     Undo();
     ASSERT_EQ(list_.Size(), logged);
@@ -68,7 +75,7 @@ class BrokenBatch : public WorkflowTest {
 struct FaultCase {
   const char* label;
   FaultOp op;
-  int nth;  // for Write, call 1 writes line 1 and call n + 1 the nth rename
+  int nth;  // for Write, call 1 writes line 1 and call n + 1 records the nth rename
   int succeeded, failed;
 };
 

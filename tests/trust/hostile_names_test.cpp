@@ -51,7 +51,7 @@ class HostileName : public WorkflowTest, public ::testing::WithParamInterface<Ho
       ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが1個あったため、処理しませんでした。", u"警告",
                            Buttons::Ok, Icon::Warning, Answer::Ok);
     }
-    ScanIntoList(current_, rules_, list_, ui_);
+    ScanIntoList(current_, rules_, list_, ui_, {});
     list_.UpdateAll([&](CandidateRow& row) { row.Checked = row.OldName == c.name; });
   }
 
@@ -87,8 +87,11 @@ TEST_P(HostileName, IsRenamedOnlyWhenAskedAndNoOtherFileIsTouched) {
   FolderSnapshot expected = before;
   if (c.usable) expected[RenamedName()] = expected.extract(c.name).mapped();
   EXPECT_EQ(Snapshot(folder_), expected);
-  const std::string logged = c.usable ? c.name + "\n" + RenamedName() + "\n" : "";
-  EXPECT_EQ(Log(), folder_.Path() + "\n" + logged);
+  if (c.usable) {
+    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.name + "\n" + RenamedName() + "\n");
+  } else {
+    EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
+  }
   if (!c.usable) {
     const auto row = std::find_if(list_.Rows().begin(), list_.Rows().end(),
                                   [&](const CandidateRow& r) { return r.OldName == c.name; });

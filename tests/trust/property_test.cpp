@@ -253,8 +253,10 @@ class RandomBatches : public WorkflowTest {
     EXPECT_EQ(Contents(renamed), Contents(original)) << "a file was lost or replaced";
     EXPECT_EQ(renamed, expected.Folder);
     ExpectRows(expected.Rows);
-    if (expected.Succeeded + expected.Failed > 0) {
+    if (expected.Succeeded > 0) {
       EXPECT_EQ(Log(), LogOf(expected.Renames));
+    } else {
+      EXPECT_FALSE(files::FileExists(LogPath())) << "a batch that renamed nothing wrote a log";
     }
     if (expected.Succeeded == 0) return;
 

@@ -1,6 +1,9 @@
 #include "workflow/batch_rename.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "workflow_fixture.h"
 
@@ -38,7 +41,12 @@ TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
   EXPECT_EQ(row.NewName, c.newName);
   EXPECT_FALSE(row.Checked);
   EXPECT_EQ(folder_.Names(), c.namesAfter);
-  EXPECT_EQ(Log(), folder_.Path() + "\n" + (success ? c.oldName + "\n" + c.newName + "\n" : ""));
+  if (success) {
+    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.oldName + "\n" + c.newName + "\n");
+  } else {
+    EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
+  }
+  EXPECT_EQ(exe_.Names().size(), success ? 1u : 0u);  // no temporary file left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,14 +152,21 @@ TEST_F(BatchRename, FailedAndMissingRowsAreTriedAgain) {
   EXPECT_EQ(folder_.Names(), (Names{"b", "d"}));
 }
 
-TEST_F(BatchRename, OnlyCompletedRowsCheckedStillRewritesTheLog) {
+// A batch that renames nothing leaves the log of the batch before it.
+TEST_F(BatchRename, BatchWithoutSuccessLeavesTheLogAsItWas) {
   exe_.CreateFile("vasklog.vbk", "/elsewhere\nx\ny\n");
   CandidateRow done = Row("b", "b");
   done.Status = RowStatus::Completed;
   ListRows({done});
-
   Rename(0, 0);
-  EXPECT_EQ(Log(), folder_.Path() + "\n");
+  EXPECT_EQ(Log(), "/elsewhere\nx\ny\n");
+
+  folder_.CreateFile("a");
+  folder_.CreateFile("b");
+  ListRows({Row("b", "a"), Row("a", "b"), Row("c", "gone")});  // a swap and a file gone
+  Rename(0, 3);
+  EXPECT_EQ(Log(), "/elsewhere\nx\ny\n");
+  EXPECT_EQ(exe_.Names(), Names{"vasklog.vbk"});
 }
 
 TEST_F(BatchRename, DoesNothingWithoutCheckedRows) {
@@ -237,7 +252,26 @@ TEST_P(UnwritableLog, LogThatIsAFolder) {
 TEST_P(UnwritableLog, FirstLineCannotBeWritten) {
   files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   RenameAfter(kCannotCreate);
-  EXPECT_EQ(Log(), "");
+  EXPECT_TRUE(exe_.Names().empty());
+}
+
+// The log is never written through a link, nor into a FIFO or a device: the
+// user is asked as for any log that cannot be written, and what is there stays.
+TEST_P(UnwritableLog, LogThatIsALinkAFifoOrADevice) {
+  const std::string target = exe_.CreateFile("target", "not a log");
+  std::vector<std::string> nodes{exe_ / "link", exe_ / "fifo"};
+  ASSERT_EQ(::symlink(target.c_str(), nodes[0].c_str()), 0);
+  MakeFifo(nodes[1]);
+  if (MakeZeroDevice(exe_ / "zero")) nodes.push_back(exe_ / "zero");
+  for (const std::string& log : nodes) {
+    SCOPED_TRACE(log);
+    folder_.CreateFile("a");
+    std::filesystem::remove(folder_ / "b");
+    RenameAfter(kCannotCreate, folder_.Path(), log);
+  }
+  EXPECT_EQ(exe_.Read("target"), "not a log");
+  EXPECT_TRUE(std::filesystem::is_symlink(nodes[0]));
+  for (std::size_t i = 1; i < nodes.size(); ++i) EXPECT_TRUE(IsFifoOrDevice(nodes[i]));
 }
 
 TEST_P(UnwritableLog, ListedFolderWithALineBreakIsNeverWrittenAsLineOne) {
@@ -291,6 +325,33 @@ TEST_F(BatchRename, RenameThatCannotBeTakenBackAfterALogFailureIsShownDone) {
   EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
   EXPECT_EQ(list_.Row(0).OldName, "b");
   EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+}
+
+// The folder the rows were listed from is renamed away and a new one made at
+// its path with the same names: the batch acts in the folder it listed, and
+// the log names that folder where it is now.
+TEST_F(BatchRename, AFolderSwappedAfterTheScanIsNeverEntered) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "listed");
+  list_.Replace(folder_ / "photos", {Row("b", "a")});
+  ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "new folder");
+
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Read("moved/b"), "listed");
+  EXPECT_EQ(folder_.Read("photos/a"), "new folder");
+  EXPECT_FALSE(files::FileExists(folder_ / "photos/b"));
+  EXPECT_EQ(Log(), folder_ / "moved" + "\na\nb\n");
+  EXPECT_EQ(FolderOfRows(list_), folder_ / "moved");
+
+  // Its failures are judged in the folder listed too: "a" is gone there.
+  list_.Update(0, [](CandidateRow& row) {
+    row = Row("c", "a");
+  });
+  Rename(0, 1);
+  EXPECT_EQ(list_.Row(0).Result, RowResult::SourceMissing);
+  EXPECT_EQ(folder_.Read("photos/a"), "new folder");
 }
 
 TEST_F(BatchRename, RenameFailingHalfWayGoesOnWithTheNextRow) {

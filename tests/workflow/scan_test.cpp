@@ -39,13 +39,14 @@ class Scan : public ::testing::Test {
   std::string current_ = folder_.Path();
   CandidateList list_;
   GTestInteraction ui_;
+  std::vector<std::string> own_files_;  // the program's own files, never listed
 
   // The scan command as the program runs it: the folder, then the listing.
   void ScanFolder(bool pick_folder) {
     std::optional<std::string> folder = ChooseScanFolder(rules_, current_, pick_folder, ui_);
     if (!folder) return;
     current_ = *folder;
-    ScanIntoList(current_, rules_, list_, ui_);
+    ScanIntoList(current_, rules_, list_, ui_, own_files_);
   }
 };
 
@@ -123,6 +124,46 @@ TEST_F(Scan, ListsTheFilesWhoseNamesChangeAsCheckedPendingRows) {
   char cwd[PATH_MAX];
   ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
   EXPECT_EQ(std::string(cwd), folder_.Path());
+}
+
+// The program's own files lie in the folder scanned: no rule ever lists them,
+// under their own names or any other (a hard link).
+TEST_F(Scan, NeverListsTheProgramsOwnFiles) {
+  SetRules({{u"^(.*)\\.(\\w+)$", u"$1_old.$2"}, {u"^vaskrenamer$", u"renamed"}});
+  const std::vector<std::string> own = {folder_ / "vaskrenamer.ini", folder_ / "vasksetting.vsk",
+                                        folder_ / "vaskfav.dat",     folder_ / "vasklog.vbk",
+                                        folder_ / "vaskrenamer",     folder_ / "mine.vsk"};
+  for (const std::string& path : own) folder_.CreateFile(files::ExtractFileName(path), path);
+  ASSERT_EQ(::link((folder_ / "vaskrenamer.ini").c_str(), (folder_ / "settings.ini").c_str()), 0);
+  folder_.CreateFile("photo.jpg");
+  own_files_ = own;
+  ExpectResult(u"マッチするファイルが1個ありました。");
+
+  ScanFolder(false);
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"photo.jpg", "photo_old.jpg"}}));
+}
+
+// The rows belong to the folder the scan read: one made at its path before the
+// rename is never entered.
+TEST_F(Scan, RowsBelongToTheFolderTheScanRead) {
+  SetRules({{u"a", u"b"}});
+  const std::string listed = folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "scanned");
+  current_ = listed;
+  ExpectResult(u"マッチするファイルが1個ありました。");
+  ScanFolder(false);
+  ASSERT_EQ(::rename(listed.c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "new folder");
+
+  const std::string log = earlier_ / "vasklog.vbk";
+  ui_.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  ui_.ExpectMessageBox(u"1個のリネームを行いました。\n(0個のリネームに失敗しました。)", u"結果", Buttons::Ok,
+                       Icon::Information, Answer::Ok);
+  RenameCheckedRows(list_, log, ui_);
+  EXPECT_EQ(folder_.Read("moved/b"), "scanned");
+  EXPECT_EQ(folder_.Read("photos/a"), "new folder");
+  EXPECT_EQ(folder_.Names(), (Names{"moved", "photos"}));
 }
 
 TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {

@@ -1,6 +1,7 @@
 #include "workflow/shell_menu.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
@@ -26,6 +27,20 @@ TEST_F(ShellMenuTest, AListedFolderThatIsGoneGivesThePlainMessage) {
   list_.Replace(folder_ / "gone", {Row("b", "a")});
   ui_.ExpectShowMessage(u"Invalid file name.");
   InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
+}
+
+// The listed folder renamed away and another made at its path: the desktop
+// is handed the file where the listed folder is now, never one of the new folder.
+TEST_F(ShellMenuTest, AFolderSwappedAfterTheScanIsNeverEntered) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "listed");
+  list_.Replace(folder_ / "photos", {Row("x", "a")});
+  ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "new folder");
+  ui_.ExpectShellAction(ShellAction::Open);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
+  EXPECT_EQ(ui_.Opened(), std::vector<std::string>{folder_ / "moved/a"});
 }
 
 TEST_F(ShellMenuTest, OnlyExistingPlainNamesOfTheSelectionAreOffered) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {
@@ -84,13 +85,36 @@ TEST_F(UndoCommand, ListsTheFolderOfTheBatchNotTheOneListedNow) {
   EXPECT_EQ(list_.Row(0).OldName, "b");
 }
 
-TEST_F(UndoCommand, AfterABatchWithoutSuccessListsNothing) {
-  ListRows({Row("b", "gone")});
+// A batch in which nothing is renamed leaves the log of the batch before, so
+// that batch can still be undone.
+TEST_F(UndoCommand, ABatchWithoutSuccessLeavesTheBatchBeforeToUndo) {
+  folder_.CreateFile("a", "A");
+  ListRows({Row("b", "a")});
+  Rename(1, 0);
+  const std::string log = Log();
+  ListRows({Row("d", "gone"), Row("b", "b")});  // the second row is completed, checked again
+  list_.Update(1, [](CandidateRow& row) { row.Status = RowStatus::Completed; });
   Rename(0, 1);
+  EXPECT_EQ(Log(), log);
 
   Undo();
-  EXPECT_TRUE(list_.Empty());
-  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).OldName, "b");
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Names(), Names{"a"});
+  EXPECT_EQ(folder_.Read("a"), "A");
+}
+
+// A log with the folder alone, as a batch without success once left it.
+TEST_F(UndoCommand, NothingToUndoIsSaidAndTheListStays) {
+  ListRows({Row("y", "x")});
+  exe_.CreateFile("vasklog.vbk", folder_.Path() + "\n");
+  ExpectUndoQuestion();
+  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
+
+  ListLastBatch(list_, log_path_, ui_);
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).OldName, "x");
 }
 
 TEST_F(UndoCommand, CutShortLogListsTheCompletePairsOnly) {
@@ -191,14 +215,37 @@ TEST_F(UndoCommand, RefusesWhenTheLogGivesNothingToList) {
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
 }
 
+// A log that is a socket, a FIFO or a device is read at once (never waited
+// on), reported by its name, and the list stays.
 TEST_F(UndoCommand, LogThatCannotBeReadChangesNothing) {
   ListRows({Row("y", "x")});
-  MakeSocket(LogPath());
-  ExpectUndoQuestion();
-  ExpectError(u"ログファイルを読み込めませんでした。");
+  MakeSocket(exe_ / "socket");
+  MakeFifo(exe_ / "fifo");
+  for (const std::string& log : {exe_ / "socket", exe_ / "fifo", std::string("/dev/zero")}) {
+    SCOPED_TRACE(log);
+    ExpectUndoQuestion();
+    ExpectError(u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(log));
+    ListLastBatch(list_, log, ui_);
+    ASSERT_EQ(list_.Size(), 1u);
+  }
+}
 
-  ListLastBatch(list_, log_path_, ui_);
-  ASSERT_EQ(list_.Size(), 1u);
+// The undo lists the folder the log names, held open: a folder made at that
+// path afterwards is never entered.
+TEST_F(UndoCommand, RowsStayInTheFolderTheUndoListed) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "A");
+  list_.Replace(folder_ / "photos", {Row("b", "a")});
+  Rename(1, 0);
+  Undo();
+  ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/b", "other");
+
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Read("moved/a"), "A");
+  EXPECT_EQ(folder_.Read("photos/b"), "other");
+  EXPECT_EQ(Log(), folder_ / "moved" + "\nb\na\n");
 }
 
 }  // namespace
