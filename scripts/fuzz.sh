@@ -12,7 +12,7 @@ targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer)
 
 scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVASK_WITH_QT=OFF -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF -DVASK_BUILD_FUZZ=ON >/dev/null
+  -DVASK_WITH_QT=OFF -DBUILD_TESTING=OFF -DVASK_BUILD_BENCH=OFF -DVASK_BUILD_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 # The fuzzer adds what it finds to the corpus folder: it works on a copy.

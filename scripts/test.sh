@@ -3,6 +3,7 @@
 #   scripts/test.sh          the build and all tests
 #   scripts/test.sh --all    also the sanitizer build of all tests and a short
 #                            run of every fuzz target (what CI runs)
+# Both build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,7 +11,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 run_suite() {  # <build folder> <cmake options...>
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVASK_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 900)
 }

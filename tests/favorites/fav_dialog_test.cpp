@@ -90,7 +90,7 @@ class FavDialogTest : public QObject {
   std::unique_ptr<TFavDialog> dialog_;
   QStringList failures_;
 
- private slots:
+ private Q_SLOTS:
   void init() {
     failures_.clear();
     dir_ = std::make_unique<testing::TempDir>();

@@ -98,7 +98,7 @@ void TypeFileName(QFileDialog* dialog, const QString& name) {
 class QtInteractionTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() { QGuiApplication::setApplicationDisplayName(Text("ヴァスク")); }
 
   void messageBoxShowsTextsAndAnswersTheClickedButton_data() {

@@ -139,7 +139,7 @@ class MainWindowTest : public QObject {
     return entries;
   }
 
- private slots:
+ private Q_SLOTS:
   void init() {
     exe_ = std::make_unique<TempDir>();
     data_ = std::make_unique<TempDir>();

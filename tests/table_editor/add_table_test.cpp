@@ -162,7 +162,7 @@ class AddTableTest : public QObject {
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
 
- private slots:
+ private Q_SLOTS:
   void init() {
     exe_ = std::make_unique<TempDir>();
     ui_ = std::make_unique<QTestInteraction>();
