@@ -8,6 +8,7 @@ packages=(
   libboost-regex-dev libicu-dev
   qt6-base-dev qt6-translations-l10n libqt6svg6
   libgtest-dev libbenchmark-dev
+  clang-format  # scripts/check-format.sh
   xvfb xauth fonts-noto-cjk
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
 )

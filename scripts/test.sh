@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the renamer and runs every test. Installs the Debian packages it needs.
 #   scripts/test.sh          the build and all tests
-#   scripts/test.sh --all    also the sanitizer build of all tests and a short
-#                            run of every fuzz target (what CI runs)
+#   scripts/test.sh --all    also the sanitizer build of all tests, a short run
+#                            of every fuzz target and the format check (what
+#                            CI runs)
 # Both build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,4 +22,5 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" = "--all" ]; then
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVASK_SANITIZE=ON -DVASK_BUILD_BENCH=OFF
   scripts/fuzz.sh 60
+  scripts/check-format.sh
 fi
