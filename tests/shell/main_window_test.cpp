@@ -58,20 +58,23 @@ class MainWindowTest : public QObject {
   QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
   bool Checked(int row) const { return Model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
 
-  void ExpectScanResult(int count) {
+  using Where = QTestInteraction::Where;
+
+  void ExpectScanResult(int count, Where where = Where::current()) {
     ui_->ExpectMessageBox(count == 0 ? u"マッチするファイルはありませんでした。"
                                      : FormatCounts(u"マッチするファイルが%d個ありました。", {count}),
-                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
-  void ExpectRename(int succeeded, int failed) {
-    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  void ExpectRename(int succeeded, int failed, Where where = Where::current()) {
+    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok,
+                          Owner::MainWindow, where);
     ui_->ExpectMessageBox(FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)",
                                        {succeeded, failed}),
-                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
   // Files a.txt, b.txt ... scanned with the rule a -> b style rules of the test.
-  void Scan(int expected_rows) {
-    ExpectScanResult(expected_rows);
+  void Scan(int expected_rows, Where where = Where::current()) {
+    ExpectScanResult(expected_rows, where);
     QTest::keyClick(List(), Qt::Key_F1);
     QCOMPARE(Model()->rowCount(), expected_rows);
   }
@@ -143,7 +146,7 @@ class MainWindowTest : public QObject {
   void init() {
     exe_ = std::make_unique<TempDir>();
     data_ = std::make_unique<TempDir>();
-    ui_ = std::make_unique<QTestInteraction>();
+    ui_ = std::make_unique<QTestInteraction>(QTestInteraction::Where::current());
   }
 
   void cleanup() {

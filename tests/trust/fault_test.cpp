@@ -107,7 +107,7 @@ void RenameInAChildKilledAfter(BatchContext& batch, FaultOp op, int nth) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ScriptedInteraction ui([](const std::string&) {});
+    ScriptedInteraction ui([](const std::string&, const ScriptedInteraction::Where&) {});
     ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
     BatchContext context{batch.List, batch.ExeFolder, ui};
     files::InjectKill(op, nth);
