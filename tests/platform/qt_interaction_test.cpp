@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 using vask::Answer;
 using vask::Buttons;
@@ -26,6 +27,7 @@ using vask::Icon;
 using vask::Owner;
 using vask::ShellAction;
 using vask::testing::TempDir;
+using vask::testing::WhenShown;
 
 Q_DECLARE_METATYPE(Buttons)
 Q_DECLARE_METATYPE(Answer)
@@ -33,22 +35,6 @@ Q_DECLARE_METATYPE(Icon)
 Q_DECLARE_METATYPE(ShellAction)
 
 namespace {
-
-// Runs `act` on the modal dialog or popup of type W as soon as it shows.
-template <typename W>
-void WhenShown(std::function<void(W*)> act) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* shown = QApplication::activePopupWidget();
-    if (!shown) shown = QApplication::activeModalWidget();
-    auto* widget = qobject_cast<W*>(shown);
-    if (!widget || !widget->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(widget);
-  });
-  timer->start(10);
-}
 
 // Fails the test when a message box shows up while `scope` runs, and closes
 // it and the dialogs under it, as a question nobody expected would.
