@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"
 
@@ -26,6 +27,7 @@ using vask::FileDialog;
 using vask::Icon;
 using vask::Owner;
 using vask::ShellAction;
+using vask::testing::ScopedEnv;
 using vask::testing::TempDir;
 using vask::testing::WhenShown;
 
@@ -347,9 +349,8 @@ class QtInteractionTest : public QObject {
   void moveToTrashFollowsTheFreedesktopTrash() {
     TempDir home;
     TempDir work;
-    QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home / "data"));
+    ScopedEnv homeEnv("HOME", home.Path());
+    ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
     std::string file = work.CreateFile("古い名前.txt", "content");
     // A name that is not UTF-8 must not be trashed through the valid name Qt
     // would turn it into, which here is another file.
@@ -358,8 +359,6 @@ class QtInteractionTest : public QObject {
 
     vask::QtInteraction interaction;
     std::vector<std::string> moved = interaction.MoveToTrash({file, invalid, work / "missing.txt"});
-    qputenv("HOME", oldHome);
-    qputenv("XDG_DATA_HOME", oldData);
 
     QCOMPARE(moved, std::vector<std::string>{file});
     QVERIFY(!vask::files::FileExists(file));

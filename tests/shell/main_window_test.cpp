@@ -24,6 +24,7 @@
 #include "shell/main_window.h"
 #include "support/folder_snapshot.h"
 #include "support/qtest_interaction.h"
+#include "support/scoped_env.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
 #include "table_editor/add_table.h"
@@ -417,8 +418,8 @@ class MainWindowTest : public QObject {
 
   void deleteMovesTheSelectedFilesToTheTrash() {
     TempDir home;
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home / "data"));
+    testing::ScopedEnv homeEnv("HOME", home.Path());
+    testing::ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
     for (auto name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt"}) data_->CreateFile(name, name);
     Start();
     ui_->SetTrash([](const std::vector<std::string>& paths) { return QtInteraction().MoveToTrash(paths); });
