@@ -8,11 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer)
+targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer)
+# -timeout: an input that runs longer is reported as a hang. The engine bounds
+# its work on every rule, so its target gets a tighter limit.
+declare -A timeout=([rule_engine_fuzzer]=2)
 
 scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVASK_WITH_QT=OFF -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF -DVASK_BUILD_FUZZ=ON >/dev/null
+  -DVASK_WITH_QT=OFF -DBUILD_TESTING=OFF -DVASK_BUILD_BENCH=OFF -DVASK_BUILD_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 # The fuzzer adds what it finds to the corpus folder: it works on a copy.
@@ -25,10 +28,9 @@ failed=()
 for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   cp -r "fuzz/corpus/$target" "$work/$target"
-  # -timeout reports an input that runs longer than 10 s as a hang;
   # -max_len lets a table file hold lines past the 2047-unit reading piece.
   if ! UBSAN_OPTIONS=print_stacktrace=1 "build-fuzz/fuzz/$target" "$work/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+      -max_total_time="$seconds" -timeout="${timeout[$target]:-10}" -rss_limit_mb=2048 -max_len=16384 \
       -artifact_prefix="$artifacts/$target-" -print_final_stats=1 >"$work/$target.log" 2>&1; then
     tail -n 60 "$work/$target.log"
     failed+=("$target")

@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libboost-regex-dev libicu-dev
   qt6-base-dev qt6-translations-l10n libqt6svg6
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
+  clang-format  # scripts/check-format.sh
   xvfb xauth fonts-noto-cjk
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
   desktop-file-utils appstream  # validators of the installed desktop entry and metainfo

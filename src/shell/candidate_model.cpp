@@ -77,7 +77,7 @@ void CandidateModel::RowsAboutToBeReset() { beginResetModel(); }
 void CandidateModel::RowsReset() { endResetModel(); }
 
 void CandidateModel::RowsChanged(std::size_t first, std::size_t last) {
-  emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
+  Q_EMIT dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
 }
 
 }  // namespace vask

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/designed_form.h"
-#include "support/scripted_interaction.h"
+#include "support/qtest_interaction.h"
 #include "support/temp_dir.h"
 
 namespace vask {
@@ -86,17 +86,14 @@ class FavDialogTest : public QObject {
   }
 
   std::unique_ptr<testing::TempDir> dir_;
-  std::unique_ptr<testing::ScriptedInteraction> ui_;
+  std::unique_ptr<testing::QTestInteraction> ui_;
   std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<TFavDialog> dialog_;
-  QStringList failures_;
 
- private slots:
+ private Q_SLOTS:
   void init() {
-    failures_.clear();
     dir_ = std::make_unique<testing::TempDir>();
-    ui_ = std::make_unique<testing::ScriptedInteraction>(
-        [this](const std::string& message) { failures_ << QString::fromStdString(message); });
+    ui_ = std::make_unique<testing::QTestInteraction>(testing::QTestInteraction::Where::current());
   }
 
   void cleanup() {
@@ -104,7 +101,6 @@ class FavDialogTest : public QObject {
     renamer_.reset();
     ui_.reset();  // reports what was expected and never came
     dir_.reset();
-    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(u'\n')));
   }
 
   void FormIsAsDesigned() {

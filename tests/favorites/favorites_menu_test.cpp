@@ -43,7 +43,7 @@ struct MenuUnderTest {
 class FavoritesMenuTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void EntriesFollowTheFixedItemsInOrder() {
     testing::TempDir dir;
     std::string a = dir.CreateDir("a"), b = dir.CreateDir("b");

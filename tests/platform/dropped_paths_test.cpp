@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(Paths)
 class DroppedPathsTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void droppedPaths_data() {
     QTest::addColumn<QByteArray>("uriList");
     QTest::addColumn<Paths>("paths");

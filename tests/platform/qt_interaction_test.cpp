@@ -17,7 +17,9 @@
 
 #include "platform/files.h"
 #include "platform/qt/qt_interaction.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 using vask::Answer;
 using vask::Buttons;
@@ -25,7 +27,9 @@ using vask::FileDialog;
 using vask::Icon;
 using vask::Owner;
 using vask::ShellAction;
+using vask::testing::ScopedEnv;
 using vask::testing::TempDir;
+using vask::testing::WhenShown;
 
 Q_DECLARE_METATYPE(Buttons)
 Q_DECLARE_METATYPE(Answer)
@@ -33,22 +37,6 @@ Q_DECLARE_METATYPE(Icon)
 Q_DECLARE_METATYPE(ShellAction)
 
 namespace {
-
-// Runs `act` on the modal dialog or popup of type W as soon as it shows.
-template <typename W>
-void WhenShown(std::function<void(W*)> act) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* shown = QApplication::activePopupWidget();
-    if (!shown) shown = QApplication::activeModalWidget();
-    auto* widget = qobject_cast<W*>(shown);
-    if (!widget || !widget->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(widget);
-  });
-  timer->start(10);
-}
 
 // Fails the test when a message box shows up while `scope` runs, and closes
 // it and the dialogs under it, as a question nobody expected would.
@@ -98,7 +86,7 @@ void TypeFileName(QFileDialog* dialog, const QString& name) {
 class QtInteractionTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void initTestCase() { QGuiApplication::setApplicationDisplayName(Text("ヴァスク")); }
 
   void messageBoxShowsTextsAndAnswersTheClickedButton_data() {
@@ -361,9 +349,8 @@ class QtInteractionTest : public QObject {
   void moveToTrashFollowsTheFreedesktopTrash() {
     TempDir home;
     TempDir work;
-    QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home / "data"));
+    ScopedEnv homeEnv("HOME", home.Path());
+    ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
     std::string file = work.CreateFile("古い名前.txt", "content");
     // A name that is not UTF-8 must not be trashed through the valid name Qt
     // would turn it into, which here is another file.
@@ -372,8 +359,6 @@ class QtInteractionTest : public QObject {
 
     vask::QtInteraction interaction;
     std::vector<std::string> moved = interaction.MoveToTrash({file, invalid, work / "missing.txt"});
-    qputenv("HOME", oldHome);
-    qputenv("XDG_DATA_HOME", oldData);
 
     QCOMPARE(moved, std::vector<std::string>{file});
     QVERIFY(!vask::files::FileExists(file));

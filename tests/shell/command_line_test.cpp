@@ -76,7 +76,7 @@ class CommandLineTest : public QObject {
     return QString::fromStdU16String(text);
   }
 
- private slots:
+ private Q_SLOTS:
   void theArgumentMakesItsFolderCurrent_data() {
     // Arguments are relative to the data folder, the working folder; "@"
     // stands for the data folder's absolute path.

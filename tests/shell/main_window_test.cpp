@@ -25,6 +25,7 @@
 #include "shell/main_window.h"
 #include "support/folder_snapshot.h"
 #include "support/qtest_interaction.h"
+#include "support/scoped_env.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
 #include "table_editor/qt/add_table.h"
@@ -67,20 +68,23 @@ class MainWindowTest : public QObject {
   QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
   bool Checked(int row) const { return Model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
 
-  void ExpectScanResult(int count) {
+  using Where = QTestInteraction::Where;
+
+  void ExpectScanResult(int count, Where where = Where::current()) {
     ui_->ExpectMessageBox(count == 0 ? u"マッチするファイルはありませんでした。"
                                      : FormatCounts(u"マッチするファイルが%d個ありました。", {count}),
-                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
-  void ExpectRename(int succeeded, int failed) {
-    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  void ExpectRename(int succeeded, int failed, Where where = Where::current()) {
+    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok,
+                          Owner::MainWindow, where);
     ui_->ExpectMessageBox(FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)",
                                        {succeeded, failed}),
-                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
   // Files a.txt, b.txt ... scanned with the rule a -> b style rules of the test.
-  void Scan(int expected_rows) {
-    ExpectScanResult(expected_rows);
+  void Scan(int expected_rows, Where where = Where::current()) {
+    ExpectScanResult(expected_rows, where);
     QTest::keyClick(List(), Qt::Key_F1);
     QCOMPARE(Model()->rowCount(), expected_rows);
   }
@@ -148,11 +152,11 @@ class MainWindowTest : public QObject {
     return entries;
   }
 
- private slots:
+ private Q_SLOTS:
   void init() {
     exe_ = std::make_unique<TempDir>();
     data_ = std::make_unique<TempDir>();
-    ui_ = std::make_unique<QTestInteraction>();
+    ui_ = std::make_unique<QTestInteraction>(QTestInteraction::Where::current());
   }
 
   void cleanup() {
@@ -424,8 +428,8 @@ class MainWindowTest : public QObject {
 
   void deleteMovesTheSelectedFilesToTheTrash() {
     TempDir home;
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home / "data"));
+    testing::ScopedEnv homeEnv("HOME", home.Path());
+    testing::ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
     for (auto name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt"}) data_->CreateFile(name, name);
     Start();
     ui_->SetTrash([](const std::vector<std::string>& paths) { return QtInteraction().MoveToTrash(paths); });

@@ -7,10 +7,16 @@
 
 namespace vask::testing {
 
-// A scripted interaction whose failures fail the running GoogleTest test.
+// A scripted interaction whose failures fail the running GoogleTest test at
+// the line of the expectation concerned.
 class GTestInteraction : public ScriptedInteraction {
  public:
-  GTestInteraction() : ScriptedInteraction([](const std::string& message) { ADD_FAILURE() << message; }) {}
+  explicit GTestInteraction(Where made = Where::current())
+      : ScriptedInteraction(
+            [](const std::string& message, const Where& where) {
+              ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << message;
+            },
+            made) {}
 };
 
 }  // namespace vask::testing

@@ -1,5 +1,5 @@
 #pragma once
-// A scripted interaction whose failures fail the running Qt Test function.
+// Reports the failures of a scripted interaction to Qt Test.
 
 #include <QTest>
 
@@ -7,10 +7,17 @@
 
 namespace vask::testing {
 
+// A scripted interaction whose failures fail the running Qt Test function at
+// the line of the expectation concerned. The function goes on after such a
+// failure, so destroy the interaction in cleanup() to report what never came.
 class QTestInteraction : public ScriptedInteraction {
  public:
-  QTestInteraction()
-      : ScriptedInteraction([](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); }) {}
+  explicit QTestInteraction(Where made = Where::current())
+      : ScriptedInteraction(
+            [](const std::string& message, const Where& where) {
+              QTest::qFail(message.c_str(), where.file_name(), static_cast<int>(where.line()));
+            },
+            made) {}
 };
 
 }  // namespace vask::testing

@@ -12,6 +12,8 @@ namespace vask::testing {
 class ScopedEnv {
  public:
   ScopedEnv() = default;
+  // Sets `name` to `value` at once.
+  ScopedEnv(const std::string& name, const std::string& value) { Set(name, value); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
   ~ScopedEnv() {

@@ -18,17 +18,20 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-ScriptedInteraction::ScriptedInteraction(FailureReporter report) : report_(std::move(report)) {}
+ScriptedInteraction::ScriptedInteraction(FailureReporter report, Where made)
+    : report_(std::move(report)), last_met_(made) {}
 
 ScriptedInteraction::~ScriptedInteraction() {
   for (const auto& e : expected_) {
-    report_(std::string("expected ") + KindName(static_cast<int>(e.kind)) + " never came: " + Utf8(e.text));
+    report_(std::string("expected ") + KindName(static_cast<int>(e.kind)) + " never came: " + Utf8(e.text), e.where);
   }
 }
 
 ScriptedInteraction& ScriptedInteraction::ExpectMessageBox(std::u16string text, std::u16string caption,
-                                                           Buttons buttons, Icon icon, Answer answer, Owner owner) {
+                                                           Buttons buttons, Icon icon, Answer answer, Owner owner,
+                                                           Where where) {
   Expected e;
+  e.where = where;
   e.kind = Kind::MessageBox;
   e.text = std::move(text);
   e.caption = std::move(caption);
@@ -40,24 +43,27 @@ ScriptedInteraction& ScriptedInteraction::ExpectMessageBox(std::u16string text, 
   return *this;
 }
 
-ScriptedInteraction& ScriptedInteraction::ExpectShowMessage(std::u16string text) {
+ScriptedInteraction& ScriptedInteraction::ExpectShowMessage(std::u16string text, Where where) {
   Expected e;
+  e.where = where;
   e.kind = Kind::ShowMessage;
   e.text = std::move(text);
   expected_.push_back(std::move(e));
   return *this;
 }
 
-ScriptedInteraction& ScriptedInteraction::ExpectFileDialog(std::optional<std::string> path) {
+ScriptedInteraction& ScriptedInteraction::ExpectFileDialog(std::optional<std::string> path, Where where) {
   Expected e;
+  e.where = where;
   e.kind = Kind::FileDialog;
   e.path = std::move(path);
   expected_.push_back(std::move(e));
   return *this;
 }
 
-ScriptedInteraction& ScriptedInteraction::ExpectShellAction(ShellAction action) {
+ScriptedInteraction& ScriptedInteraction::ExpectShellAction(ShellAction action, Where where) {
   Expected e;
+  e.where = where;
   e.kind = Kind::ShellAction;
   e.action = action;
   expected_.push_back(std::move(e));
@@ -65,15 +71,20 @@ ScriptedInteraction& ScriptedInteraction::ExpectShellAction(ShellAction action) 
 }
 
 std::optional<ScriptedInteraction::Expected> ScriptedInteraction::Next(Kind kind, const std::string& what) {
-  if (expected_.empty() || expected_.front().kind != kind) {
-    report_(std::string("unexpected ") + KindName(static_cast<int>(kind)) + ": " + what +
-            (expected_.empty() ? std::string(" (nothing expected)")
-                               : std::string(" (expected a ") + KindName(static_cast<int>(expected_.front().kind)) +
-                                     ": " + Utf8(expected_.front().text) + ")"));
+  std::string unexpected = std::string("unexpected ") + KindName(static_cast<int>(kind)) + ": " + what;
+  if (expected_.empty()) {
+    report_(unexpected + " (nothing expected after this line)", last_met_);
+    return std::nullopt;
+  }
+  if (expected_.front().kind != kind) {
+    report_(unexpected + " (expected here: a " + KindName(static_cast<int>(expected_.front().kind)) + ": " +
+                Utf8(expected_.front().text) + ")",
+            expected_.front().where);
     return std::nullopt;
   }
   Expected e = std::move(expected_.front());
   expected_.pop_front();
+  last_met_ = e.where;
   return e;
 }
 
@@ -89,7 +100,8 @@ Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, st
             std::to_string(static_cast<int>(icon)) + " owner " + std::to_string(static_cast<int>(owner)) +
             "; expected [" + Utf8(e->caption) + "] " + Utf8(e->text) + " buttons " +
             std::to_string(static_cast<int>(e->buttons)) + " icon " + std::to_string(static_cast<int>(e->icon)) +
-            " owner " + std::to_string(static_cast<int>(e->owner)));
+            " owner " + std::to_string(static_cast<int>(e->owner)),
+            e->where);
   }
   return e->answer;
 }
@@ -97,7 +109,7 @@ Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, st
 void ScriptedInteraction::ShowMessage(std::u16string_view text) {
   message_texts_.emplace_back(text);
   auto e = Next(Kind::ShowMessage, Utf8(text));
-  if (e && e->text != text) report_("simple message differs: got " + Utf8(text) + "; expected " + Utf8(e->text));
+  if (e && e->text != text) report_("simple message differs: got " + Utf8(text) + "; expected " + Utf8(e->text), e->where);
 }
 
 std::optional<std::string> ScriptedInteraction::ChooseFile(Owner owner, FilePurpose purpose,

@@ -1,10 +1,12 @@
 #pragma once
 // The interaction of the tests: answers from a script, in order, and reports a
-// failure for any question it was not told to expect.
+// failure for any question it was not told to expect, at the test line that
+// set up the expectation in question.
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -14,22 +16,29 @@ namespace vask::testing {
 
 class ScriptedInteraction : public Interaction {
  public:
-  using FailureReporter = std::function<void(const std::string& message)>;
+  using Where = std::source_location;
+  // Reports a failure of the test as if raised at `where`.
+  using FailureReporter = std::function<void(const std::string& message, const Where& where)>;
 
   // `report` is called for every unexpected or mismatched question and, at
-  // destruction, for expectations never met.
-  explicit ScriptedInteraction(FailureReporter report);
+  // destruction, for expectations never met. A failure is placed at the line
+  // of the expectation it concerns: the one met wrongly, the one due instead
+  // of an unexpected question, or, when none is due, the last one met (the
+  // line that made the interaction, before any).
+  explicit ScriptedInteraction(FailureReporter report, Where made = Where::current());
   ~ScriptedInteraction() override;
+  ScriptedInteraction(const ScriptedInteraction&) = delete;
+  ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
 
   // Expects a message box with exactly these texts and settings; answers it.
   ScriptedInteraction& ExpectMessageBox(std::u16string text, std::u16string caption, Buttons buttons, Icon icon,
-                                        Answer answer, Owner owner = Owner::MainWindow);
+                                        Answer answer, Owner owner = Owner::MainWindow, Where where = Where::current());
   // Expects the simple message dialog with this text.
-  ScriptedInteraction& ExpectShowMessage(std::u16string text);
+  ScriptedInteraction& ExpectShowMessage(std::u16string text, Where where = Where::current());
   // Expects a file to be asked for; chooses `path`, or cancels with nullopt.
-  ScriptedInteraction& ExpectFileDialog(std::optional<std::string> path);
+  ScriptedInteraction& ExpectFileDialog(std::optional<std::string> path, Where where = Where::current());
   // Expects the file actions popup; picks `action`.
-  ScriptedInteraction& ExpectShellAction(ShellAction action);
+  ScriptedInteraction& ExpectShellAction(ShellAction action, Where where = Where::current());
 
   // True when every expectation was met.
   bool Done() const { return expected_.empty(); }
@@ -66,6 +75,7 @@ class ScriptedInteraction : public Interaction {
  private:
   enum class Kind { MessageBox, ShowMessage, FileDialog, ShellAction };
   struct Expected {
+    Where where;
     Kind kind = Kind::MessageBox;
     std::u16string text, caption;
     Buttons buttons = Buttons::Ok;
@@ -78,6 +88,7 @@ class ScriptedInteraction : public Interaction {
   std::optional<Expected> Next(Kind kind, const std::string& what);
 
   FailureReporter report_;
+  Where last_met_;  // the expectation met last, or where the interaction was made
   std::deque<Expected> expected_;
   std::vector<std::u16string> message_texts_;
   std::vector<FileRequest> shown_dialogs_;

@@ -38,6 +38,7 @@ std::string TempDir::operator/(std::string_view name) const { return path_ + "/"
 
 std::string TempDir::CreateFile(std::string_view name, std::string_view content) const {
   std::string path = *this / name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("cannot create " + path);

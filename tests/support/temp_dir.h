@@ -18,7 +18,8 @@ class TempDir {
   // The path of `name` inside the folder.
   std::string operator/(std::string_view name) const;
 
-  // Creates (or overwrites) the file `name` with `content`; returns its path.
+  // Creates (or overwrites) the file `name` with `content`, and the folders
+  // of its path that are missing; returns its path.
   std::string CreateFile(std::string_view name, std::string_view content = {}) const;
   // Creates the folder `name` (and its parents); returns its path.
   std::string CreateDir(std::string_view name) const;

@@ -133,12 +133,15 @@ class AddTableTest : public QObject {
     return rows;
   }
 
-  void ExpectRemoveQuestion(Answer answer) {
-    ui_->ExpectMessageBox(kRemoveQuestion, u"確認", Buttons::OkCancel, Icon::Warning, answer, Owner::TableEditor);
+  using Where = QTestInteraction::Where;
+
+  void ExpectRemoveQuestion(Answer answer, Where where = Where::current()) {
+    ui_->ExpectMessageBox(kRemoveQuestion, u"確認", Buttons::OkCancel, Icon::Warning, answer, Owner::TableEditor,
+                          where);
   }
-  void ExpectWarning(std::u16string text, std::u16string caption) {
+  void ExpectWarning(std::u16string text, std::u16string caption, Where where = Where::current()) {
     ui_->ExpectMessageBox(std::move(text), std::move(caption), Buttons::Ok, Icon::Warning, Answer::Ok,
-                          Owner::TableEditor);
+                          Owner::TableEditor, where);
   }
 
   // Drops `paths` onto the dialog, the way the window system hands over a
@@ -161,10 +164,10 @@ class AddTableTest : public QObject {
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
 
- private slots:
+ private Q_SLOTS:
   void init() {
     exe_ = std::make_unique<TempDir>();
-    ui_ = std::make_unique<QTestInteraction>();
+    ui_ = std::make_unique<QTestInteraction>(QTestInteraction::Where::current());
   }
 
   void cleanup() {

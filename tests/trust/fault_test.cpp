@@ -114,7 +114,7 @@ void RenameInAChildKilledAfter(CandidateList& list, const std::string& log_path,
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ScriptedInteraction ui([](const std::string&) {});
+    ScriptedInteraction ui([](const std::string&, const ScriptedInteraction::Where&) {});
     ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
     files::InjectKill(op, nth);
     RenameCheckedRows(list, log_path, ui);

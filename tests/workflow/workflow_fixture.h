@@ -31,33 +31,37 @@ class WorkflowTest : public ::testing::Test {
   std::string LogPath() const { return exe_ / "vasklog.vbk"; }
   std::string Log() const { return exe_.Read("vasklog.vbk"); }
 
-  GTestInteraction& ExpectRenameQuestion(Answer answer = Answer::Ok) {
-    ui_.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, answer);
+  using Where = GTestInteraction::Where;
+
+  GTestInteraction& ExpectRenameQuestion(Answer answer = Answer::Ok, Where where = Where::current()) {
+    ui_.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, answer,
+                         Owner::MainWindow, where);
     return ui_;
   }
-  GTestInteraction& ExpectSummary(int succeeded, int failed) {
-    ui_.ExpectMessageBox(FormatSummary(succeeded, failed), u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+  GTestInteraction& ExpectSummary(int succeeded, int failed, Where where = Where::current()) {
+    ui_.ExpectMessageBox(FormatSummary(succeeded, failed), u"結果", Buttons::Ok, Icon::Information, Answer::Ok,
+                         Owner::MainWindow, where);
     return ui_;
   }
-  GTestInteraction& ExpectUndoQuestion(Answer answer = Answer::Ok) {
+  GTestInteraction& ExpectUndoQuestion(Answer answer = Answer::Ok, Where where = Where::current()) {
     ui_.ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
-                         u"確認", Buttons::OkCancel, Icon::Information, answer);
+                         u"確認", Buttons::OkCancel, Icon::Information, answer, Owner::MainWindow, where);
     return ui_;
   }
-  GTestInteraction& ExpectError(std::u16string text) {
-    ui_.ExpectMessageBox(std::move(text), u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+  GTestInteraction& ExpectError(std::u16string text, Where where = Where::current()) {
+    ui_.ExpectMessageBox(std::move(text), u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow, where);
     return ui_;
   }
 
   // A whole rename command that the user confirms.
-  void Rename(int succeeded, int failed) {
-    ExpectRenameQuestion();
-    ExpectSummary(succeeded, failed);
+  void Rename(int succeeded, int failed, Where where = Where::current()) {
+    ExpectRenameQuestion(Answer::Ok, where);
+    ExpectSummary(succeeded, failed, where);
     RenameCheckedRows(list_, log_path_, ui_);
   }
   // A whole undo command that the user confirms.
-  void Undo() {
-    ExpectUndoQuestion();
+  void Undo(Where where = Where::current()) {
+    ExpectUndoQuestion(Answer::Ok, where);
     ListLastBatch(list_, log_path_, ui_);
   }
 

@@ -102,6 +102,6 @@ void RuleListModel::CheckRow(int row, std::u16string_view pattern) {
   RowChanged(row);
 }
 
-void RuleListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+void RuleListModel::RowChanged(int row) { Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
 
 }  // namespace vask

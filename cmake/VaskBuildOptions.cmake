@@ -1,0 +1,42 @@
+# vask_build_options: the compile and link settings every target of the
+# project shares (libraries, programs, tests, benchmarks, fuzz targets).
+# Targets link it PRIVATE; the helpers in VaskHelpers.cmake do that for them.
+
+option(VASK_WERROR "Treat compiler warnings as errors" OFF)
+option(VASK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(vask_build_options INTERFACE)
+target_compile_features(vask_build_options INTERFACE cxx_std_20)
+
+target_compile_options(vask_build_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wnon-virtual-dtor
+  -Woverloaded-virtual
+  -Wcast-qual
+  -Wimplicit-fallthrough
+  -Wmissing-declarations
+)
+if(VASK_WERROR)
+  target_compile_options(vask_build_options INTERFACE -Werror)
+endif()
+
+# Qt without its lower-case keywords, implicit casts between text and bytes,
+# URLs made from bare strings, or Q_FOREACH; string sums built in one pass.
+target_compile_definitions(vask_build_options INTERFACE
+  QT_NO_KEYWORDS
+  QT_NO_FOREACH
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_CAST_TO_ASCII
+  QT_USE_QSTRINGBUILDER
+)
+
+# The sanitizers of the sanitizer build and of the fuzz targets, in one list.
+# The fuzz build also instruments every library for libFuzzer's coverage.
+set(VASK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+if(VASK_SANITIZE OR VASK_BUILD_FUZZ)
+  target_compile_options(vask_build_options INTERFACE ${VASK_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+  target_link_options(vask_build_options INTERFACE ${VASK_SANITIZER_FLAGS})
+endif()
+if(VASK_BUILD_FUZZ)
+  target_compile_options(vask_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
