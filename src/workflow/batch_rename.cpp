@@ -24,10 +24,12 @@ RowResult FailureResult(const std::string& oldPath, const std::string& newPath) 
   return RowResult::NameInvalid;
 }
 
-// Moves the row's file; only plain names are ever moved. True on success.
-bool MoveFile(const CandidateRow& row, const std::string& oldPath, const std::string& newPath) {
-  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
-         !files::RenameNoReplace(oldPath, newPath);
+// Moves the row's file; only plain names are ever moved. True on success;
+// on failure `error` holds the system's errno, 0 for a name refused here.
+bool MoveFile(const CandidateRow& row, const std::string& oldPath, const std::string& newPath, int& error) {
+  if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return false;
+  error = files::RenameNoReplace(oldPath, newPath).value();
+  return error == 0;
 }
 
 void MarkFailed(CandidateRow& row, RowResult result) {
@@ -50,8 +52,9 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
   const std::string prefix = list.ListedFolder() + "/";
   const std::string oldPath = prefix + row.OldName;
   const std::string newPath = prefix + row.NewName;
-  if (!MoveFile(row, oldPath, newPath)) {
-    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(oldPath, newPath)); });
+  int error = 0;
+  if (!MoveFile(row, oldPath, newPath, error)) {
+    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(oldPath, newPath)); r.RenameError = error; });
     ++counts.Failed;
     return true;
   }
