@@ -72,6 +72,7 @@ void ScanFolder(ScanContext& context, bool pickFolder) {
   // favourites) is fixed now, so that the rename and its log name this folder.
   context.CurrentFolder = files::AbsolutePath(context.CurrentFolder);
   const std::string folder = context.CurrentFolder;
+  if (context.FolderChosen) context.FolderChosen();
   files::SetWorkingFolder(folder);
   auto scanned = ScanRows(folder, context.Rules);
   if (!scanned) return ShowError(ui, u"対象となるフォルダが存在しないかファイルが存在しません。");

@@ -2,6 +2,7 @@
 // The scan: every file of the current folder whose name the rules change
 // becomes a checked, pending candidate row.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct ScanContext {
   FileDialog& OpenDialog1;  // asks for a file whose folder is scanned
   CandidateList& List;
   Interaction& Ui;
+  // Called once CurrentFolder names the folder to be listed, before any box
+  // of the scan shows, so that the window names the folder first.
+  std::function<void()> FolderChosen = nullptr;
 };
 
 // The scan command. With `pickFolder` the user first picks a file, whose
