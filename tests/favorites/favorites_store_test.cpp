@@ -147,18 +147,19 @@ TEST(FavoritesStore, RefusedFolderIsWarnedInTheOwnersBox) {
   EXPECT_EQ(favorites, Favorites{"/a"});
 }
 
-TEST(FavoritesStore, AddCurrentFolderNeedsMoreThanOneByte) {
+// The root folder "/" is added like any other; only an empty folder is not.
+TEST(FavoritesStore, AddCurrentFolderTakesTheRootButNothingEmpty) {
   GTestInteraction ui;
   Favorites favorites;
   AddCurrentFolder(favorites, "", ui);
   AddCurrentFolder(favorites, "/", ui);
   AddCurrentFolder(favorites, "/a", ui);
   AddCurrentFolder(favorites, "/a", ui);
-  EXPECT_EQ(favorites, (Favorites{"/a", "/a"}));
+  EXPECT_EQ(favorites, (Favorites{"/", "/a", "/a"}));
 
   ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::MainWindow);
   AddCurrentFolder(favorites, "/line\nbreak", ui);
-  EXPECT_EQ(favorites.size(), 2u);
+  EXPECT_EQ(favorites.size(), 3u);
 }
 
 TEST(FavoritesStore, AddFolderOfChosenFile) {
