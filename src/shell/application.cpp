@@ -8,9 +8,11 @@
 
 namespace vask {
 
+QString ProgramTitle() { return QStringLiteral("ヴァスク"); }
+
 VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("vaskrenamer"));
-  setApplicationDisplayName(QStringLiteral("ヴァスク"));
+  setDesktopFileName(QStringLiteral("vaskrenamer"));
   // Qt's own buttons and file dialogs in Japanese, as the rest of the program.
   auto* translator = new QTranslator(this);
   if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -31,7 +33,7 @@ bool VaskApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowException(const char* what) {
-  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromUtf8(what));
+  QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what));
 }
 
 }  // namespace vask

@@ -3,11 +3,18 @@
 // standard display of an error that escapes an event handler.
 
 #include <QApplication>
+#include <QString>
 
 namespace vask {
 
+// "ヴァスク": the caption of the main window and of the program's plain messages.
+QString ProgramTitle();
+
 class VaskApplication : public QApplication {
  public:
+  // Sets no display name: Qt would append it to the caption of every window
+  // and box. The desktop entry, named by the desktop file name, carries the
+  // program's name to the desktop instead.
   VaskApplication(int& argc, char** argv);
 
   // Delivers the event; an exception that escapes its handler is shown in an

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
   try {
-    vask::QtInteraction ui;
+    vask::QtInteraction ui(vask::ProgramTitle());
     vask::TForm1 form1(vask::FilesBesideProgram(vask::files::ExecutableFolder()), ui);
     ui.SetOwnerWindow(vask::Owner::MainWindow, &form1);
     ui.SetOwnerWindow(vask::Owner::TableEditor, form1.AddTable);

@@ -99,8 +99,6 @@ class QtInteractionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QGuiApplication::setApplicationDisplayName(Text("ヴァスク")); }
-
   void messageBoxShowsTextsAndAnswersTheClickedButton_data() {
     QTest::addColumn<Buttons>("buttons");
     QTest::addColumn<QString>("click");  // a button label, or "Escape"
@@ -207,7 +205,7 @@ class QtInteractionTest : public QObject {
   }
 
   void showMessageHasTheProgramTitleAndOk() {
-    vask::QtInteraction interaction;
+    vask::QtInteraction interaction(Text("ヴァスク"));
     QString text, title;
     QStringList labels;
     WhenShown<QMessageBox>([&](QMessageBox* box) {

@@ -110,7 +110,7 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
 }
 
 void QtInteraction::ShowMessage(std::u16string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToQString(text),
+  QMessageBox box(QMessageBox::NoIcon, program_title_, ToQString(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();
