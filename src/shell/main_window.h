@@ -98,17 +98,17 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildList();
+  void RunMenuBarCommand(void (TForm1::*handler)());
   void LoadSettings();
   void SaveSettings();
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;
+  int TitleBarHeight() const;
 
   Interaction& ui_;
   CandidateModel* model_ = nullptr;
