@@ -41,7 +41,7 @@ void AddFolderOfChosenFile(std::vector<std::string>& favorites, Interaction& ui)
 }
 
 void AddCurrentFolder(std::vector<std::string>& favorites, const std::string& current_folder, Interaction& ui) {
-  if (current_folder.size() > 1) AddFavoriteOrWarn(favorites, current_folder, ui, Owner::MainWindow);
+  if (!current_folder.empty()) AddFavoriteOrWarn(favorites, current_folder, ui, Owner::MainWindow);
 }
 
 }  // namespace vask

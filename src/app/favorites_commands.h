@@ -28,8 +28,8 @@ bool AddFavoriteOrWarn(std::vector<std::string>& favorites, std::string folder, 
 // Cancelling adds nothing.
 void AddFolderOfChosenFile(std::vector<std::string>& favorites, Interaction& ui);
 
-// The main window's "現在のフォルダを追加": adds `current_folder` when it is
-// longer than one byte.
+// The main window's "現在のフォルダを追加": adds `current_folder` unless it
+// is empty; the root "/" is a folder like any other.
 void AddCurrentFolder(std::vector<std::string>& favorites, const std::string& current_folder, Interaction& ui);
 
 }  // namespace vask

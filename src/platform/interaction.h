@@ -49,10 +49,11 @@ class Interaction {
   // user chose, or None when the popup was dismissed.
   virtual ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) = 0;
 
-  // Opens each file with the desktop's default application. False when the
-  // desktop could not be asked.
+  // Opens each file with the desktop's default application. False when some
+  // file found no application to open it.
   virtual bool OpenWithDefaultApplication(const std::vector<std::string>& paths) = 0;
-  // Shows the folder of the files in the desktop's file manager.
+  // Shows the folder of the files in the desktop's file manager. False when
+  // no application could show some folder.
   virtual bool ShowInFileManager(const std::vector<std::string>& paths) = 0;
   // Puts the paths, one a line, on the clipboard.
   virtual void CopyPaths(const std::vector<std::string>& paths) = 0;

@@ -10,6 +10,8 @@
 
 namespace vask {
 
+QString ProgramTitle() { return QStringLiteral("ヴァスク"); }
+
 void SetProgramIdentity() {
   QApplication::setApplicationName(QStringLiteral("vaskrenamer"));
   QApplication::setApplicationVersion(QString::fromLatin1(build_info::kVersion));
@@ -18,7 +20,6 @@ void SetProgramIdentity() {
 }
 
 VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationDisplayName(QStringLiteral("ヴァスク"));
   // Qt's own buttons and file dialogs in Japanese, as the rest of the program.
   auto* translator = new QTranslator(this);
   if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -39,7 +40,7 @@ bool VaskApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowException(const char* what) {
-  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromUtf8(what));
+  QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what));
 }
 
 }  // namespace vask

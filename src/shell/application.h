@@ -3,8 +3,12 @@
 // standard display of an error that escapes an event handler.
 
 #include <QApplication>
+#include <QString>
 
 namespace vask {
+
+// "ヴァスク": the caption of the main window and of the program's plain messages.
+QString ProgramTitle();
 
 // Sets the program's name, version and desktop entry, before or after the
 // application object exists.
@@ -12,6 +16,9 @@ void SetProgramIdentity();
 
 class VaskApplication : public QApplication {
  public:
+  // Sets no display name: Qt would append it to the caption of every window
+  // and box. The desktop entry, named by the desktop file name, carries the
+  // program's name to the desktop instead.
   VaskApplication(int& argc, char** argv);
 
   // Delivers the event; an exception that escapes its handler is shown in an

@@ -3,10 +3,28 @@
 #include <QBrush>
 #include <QColor>
 
+#include <system_error>
+
 #include "platform/codepage.h"
 #include "platform/qt/qt_text.h"
 
 namespace vask {
+namespace {
+
+QBrush Brush(Rgb color) { return QBrush(QColor(color.Red, color.Green, color.Blue)); }
+
+// The whole result of a row, which its narrow column may cut, and for a
+// failed rename the system's reason, in the system's language.
+QString ResultTip(const CandidateRow& row) {
+  QString tip = Wide(ResultText(row.Result));
+  if (row.Status == RowStatus::Failed && row.RenameError != 0) {
+    tip += u'\n' + QString::fromLocal8Bit(std::system_category().message(row.RenameError));
+  }
+  return tip;
+}
+
+}  // namespace
+
 CandidateModel::CandidateModel(CandidateList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
   list_.SetObserver(this);
 }
@@ -31,10 +49,13 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (index.column() != NewNameColumn) return {};
       return row.Checked ? Qt::Checked : Qt::Unchecked;
-    case Qt::BackgroundRole: {
-      Rgb color = StatusColor(row.Status);
-      return QBrush(QColor(color.Red, color.Green, color.Blue));
-    }
+    case Qt::ToolTipRole:
+      if (index.column() != ResultColumn || row.Result == RowResult::None) return {};
+      return ResultTip(row);
+    case Qt::BackgroundRole:
+      return Brush(RowColorsOf(row).Background);
+    case Qt::ForegroundRole:
+      return Brush(RowColorsOf(row).Text);
     default:
       return {};
   }

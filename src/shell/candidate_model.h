@@ -1,6 +1,7 @@
 #pragma once
 // The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
-// the check box on the first column, and the row background by status.
+// the check box on the first column, the row colours by the row's state, and
+// the whole result with its reason as the tooltip of the "結果" cell.
 
 #include <QAbstractTableModel>
 

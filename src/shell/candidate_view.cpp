@@ -5,6 +5,12 @@
 
 namespace vask {
 
+void RowColorsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);  // the text takes the row's text colour
+  const QVariant background = index.data(Qt::BackgroundRole);
+  if (background.canConvert<QBrush>()) option->palette.setBrush(QPalette::Base, background.value<QBrush>());
+}
+
 void CandidateView::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown && OnKeyDown(event)) return;
   QTableView::keyPressEvent(event);

@@ -1,12 +1,24 @@
 #pragma once
-// The table that shows the candidate rows. It reports keys and mouse buttons
-// to the main window, which decides what they do.
+// The table that shows the candidate rows, and how it draws them. It reports
+// keys and mouse buttons to the main window, which decides what they do.
 
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <functional>
 
 namespace vask {
+
+// Draws a cell, its check box included, in the colours of its row: with its
+// row's background in place of the theme's, so that a dark theme draws no
+// dark check box with a dark mark on a light row.
+class RowColorsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 class CandidateView : public QTableView {
   Q_OBJECT

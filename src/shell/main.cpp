@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
   const std::optional<std::string> start_path = vask::StartPathArgument(argc, argv);
   try {
-    vask::QtInteraction ui;
+    vask::QtInteraction ui(vask::ProgramTitle());
     vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();

@@ -1,21 +1,25 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 #include "favorites/qt/fav_dialog.h"
 #include "favorites/qt/favorites_menu.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
+#include "platform/qt/window_placement.h"
+#include "shell/application.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "table_editor/qt/add_table.h"
@@ -25,12 +29,19 @@
 namespace vask {
 namespace {
 
+// "スキャン (F1)" for the item "スキャン(&T)" with the shortcut F1: the
+// command's name without its access key, and the keys that run it.
+QString ShortcutTip(QString caption, const QKeySequence& shortcut) {
+  caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$"))).remove(u'&');
+  return caption + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) + u')';
+}
+
 }  // namespace
 
 TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), renamer_(renamer), ui_(ui) {
   setObjectName("Form1");
-  setWindowTitle(QStringLiteral("ヴァスク"));
+  setWindowTitle(ProgramTitle());
   setWindowIcon(QIcon(QStringLiteral(":/vaskrenamer.svg")));
   BuildMenu();
   BuildList();
@@ -39,13 +50,14 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent)
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(StatusPanel, 1);
-  resize(754, 627 + MenuHeight());
+  // The designed size, wider where the font needs more room for the menu.
+  resize(std::max(754, menuBar()->sizeHint().width()), 627 + MenuHeight());
 
   renamer_.AddObserver(this);
   ApplyWindowSettings(renamer_.Start(CurrentWindowSettings()));
   ShowFolderStatus();
   CtrlFlag = false;
-  setAcceptDrops(true);
+  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) { WMDropFiles(paths); });
   AddTable = new TAddTable(renamer_, ui_, this);
   FavDialog = new TFavDialog(renamer_, ui_, this);
 }
@@ -60,7 +72,11 @@ void TForm1::BuildMenu() {
     QAction* action = bar->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, handler);
+    if (!shortcut.isEmpty()) {
+      action->setToolTip(ShortcutTip(caption, shortcut));
+      action->setStatusTip(action->toolTip());
+    }
+    connect(action, &QAction::triggered, this, [this, handler] { RunMenuBarCommand(handler); });
     return action;
   };
   auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
@@ -98,6 +114,7 @@ void TForm1::BuildList() {
   ListView1 = new CandidateView(this);
   ListView1->setObjectName("ListView1");
   ListView1->setModel(model_);
+  ListView1->setItemDelegate(new RowColorsDelegate(ListView1));
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -126,31 +143,39 @@ WindowSettings TForm1::CurrentWindowSettings() const {
   s.Column0Width = ListView1->columnWidth(CandidateModel::NewNameColumn);
   s.Column1Width = ListView1->columnWidth(CandidateModel::OldNameColumn);
   s.Column2Width = ListView1->columnWidth(CandidateModel::ResultColumn);
-  s.WindowState = static_cast<int>(isMaximized() ? ShowState::Maximized : isMinimized() ? ShowState::Minimized : ShowState::Normal);
-  s.Top = frameGeometry().top();
-  s.Left = frameGeometry().left();
+  s.WindowState = static_cast<int>(isMaximized()   ? ShowState::Maximized
+                                    : isMinimized() ? ShowState::Minimized
+                                                    : ShowState::Normal);
+  // A window dragged partly off the screens is stored where its title bar is
+  // on one, so that the next start shows it whole.
+  const QPoint corner = TitleBarOnScreen(frameGeometry(), TitleBarHeight());
+  s.Top = corner.y();
+  s.Left = corner.x();
   return s;
 }
 
-// Applies stored geometry so that the window always lands on a screen: a size
-// larger than the screen shrinks to it, and a position off every screen moves
-// the window back onto the primary one.
+// Applies stored geometry so that the window always lands on a screen with its
+// whole title bar: an empty or tiny size grows to what the menu and the list
+// need, a size larger than the screen shrinks to it, and a position that puts
+// any of the title bar off the screens moves the window back onto one.
 void TForm1::ApplyWindowSettings(const WindowSettings& s) {
   ListView1->setColumnWidth(CandidateModel::NewNameColumn, s.Column0Width);
   ListView1->setColumnWidth(CandidateModel::OldNameColumn, s.Column1Width);
   ListView1->setColumnWidth(CandidateModel::ResultColumn, s.Column2Width);
   saved_show_state_ = ShowStateOf(s.WindowState);
 
-  QSize size(s.ClientWidth, s.ClientHeight + MenuHeight());
-  QPoint position(s.Left, s.Top);
-  QScreen* screen = QGuiApplication::screenAt(position + QPoint(40, 20));
-  if (!screen) {
-    screen = QGuiApplication::primaryScreen();
-    if (screen) position = screen->availableGeometry().topLeft();
-  }
-  if (screen) size = size.boundedTo(screen->availableGeometry().size());
+  QSize size = QSize(s.ClientWidth, s.ClientHeight + MenuHeight()).expandedTo(minimumSizeHint());
+  const QPoint position = TitleBarOnScreen(QRect(QPoint(s.Left, s.Top), size), TitleBarHeight());
+  if (QScreen* screen = QGuiApplication::screenAt(position)) size = size.boundedTo(screen->availableGeometry().size());
   resize(size);
-  move(position);
+  move(TitleBarOnScreen(QRect(position, size), TitleBarHeight()));
+}
+
+// The height of the window manager's title bar: the frame's top edge once the
+// window is shown, and at least the style's height of one, since a window
+// manager may draw it without telling.
+int TForm1::TitleBarHeight() const {
+  return std::max(geometry().top() - frameGeometry().top(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 void TForm1::ShowAsSaved() {
@@ -166,18 +191,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-  WMDropFiles(DroppedPaths(event->mimeData()));
-  event->acceptProposedAction();
-}
-
 void TForm1::WMDropFiles(const std::vector<std::string>& paths) { renamer_.DropPaths(paths); }
 
 void TForm1::ScanFolder(bool pick_folder) { renamer_.ScanFolder(pick_folder); }
+
+// A command of the menu bar itself, run by a click, its access key or its
+// shortcut. The bar lets go of the command's item first, as when the pointer
+// leaves it: run by its access key, the item would otherwise stay highlighted
+// behind every box the command shows, until the command ends.
+void TForm1::RunMenuBarCommand(void (TForm1::*handler)()) {
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(menuBar(), &leave);
+  (this->*handler)();
+}
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
@@ -217,13 +243,16 @@ void TForm1::InvokeShellMenu(ShellMenuMode mode) {
   vask::InvokeShellMenu(renamer_.Candidates(), SelectedRows(), mode, ui_);
 }
 
-// The keys of the list act only while some row is selected. Ctrl is followed
-// through CtrlFlag, which the release of any key clears, so holding Ctrl and
-// pressing A twice selects all on the first A only.
+// The keys of the list act only while some row is selected. Ctrl counts when
+// the key event carries it, and also after a key-down of Ctrl in the list
+// (CtrlFlag, which the release of any key clears): the window system repeats
+// no modifier key, so a Ctrl pressed before the rows were chosen is known only
+// from the event.
 bool TForm1::ListView1KeyDown(QKeyEvent* event) {
-  const bool with_ctrl_key = event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier);
+  const bool ctrl = CtrlFlag || (event->modifiers() & Qt::ControlModifier);
+  const bool select_all_key = event->key() == Qt::Key_A && ctrl;
   std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty()) return with_ctrl_key;  // never the view's own select-all
+  if (selected.empty()) return select_all_key;  // never the view's own select-all
   switch (event->key()) {
     case Qt::Key_Control:
       CtrlFlag = true;
@@ -232,15 +261,15 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
       FlipChecks(renamer_.Candidates(), selected);
       return true;
     case Qt::Key_Delete:
-      if (CtrlFlag) {
+      if (ctrl) {
         RemoveRows(renamer_.Candidates(), selected);
       } else if (!ListView1->IsEditing()) {
         InvokeShellMenu(ShellMenuMode::Delete);
       }
       return true;
     case Qt::Key_A:
-      if (CtrlFlag) ListView1->selectAll();
-      return with_ctrl_key;
+      if (ctrl) ListView1->selectAll();
+      return ctrl;
     case Qt::Key_Menu:
       if (!ListView1->IsEditing()) InvokeShellMenu(ShellMenuMode::Popup);
       return true;

@@ -88,15 +88,15 @@ class TForm1 : public QMainWindow, private RenamerObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void CurrentFolderChanged() override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildList();
+  void RunMenuBarCommand(void (TForm1::*handler)());
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;
+  int TitleBarHeight() const;
 
   Renamer& renamer_;
   Interaction& ui_;

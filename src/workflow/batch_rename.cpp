@@ -25,11 +25,13 @@ RowResult FailureResult(const files::FolderHandle& folder, const std::string& ol
 }
 
 // Moves the row's file inside `folder`; only plain names are ever moved. True
-// on success. `stranded` learns where a file is left when a failed rename
+// on success; on failure `error` holds the system's errno, 0 for a name
+// refused here. `stranded` learns where a file is left when a failed rename
 // could not put it back.
-bool MoveFile(const files::FolderHandle& folder, const CandidateRow& row, std::string& stranded) {
-  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
-         !files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded);
+bool MoveFile(const files::FolderHandle& folder, const CandidateRow& row, std::string& stranded, int& error) {
+  if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return false;
+  error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value();
+  return error == 0;
 }
 
 void MarkFailed(CandidateRow& row, RowResult result) {
@@ -65,9 +67,12 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
   const CandidateRow& row = list.Row(i);
   const files::FolderHandle& folder = list.Folder();
   std::string stranded;
-  if (!MoveFile(folder, row, stranded)) {
+  int error = 0;
+  if (!MoveFile(folder, row, stranded, error)) {
     if (!stranded.empty()) return LeaveStranded(list, i, stranded, log, counts);
-    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(folder, r.OldName, r.NewName)); });
+    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(folder, r.OldName, r.NewName));
+      r.RenameError = error;
+    });
     ++counts.Failed;
     return true;
   }

@@ -43,6 +43,7 @@ struct CandidateRow {
   RowResult Result = RowResult::None;
   RowStatus Status = RowStatus::Pending;
   bool Checked = true;
+  int RenameError = 0;  // errno of the last failed rename; 0 when the system gave no reason
 };
 
 // True for a bare name that stays inside its folder and fits on a line of the
@@ -62,6 +63,21 @@ struct Rgb {
 // The background of a row: white, light green when completed, light red when
 // failed or missing.
 Rgb StatusColor(RowStatus status);
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white),
+// by their relative luminance in sRGB.
+double ContrastRatio(Rgb a, Rgb b);
+// Black or white, whichever stands out more against `background`.
+Rgb ReadableTextOn(Rgb background);
+
+// How a row is painted: its background and a text colour readable on it
+// whatever the theme's own text colour is.
+struct RowColors {
+  Rgb Background;
+  Rgb Text;
+};
+// The colours of `row`, decided by its state.
+RowColors RowColorsOf(const CandidateRow& row);
 
 // Told about every change, so a view can follow the list.
 class CandidateListObserver {

@@ -56,13 +56,22 @@ void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Int
   RemoveVanishedRows(list);
 }
 
+// The desktop found no application to hand the files or their folder to.
+void ReportNoApplication(std::u16string_view text, Interaction& ui) {
+  ui.MessageBox(Owner::MainWindow, text, u"エラー", Buttons::Ok, Icon::Error);
+}
+
 void RunAction(ShellAction action, CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
   switch (action) {
     case ShellAction::Open:
-      if (!ui.OpenWithDefaultApplication(paths)) ui.ShowMessage(u"Failed to get Desktop folder.");
+      if (!ui.OpenWithDefaultApplication(paths)) {
+        ReportNoApplication(u"ファイルを開くアプリケーションが見つかりませんでした。", ui);
+      }
       break;
     case ShellAction::ShowInFolder:
-      if (!ui.ShowInFileManager(paths)) ui.ShowMessage(u"Failed to get Desktop folder.");
+      if (!ui.ShowInFileManager(paths)) {
+        ReportNoApplication(u"フォルダを開くアプリケーションが見つかりませんでした。", ui);
+      }
       break;
     case ShellAction::CopyPath:
       ui.CopyPaths(paths);

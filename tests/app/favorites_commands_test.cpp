@@ -116,18 +116,19 @@ TEST(FavoritesCommands, RefusedFolderIsWarnedInTheOwnersBox) {
   EXPECT_EQ(favorites, Favorites{"/a"});
 }
 
-TEST(FavoritesCommands, AddCurrentFolderNeedsMoreThanOneByte) {
+// The root folder "/" is added like any other; only an empty folder is not.
+TEST(FavoritesCommands, AddCurrentFolderTakesTheRootButNothingEmpty) {
   GTestInteraction ui;
   Favorites favorites;
   AddCurrentFolder(favorites, "", ui);
   AddCurrentFolder(favorites, "/", ui);
   AddCurrentFolder(favorites, "/a", ui);
   AddCurrentFolder(favorites, "/a", ui);
-  EXPECT_EQ(favorites, (Favorites{"/a", "/a"}));
+  EXPECT_EQ(favorites, (Favorites{"/", "/a", "/a"}));
 
   ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::MainWindow);
   AddCurrentFolder(favorites, "/line\nbreak", ui);
-  EXPECT_EQ(favorites.size(), 2u);
+  EXPECT_EQ(favorites.size(), 3u);
 }
 
 TEST(FavoritesCommands, AddFolderOfChosenFile) {

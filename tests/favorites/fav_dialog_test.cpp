@@ -69,14 +69,15 @@ class FavDialogTest : public QObject {
     return states;
   }
 
-  // Drops `paths` onto the window at the middle of the list, the way the
-  // window system hands over a drop from a file manager.
-  void Drop(const std::vector<std::string>& paths) {
+  // Drops `paths` onto the window at the middle of `on` (the list by
+  // default), the way the window system hands over a drop from a file manager.
+  void Drop(const std::vector<std::string>& paths, QWidget* on = nullptr) {
+    if (!on) on = dialog_->ListBox1;
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths) urls << QUrl::fromLocalFile(Q(path));
     data.setUrls(urls);
-    QPoint at = dialog_->ListBox1->geometry().center();
+    QPoint at = on->mapTo(dialog_.get(), on->rect().center());
     QWindow* window = dialog_->windowHandle();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
@@ -89,8 +90,11 @@ class FavDialogTest : public QObject {
   std::unique_ptr<testing::QTestInteraction> ui_;
   std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<TFavDialog> dialog_;
+  QFont default_font_;
 
  private Q_SLOTS:
+  void initTestCase() { default_font_ = QApplication::font(); }
+
   void init() {
     dir_ = std::make_unique<testing::TempDir>();
     ui_ = std::make_unique<testing::QTestInteraction>(testing::QTestInteraction::Where::current());
@@ -101,21 +105,45 @@ class FavDialogTest : public QObject {
     renamer_.reset();
     ui_.reset();  // reports what was expected and never came
     dir_.reset();
+    QApplication::setFont(default_font_);
   }
 
+  // At the default font the editor has its designed size and places, give or
+  // take the few pixels the font needs beyond the designed one.
   void FormIsAsDesigned() {
     TFavDialog& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("FavDialog"));
     QCOMPARE(d.windowTitle(), QStringLiteral("お気に入りの編集"));
-    QVERIFY(testing::IsFixedAndCentred(d, QSize(561, 325)));
-    testing::VerifyControls({
+    QVERIFY(testing::IsFixedAndCentred(d));
+    testing::VerifyControls(d, {561, 325}, 4, {
         {d.OKBtn, "OK", {438, 293, 75, 25}},        {d.ListBox1, "", {8, 8, 505, 279}},
         {d.Button1, "追加(&A)", {8, 293, 75, 25}},  {d.Button2, "削除(&R)", {89, 293, 75, 25}},
         {d.Button3, "編集(&E)", {170, 293, 75, 25}}, {d.Button4, "↑", {519, 8, 33, 137}},
         {d.Button5, "↓", {519, 150, 33, 137}},
     });
+    testing::VerifyNothingCutOrCovered(d);
     QVERIFY(d.OKBtn->isDefault());
     QVERIFY(d.Button1->isEnabled());
+  }
+
+  void ALargeFontCutsAndCoversNothing() {
+    QFont large = default_font_;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    TFavDialog& d = Show({"/a", "/b"});
+    QVERIFY(d.width() >= 561 && d.height() > 325);
+    QVERIFY(testing::IsFixedAndCentred(d));
+    testing::VerifyNothingCutOrCovered(d);
+  }
+
+  // The editor closes by OK or its close box, never by Escape.
+  void EscapeClosesNothing() {
+    TFavDialog& d = Show({"/a"});
+    for (QWidget* focus : std::initializer_list<QWidget*>{d.ListBox1, d.OKBtn, d.Button1}) {
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Escape);
+      QVERIFY(d.isVisible());
+    }
   }
 
   void TabGoesThroughTheControlsInOrder() {
@@ -286,10 +314,14 @@ class FavDialogTest : public QObject {
   void DroppedFolderAddsItselfAndMissingItemsAreSkipped() {
     std::string folder = dir_->CreateDir("music");
     std::string file = dir_->CreateFile("notes.txt");
-    Show({});
+    TFavDialog& d = Show({});
     Drop({*dir_ / "gone", folder, file, "/"});
     QCOMPARE(renamer_->Favorites(), (Favorites{folder, dir_->Path(), "/"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
+    // Anywhere on the editor, buttons included.
+    Drop({folder}, d.Button1);
+    Drop({folder}, d.OKBtn);
+    QCOMPARE(renamer_->Favorites().size(), 5u);
   }
 
   void ClosingInAnyWayKeepsEveryChange() {

@@ -1,5 +1,7 @@
-// Paths dropped from a file manager, as the text/uri-list bytes arrive.
+// Paths dropped from a file manager, as the text/uri-list bytes arrive, and
+// the windows that take them.
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QtTest>
@@ -51,6 +53,36 @@ class DroppedPathsTest : public QObject {
     web.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
     QVERIFY(!vask::HasDroppedFiles(&web));
     QVERIFY(!vask::HasDroppedFiles(nullptr));
+  }
+
+  // A file dropped on an entry box goes to the window's handler and is not
+  // typed into the box; dropped text is still typed there.
+  void fileDropsGoToTheHandlerAndTextDropsToTheBox() {
+    QLineEdit box;
+    std::vector<Paths> dropped;
+    vask::AcceptFileDrops(&box, [&](const Paths& paths) { dropped.push_back(paths); });
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto drop = [&](const QMimeData& data) {
+      const QPoint at = box.rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(box.windowHandle(), &enter);
+      QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(box.windowHandle(), &event);
+      return enter.isAccepted() && event.isAccepted();
+    };
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/rules.vsk"))});
+    file.setText(QStringLiteral("file:///tmp/rules.vsk"));
+    QVERIFY(drop(file));
+    QCOMPARE(dropped, std::vector<Paths>{Paths{"/tmp/rules.vsk"}});
+    QCOMPARE(box.text(), QString());
+
+    QMimeData text;
+    text.setText(QStringLiteral("typed"));
+    QVERIFY(drop(text));
+    QCOMPARE(dropped.size(), 1u);
+    QCOMPARE(box.text(), QStringLiteral("typed"));
   }
 };
 

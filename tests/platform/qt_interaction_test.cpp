@@ -87,8 +87,6 @@ class QtInteractionTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { QGuiApplication::setApplicationDisplayName(Text("ヴァスク")); }
-
   void messageBoxShowsTextsAndAnswersTheClickedButton_data() {
     QTest::addColumn<Buttons>("buttons");
     QTest::addColumn<QString>("click");  // a button label, or "Escape"
@@ -195,7 +193,7 @@ class QtInteractionTest : public QObject {
   }
 
   void showMessageHasTheProgramTitleAndOk() {
-    vask::QtInteraction interaction;
+    vask::QtInteraction interaction(Text("ヴァスク"));
     QString text, title;
     QStringList labels;
     WhenShown<QMessageBox>([&](QMessageBox* box) {

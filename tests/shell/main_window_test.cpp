@@ -7,22 +7,32 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "favorites/qt/fav_dialog.h"
 #include "platform/codepage.h"
+#include "shell/build_info.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/qt/qt_interaction.h"
 #include "platform/text_format.h"
+#include "shell/application.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "shell/main_window.h"
+#include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
 #include "support/qtest_interaction.h"
 #include "support/scoped_env.h"
@@ -133,13 +143,18 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(editor.Button1, Qt::LeftButton);
   }
 
-  // Presses and releases A while Ctrl stays held (QTest's key functions would
-  // press Ctrl anew with every key).
-  void PressAWithCtrlHeld() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+  // Presses and releases `key` while Ctrl stays held (QTest's key functions
+  // would press Ctrl anew with every key).
+  void PressWithCtrlHeld(Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
     QApplication::sendEvent(List(), &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
     QApplication::sendEvent(List(), &release);
+  }
+
+  // Reads a numeric key of the settings file the window wrote.
+  int StoredSetting(const char* key) const {
+    return profile::ParseInt(profile::ReadString(*exe_ / "vaskrenamer.ini", "SETTINGS", key, "missing"));
   }
 
   // The favourite entries of the "お気に入り" submenu as it opens, " (off)" marking disabled ones.
@@ -310,19 +325,40 @@ class MainWindowTest : public QObject {
     QVERIFY(Checked(0) && Checked(1));
   }
 
-  void ctrlWithATwiceSelectsAllOnTheFirstAOnly() {
+  // Ctrl+A selects every row each time A is pressed with Ctrl held, also
+  // after the key-up of the first A has cleared the Ctrl flag.
+  void ctrlWithASelectsAllEachTime() {
     for (auto name : {"a1.txt", "a2.txt", "a3.txt"}) data_->CreateFile(name);
     Start();
     Scan(3);
     ClickRow(0);
     QTest::keyPress(List(), Qt::Key_Control);
-    PressAWithCtrlHeld();
+    PressWithCtrlHeld(Qt::Key_A, QStringLiteral("a"));
     QCOMPARE(Selected(), (std::vector<std::size_t>{0, 1, 2}));
     ClickRow(1, Qt::ControlModifier);  // the person takes one row out again
     QCOMPARE(Selected(), (std::vector<std::size_t>{0, 2}));
-    PressAWithCtrlHeld();
+    PressWithCtrlHeld(Qt::Key_A, QStringLiteral("a"));
     QTest::keyRelease(List(), Qt::Key_Control);
-    QCOMPARE(Selected(), (std::vector<std::size_t>{0, 2}));
+    QCOMPARE(Selected(), (std::vector<std::size_t>{0, 1, 2}));
+  }
+
+  // The window system repeats no modifier key: Ctrl pressed before any row
+  // was chosen, then Ctrl-clicks, then Delete removes the rows from the list
+  // and asks nothing about the trash.
+  void ctrlHeldBeforeTheClicksStillRemovesTheRows() {
+    for (auto name : {"a1.txt", "a2.txt", "a3.txt"}) data_->CreateFile(name);
+    Start();
+    Scan(3);
+    form_->ListView1->clearSelection();
+    QTest::keyPress(List(), Qt::Key_Control);  // no row selected: the Ctrl flag stays clear
+    ClickRow(0, Qt::ControlModifier);
+    ClickRow(2, Qt::ControlModifier);
+    QVERIFY(!form_->CtrlFlag);
+    PressWithCtrlHeld(Qt::Key_Delete);
+    QCOMPARE(Model()->rowCount(), 1);
+    QCOMPARE(Cell(0, 1), QStringLiteral("a2.txt"));
+    QCOMPARE(data_->Names(), (std::vector<std::string>{"a1.txt", "a2.txt", "a3.txt"}));
+    QTest::keyRelease(List(), Qt::Key_Control);
   }
 
   void spaceFlipsEachSelectedRowOnce() {
@@ -496,10 +532,10 @@ class MainWindowTest : public QObject {
     ChooseMenu(form_->F1->menuAction(), form_->N4);
     QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(other.Path()), QString::fromStdString(data_->Path())}));
     Drop({"/"});
-    ChooseMenu(form_->F1->menuAction(), form_->N4);  // a folder of one byte is not added
-    QCOMPARE(FavouriteEntries().size(), 2);
+    ChooseMenu(form_->F1->menuAction(), form_->N4);  // the root folder like any other
+    QCOMPARE(FavouriteEntries().size(), 3);
     form_->close();
-    QCOMPARE(exe_->Read("vaskfav.dat"), other.Path() + "\n" + data_->Path() + "\n");
+    QCOMPARE(exe_->Read("vaskfav.dat"), other.Path() + "\n" + data_->Path() + "\n/\n");
   }
 
   void anUnreadableFavouritesFileIsReportedAndNeverWrittenOver() {
@@ -637,9 +673,183 @@ class MainWindowTest : public QObject {
     ::remove((*data_ / "a1.txt").c_str());
     QTest::mouseClick(form_->ListView1->viewport(), Qt::RightButton, {}, RowPoint(0));  // nothing to offer
   }
+
+  // Qt appends an application's display name to every caption on some
+  // platforms. The program sets none, so each window and box carries exactly
+  // its own caption; the desktop entry names the program.
+  void captionsAreExactlyTheirOwnTexts() {
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    const bool display_name_set = QGuiApplication::applicationDisplayName() != QStringLiteral("probe");
+    QCoreApplication::setApplicationName(name);
+    QVERIFY(!display_name_set);
+    SetProgramIdentity();
+    QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(build_info::kAppId));
+    QCOMPARE(ProgramTitle(), QStringLiteral("ヴァスク"));
+    Start();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("ヴァスク"));
+    QCOMPARE(form_->AddTable->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
+    QCOMPARE(form_->FavDialog->windowTitle(), QStringLiteral("お気に入りの編集"));
+  }
+
+  void menuBarCommandsShowTheirShortcuts() {
+    Start();
+    QStringList tips;
+    for (QAction* command : {form_->T1, form_->R1, form_->N2, form_->M1}) {
+      tips << command->toolTip() + u'|' + command->statusTip();
+    }
+    QCOMPARE(tips, QStringList({"スキャン (F1)|スキャン (F1)", "リネーム (F3)|リネーム (F3)",
+                                "完了リスト消去 (F4)|完了リスト消去 (F4)", "元に戻す (Ctrl+Z)|元に戻す (Ctrl+Z)"}));
+    QMenuBar* bar = form_->menuBar();
+    const QPoint over = bar->actionGeometry(form_->R1).center();
+    QMouseEvent hover(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &hover);
+    QCOMPARE(form_->statusBar()->currentMessage(), QStringLiteral("リネーム (F3)"));
+  }
+
+  // A command run by its access key leaves no item of the menu bar
+  // highlighted behind the boxes it opens, nor after them.
+  void anAccessKeyLeavesNoMenuItemHighlighted() {
+    data_->CreateFile("a.txt");
+    Start();
+    QList<QAction*> highlighted;
+    ui_->WhenAsked([&] { highlighted << form_->menuBar()->activeAction(); });
+    ExpectScanResult(1);
+    QTest::keyClick(form_.get(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(Model()->rowCount(), 1);
+    QCOMPARE(highlighted, QList<QAction*>{nullptr});
+    QVERIFY(!form_->menuBar()->activeAction());
+  }
+
+  // The status bar names the folder of a scan before the scan's boxes show,
+  // its error included.
+  void theStatusBarNamesTheFolderBeforeTheScansBoxes() {
+    TempDir other;
+    other.CreateFile("a.txt");
+    const std::string gone = other.CreateDir("gone");
+    Start();
+    QStringList shown;
+    ui_->WhenAsked([&] { shown << form_->StatusPanel->text(); });
+    ui_->ExpectFileDialog(other / "a.txt");
+    ExpectScanResult(1);
+    ChooseMenu(form_->O1);
+    QCOMPARE(shown, QStringList{StatusFor(other.Path())});
+
+    Drop({gone});
+    ::rmdir(gone.c_str());
+    ui_->ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok,
+                          Icon::Error, Answer::Ok);
+    QTest::keyClick(List(), Qt::Key_F1);
+    QCOMPARE(shown.back(), StatusFor(gone));
+  }
+
+  // The "結果" column keeps its designed width; its tooltip shows the whole
+  // result and, for a failed rename, the system's reason.
+  void theResultTooltipShowsTheWholeTextAndTheReason() {
+    for (auto name : {"a1.txt", "a2.txt", "b2.txt", "a3.txt"}) data_->CreateFile(name);
+    Start();
+    Scan(3);
+    files::InjectFault(files::FaultOp::Rename, 3, std::errc::permission_denied);
+    ExpectRename(1, 2);
+    QTest::keyClick(List(), Qt::Key_F3);
+    files::ClearFaults();
+    auto tip = [&](int row) {
+      QWidget* viewport = form_->ListView1->viewport();
+      const QPoint at = RowPoint(row, CandidateModel::ResultColumn);
+      QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("(none)");
+    };
+    QCOMPARE(form_->ListView1->columnWidth(CandidateModel::ResultColumn), 50);
+    QCOMPARE(tip(0), QStringLiteral("成功"));
+    QCOMPARE(tip(1), QStringLiteral("ファイル名重複\n") + QString::fromLocal8Bit(std::strerror(EEXIST)));
+    QCOMPARE(tip(2), QStringLiteral("ファイル名不正\n") + QString::fromLocal8Bit(std::strerror(EACCES)));
+  }
+
+  // Under a dark theme, whose text colour is light, the text and the check
+  // box of each row keep a readable contrast against its status background,
+  // and a selected row shows the theme's selection with its readable text.
+  void rowTextStaysReadableUnderADarkTheme() {
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(testing::DarkPalette());
+    Start();
+    std::vector<CandidateRow> rows;
+    for (RowStatus status : {RowStatus::Pending, RowStatus::Completed, RowStatus::Failed, RowStatus::Missing}) {
+      rows.push_back(CandidateRow{.NewName = "NEW_NAME_WWW.txt", .OldName = "old.txt", .Status = status});
+    }
+    renamer_->Candidates().Replace(data_->Path(), files::FolderHandle::Open(data_->Path()), rows);
+    ClickRow(3);
+    const QImage image = form_->ListView1->viewport()->grab().toImage();
+    QApplication::setPalette(light);
+
+    constexpr double kMinimumContrast = 4.5;
+    auto rgb = [](QColor c) { return Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())}; };
+    for (int row = 0; row < 4; ++row) {
+      const QRect cell = form_->ListView1->visualRect(Model()->index(row, CandidateModel::OldNameColumn));
+      const QColor background = image.pixelColor(cell.right() - 3, cell.center().y());
+      const QColor expected = row == 3 ? testing::DarkPalette().color(QPalette::Highlight)
+                                       : QColor(StatusColor(rows[row].Status).Red, StatusColor(rows[row].Status).Green,
+                                                StatusColor(rows[row].Status).Blue);
+      QVERIFY2(qAbs(background.red() - expected.red()) + qAbs(background.green() - expected.green()) +
+                       qAbs(background.blue() - expected.blue()) <= 8,
+               qPrintable(QStringLiteral("row %1: background %2").arg(row).arg(background.name())));
+      double best = 1;
+      for (int x = cell.left() + 2; x < cell.right() - 2; ++x) {
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
+          best = std::max(best, ContrastRatio(rgb(image.pixelColor(x, y)), rgb(background)));
+        }
+      }
+      QVERIFY2(best >= kMinimumContrast, qPrintable(QStringLiteral("row %1: contrast %2").arg(row).arg(best)));
+
+      // The ticked check box shows its mark on its own ground.
+      QStyleOptionViewItem option;
+      option.initFrom(form_->ListView1);
+      option.rect = form_->ListView1->visualRect(Model()->index(row, CandidateModel::NewNameColumn));
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      const QRect box = form_->ListView1->style()
+                            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, form_->ListView1)
+                            .adjusted(3, 3, -3, -3);
+      const QColor ground = image.pixelColor(box.topLeft());
+      double mark = 1;
+      for (int x = box.left(); x <= box.right(); ++x) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+          mark = std::max(mark, ContrastRatio(rgb(image.pixelColor(x, y)), rgb(ground)));
+        }
+      }
+      QVERIFY2(mark >= 3, qPrintable(QStringLiteral("row %1: check mark contrast %2").arg(row).arg(mark)));
+    }
+  }
+
+  // Stored geometry with an empty width and a place above the screen opens
+  // with the whole title bar on the screen, and a window dragged off the
+  // screens is stored where the next start shows it whole.
+  void storedGeometryKeepsTheTitleBarOnTheScreen() {
+    exe_->CreateFile("vasksetting.vsk", testing::TableFileBytes({{u"a", u"b"}}));
+    exe_->CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCREENWIDTH=\nSCREENHEIGHT=300\nSCREENLEFT=-40\nSCREENTOP=-50\n");
+    MakeForm();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    const int title_bar = std::max(form_->geometry().top() - frame.top(), form_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QVERIFY(screen.contains(QRect(frame.topLeft(), QSize(frame.width(), title_bar))));
+    QVERIFY(form_->width() >= form_->minimumSizeHint().width());
+
+    form_->move(screen.right() - 10, screen.bottom() + 500);
+    form_->close();
+    QVERIFY(screen.contains(QRect(StoredSetting("SCREENLEFT"), StoredSetting("SCREENTOP"), frame.width(), title_bar)));
+  }
 };
 
 }  // namespace vask
 
-QTEST_MAIN(vask::MainWindowTest)
+// The tests run in the program's own application object, which sets the
+// program's names and its translations.
+int main(int argc, char** argv) {
+  vask::VaskApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  vask::MainWindowTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "main_window_test.moc"

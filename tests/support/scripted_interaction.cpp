@@ -90,6 +90,7 @@ std::optional<ScriptedInteraction::Expected> ScriptedInteraction::Next(Kind kind
 
 Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption,
                                        Buttons buttons, Icon icon) {
+  if (when_asked_) when_asked_();
   message_texts_.emplace_back(text);
   std::string what = "[" + Utf8(caption) + "] " + Utf8(text);
   auto e = Next(Kind::MessageBox, what);
@@ -127,11 +128,12 @@ ShellAction ScriptedInteraction::ChooseShellAction(Owner, const std::vector<std:
 }
 
 bool ScriptedInteraction::OpenWithDefaultApplication(const std::vector<std::string>& paths) {
+  if (!desktop_applications_) return false;
   opened_.insert(opened_.end(), paths.begin(), paths.end());
   return true;
 }
 
-bool ScriptedInteraction::ShowInFileManager(const std::vector<std::string>&) { return true; }
+bool ScriptedInteraction::ShowInFileManager(const std::vector<std::string>&) { return desktop_applications_; }
 
 void ScriptedInteraction::CopyPaths(const std::vector<std::string>& paths) {
   copied_.insert(copied_.end(), paths.begin(), paths.end());

@@ -62,6 +62,14 @@ class ScriptedInteraction : public Interaction {
   }
   const std::vector<std::string>& Trashed() const { return trashed_; }
 
+  // Runs `look` each time a message box is asked, before it is answered: a
+  // test sees there what the windows show behind the box.
+  void WhenAsked(std::function<void()> look) { when_asked_ = std::move(look); }
+
+  // Whether the desktop has an application to open files and folders with;
+  // without one, opening and showing them fail.
+  void SetDesktopApplications(bool present) { desktop_applications_ = present; }
+
   Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
                     Icon icon) override;
   void ShowMessage(std::u16string_view text) override;
@@ -95,6 +103,8 @@ class ScriptedInteraction : public Interaction {
   std::vector<std::vector<std::string>> shell_paths_;
   std::vector<std::string> opened_, copied_, trashed_;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> trash_;
+  bool desktop_applications_ = true;
+  std::function<void()> when_asked_;
 };
 
 // Readable UTF-8 of a wide text, for failure messages.

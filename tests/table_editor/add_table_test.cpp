@@ -144,14 +144,16 @@ class AddTableTest : public QObject {
                           Owner::TableEditor, where);
   }
 
-  // Drops `paths` onto the dialog, the way the window system hands over a
-  // drop from a file manager.
-  void Drop(const std::vector<std::string>& paths) {
+  // Drops `paths` onto the middle of `on` (the list by default), the way the
+  // window system hands over a drop from a file manager.
+  void Drop(const std::vector<std::string>& paths, QWidget* on = nullptr) {
+    if (!on) on = dialog_->ListView1;
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
     data.setUrls(urls);
-    QPoint at = dialog_->ListView1->geometry().center();
+    data.setText(urls.front().toString());  // as file managers add it
+    QPoint at = on->mapTo(dialog_.get(), on->rect().center());
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog_->windowHandle(), &enter);
     QVERIFY(enter.isAccepted());
@@ -163,8 +165,11 @@ class AddTableTest : public QObject {
   std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
+  QFont default_font_;
 
  private Q_SLOTS:
+  void initTestCase() { default_font_ = QApplication::font(); }
+
   void init() {
     exe_ = std::make_unique<TempDir>();
     ui_ = std::make_unique<QTestInteraction>(QTestInteraction::Where::current());
@@ -176,14 +181,17 @@ class AddTableTest : public QObject {
     ui_.reset();  // reports what was expected and never came
     exe_.reset();
     codepage::SetCodePage("UTF-8");
+    QApplication::setFont(default_font_);
   }
 
+  // At the default font the editor has its designed size and places, give or
+  // take the few pixels the font needs beyond the designed one.
   void formIsAsDesigned() {
     TAddTable& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
     QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QVERIFY(testing::IsFixedAndCentred(d, QSize(744, 520)));
-    testing::VerifyControls({
+    QVERIFY(testing::IsFixedAndCentred(d));
+    testing::VerifyControls(d, {744, 520}, 8, {
         {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}}, {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
         {d.ListView1, "", {8, 48, 689, 337}},               {d.Button3, "↑", {710, 48, 26, 165}},
         {d.Button4, "↓", {710, 220, 26, 165}},              {d.Edit3, "", {62, 402, 255, 21}},
@@ -192,7 +200,7 @@ class AddTableTest : public QObject {
         {d.Button1, "追加(&A)", {62, 483, 75, 25}},         {d.Button2, "削除(&D)", {143, 483, 75, 25}},
         {d.Button5, "編集(&E)", {224, 483, 75, 25}},        {d.OKBtn, "OK", {622, 483, 75, 25}},
     });
-    // Labels stand where designed; they may grow to fit the font.
+    // Labels start where designed, their middle on the designed line.
     struct Caption {
       QLabel* label;
       QString text;
@@ -203,13 +211,13 @@ class AddTableTest : public QObject {
     };
     for (const Caption& c : labels) {
       QCOMPARE(c.label->text(), c.text);
-      QCOMPARE(c.label->x(), c.left_middle.x());
-      QVERIFY(qAbs(c.label->geometry().center().y() - c.left_middle.y()) <= 1);
-      QVERIFY(c.label->width() >= c.label->sizeHint().width());
+      QVERIFY(qAbs(c.label->x() - c.left_middle.x()) <= 2);
+      QVERIFY(qAbs(c.label->geometry().center().y() - c.left_middle.y()) <= 4);
     }
     QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
+    QCOMPARE(d.Label4->toolTip(), QString::fromStdString(renamer_->TableFilePath()));
     QVERIFY(d.Label4->x() > d.Label3->geometry().right());
-    QVERIFY(d.Label4->width() >= d.Label4->sizeHint().width());
+    testing::VerifyNothingCutOrCovered(d);
 
     QStringList titles;
     for (int c = 0; c < Model()->columnCount(); ++c) titles << Model()->headerData(c, Qt::Horizontal).toString();
@@ -220,6 +228,26 @@ class AddTableTest : public QObject {
     QCOMPARE(d.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(d.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(d.Button1->isDefault());
+  }
+
+  // With a large font every control grows to its text and the dialog with
+  // them; a table file name too long for its room is shortened in its middle.
+  void aLargeFontCutsAndCoversNothing() {
+    QFont large = default_font_;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    const std::string long_name = std::string(120, 'n') + ".vsk";
+    exe_->CreateFile(long_name, TableFileBytes({{u"a", u"b"}}));
+    TAddTable& d = Show({});
+    QVERIFY(d.width() > 744 && d.height() > 520);
+    QVERIFY(testing::IsFixedAndCentred(d));
+    testing::VerifyNothingCutOrCovered(d);
+
+    ui_->ExpectFileDialog(*exe_ / long_name);
+    Click(d.Button6);
+    QVERIFY(d.Label4->text().size() < static_cast<qsizetype>(long_name.size()));
+    QVERIFY(d.Label4->text().startsWith(u'n') && d.Label4->text().endsWith(QStringLiteral(".vsk")));
+    QVERIFY(d.Label4->geometry().right() < d.Button6->x());
   }
 
   void tabGoesThroughTheControlsInOrder() {
@@ -259,14 +287,131 @@ class AddTableTest : public QObject {
     QCOMPARE(d.Edit2->text(), row < 0 ? QString() : QStringLiteral("x"));
   }
 
-  // Arrow keys move the selection without what a click does.
-  void keysMoveTheSelectionAlone() {
-    TAddTable& d = Show(Numbered(3));
-    ClickRow(0);
+  // A row chosen with the keys is loaded as a click loads it, so 編集
+  // changes the rule shown and never the one clicked before.
+  void keysChooseARowAsAClickDoes() {
+    TAddTable& d = Show(Numbered(12));
+    ClickRow(10);
     QTest::keyClick(d.ListView1, Qt::Key_Down);
-    QCOMPARE(Selected(), 1);
+    QCOMPARE(Selected(), 11);
+    QCOMPARE(ButtonStates(), QStringLiteral("1110"));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("r12"));
+    QTest::keyClick(d.ListView1, Qt::Key_Up);
+    QTest::keyClick(d.ListView1, Qt::Key_Up);
+    QCOMPARE(Selected(), 9);
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("r10"));
+    Type(d.Edit2, "changed");
+    Click(d.Button5);
+    QCOMPARE(Stored()[9], std::make_pair(std::u16string(u"r10\n"), std::u16string(u"changed\n")));
+    QCOMPARE(Stored()[10], std::make_pair(std::u16string(u"r11\n"), std::u16string(u"x\n")));
+    QTest::keyClick(d.ListView1, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(Selected(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
     QCOMPARE(d.Edit1->text(), QStringLiteral("r1"));
+  }
+
+  // The editor used with the keys alone: Enter adds the typed rule and puts
+  // the focus back in 置換前 with the new row in sight; in the list the
+  // arrows choose a rule, which Alt+E then changes; Escape closes nothing.
+  void theKeyboardAloneAddsChoosesAndChanges() {
+    TAddTable& d = Show(Numbered(60));
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    auto tab_to = [&](QWidget* target) {
+      for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i) press(Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), target);
+    };
+    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+    QTest::keyClicks(d.Edit1, "new");
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "rule");
+    press(Qt::Key_Return);
+    QCOMPARE(RowCount(), 61);
+    QCOMPARE(ListRows().back(), QStringLiteral("new|rule|"));
+    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+    QVERIFY(d.ListView1->viewport()->rect().contains(d.ListView1->visualRect(Model()->index(60, 0))));
+
+    tab_to(d.ListView1);  // on the first row, not yet chosen
+    QCOMPARE(Selected(), -1);
+    press(Qt::Key_Down);
+    QCOMPARE(Selected(), 1);
+    QCOMPARE(d.Edit1->text(), QStringLiteral("r2"));
+    QCOMPARE(ButtonStates(), QStringLiteral("1111"));
+    tab_to(d.Edit1);
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.Edit1, "two");
+    press(Qt::Key_E, Qt::AltModifier);  // "編集(&E)", clicked after its animation
+    QTRY_COMPARE(Stored()[1], std::make_pair(std::u16string(u"two\n"), std::u16string(u"x\n")));
+    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+
+    press(Qt::Key_Return);  // nothing typed: nothing added, nothing said
+    press(Qt::Key_Escape);
+    QCOMPARE(RowCount(), 61);
+    QVERIFY(d.isVisible());
+  }
+
+  // Enter adds wherever the focus is, also after a clicked 編集 or 削除 has
+  // disabled itself; only a focused button takes Enter for itself.
+  void enterAddsAfterAClickedButtonDisablesItself() {
+    TAddTable& d = Show(Numbered(3));
+    ClickRow(0);
+    Click(d.Button5);
+    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+    QTest::keyClicks(d.Edit1, "new");
+    QTest::keyClick(d.Edit1, Qt::Key_Return);
+    QCOMPARE(RowCount(), 4);
+
+    ClickRow(1);
+    ExpectRemoveQuestion(Answer::Ok);
+    Click(d.Button2);
+    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+    QTest::keyClick(d.Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.Edit1, "more");
+    d.ListView1->setFocus();
+    QTest::keyClick(d.ListView1, Qt::Key_Return);
+    QCOMPARE(ListRows().back(), QStringLiteral("more|x|"));
+
+    d.Button6->setFocus();
+    ui_->ExpectFileDialog(std::nullopt);
+    QTest::keyClick(d.Button6, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+  }
+
+  void escapeClosesNothing() {
+    TAddTable& d = Show(Numbered(2));
+    for (QWidget* focus : std::initializer_list<QWidget*>{d.Edit1, d.ListView1, d.OKBtn}) {
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Escape);
+      QVERIFY(d.isVisible());
+    }
+  }
+
+  // After every change of the table the test line shows what the rules now
+  // make of the sample.
+  void theTestLineFollowsEveryChangeOfTheTable() {
+    const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"a", u"z"}}));
+    TAddTable& d = Show({{u"a", u"b"}});
+    Type(d.Edit3, "aa");
+    QCOMPARE(d.Edit4->text(), QStringLiteral("bb"));
+    Enter("b", "c");
+    Click(d.Button1);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("cc"));
+    ClickRow(0);
+    Click(d.Button4);  // b -> c now runs first
+    QCOMPARE(d.Edit4->text(), QStringLiteral("bb"));
+    ClickRow(1);
+    Enter("a", "d");
+    Click(d.Button5);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+    ClickRow(1);
+    ExpectRemoveQuestion(Answer::Ok);
+    Click(d.Button2);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("aa"));
+    ui_->ExpectFileDialog(other);
+    Click(d.Button6);
+    QCOMPARE(d.Edit4->text(), QStringLiteral("zz"));
   }
 
   void errorColumnShowsTheEngineError() {
@@ -556,6 +701,24 @@ class AddTableTest : public QObject {
     QCOMPARE(exe_->Read("locked.vsk"), std::string("old"));
     QCOMPARE(d.Label4->text(), QStringLiteral("locked.vsk"));
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
+  }
+
+  // A file dropped on an entry box is a table to read, never a name typed
+  // into the box.
+  void aFileDroppedOnAnEntryBoxIsReadAsATable() {
+    const std::string first = exe_->CreateFile("first.vsk", TableFileBytes({{u"f", u"g"}}));
+    const std::string second = exe_->CreateFile("second.vsk", TableFileBytes({{u"s", u"t"}}));
+    TAddTable& d = Show({{u"a", u"b"}});
+    int n = 0;
+    for (QLineEdit* box : {d.Edit1, d.Edit2, d.Edit3, d.Edit4}) {
+      const bool odd = n++ % 2;
+      Drop({odd ? second : first}, box);
+      QCOMPARE(ListRows(), QStringList({odd ? "s|t|" : "f|g|"}));
+      QVERIFY2(!box->text().contains(u"vsk"), qPrintable(box->objectName() + ": " + box->text()));
+    }
+    ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
+    Drop({exe_->CreateFile("rules.VSK", "")}, d.Edit1);
+    QCOMPARE(renamer_->TableFilePath(), second);
   }
 
   void droppedTableFilesAreReadByTheirExtension() {

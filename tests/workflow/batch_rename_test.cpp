@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <cerrno>
+
 #include "workflow_fixture.h"
 
 namespace vask::testing {
@@ -362,8 +364,20 @@ TEST_F(BatchRename, RenameFailingHalfWayGoesOnWithTheNextRow) {
   Rename(2, 1);
   EXPECT_EQ(list_.Row(1).Result, RowResult::NameInvalid);
   EXPECT_EQ(list_.Row(1).Status, RowStatus::Failed);
+  EXPECT_EQ(list_.Row(1).RenameError, EIO);
   EXPECT_EQ(folder_.Names(), (Names{"b", "c", "f"}));
   EXPECT_EQ(Log(), folder_.Path() + "\na\nb\ne\nf\n");
+}
+
+// A failed row keeps the system's reason for the failure; a name the batch
+// refuses itself, which the system never saw, has none.
+TEST_F(BatchRename, AFailedRowKeepsTheSystemsReason) {
+  for (const char* name : {"a", "b", "c"}) folder_.CreateFile(name);
+  ListRows({Row("b", "a"), Row("x", "gone"), Row("", "c")});
+  Rename(0, 3);
+  EXPECT_EQ(list_.Row(0).RenameError, EEXIST);
+  EXPECT_EQ(list_.Row(1).RenameError, ENOENT);
+  EXPECT_EQ(list_.Row(2).RenameError, 0);
 }
 
 }  // namespace

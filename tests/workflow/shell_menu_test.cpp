@@ -72,6 +72,22 @@ TEST_F(ShellMenuTest, FilesTheDesktopCannotBeHandedAreRefused) {
   EXPECT_TRUE(ui_.Trashed().empty());
 }
 
+// Without an application to open them, the user is told so, and not that
+// some desktop folder was missing.
+TEST_F(ShellMenuTest, NoApplicationToOpenWithIsReportedAsSuch) {
+  folder_.CreateFile("a");
+  list_.Replace(folder_.Path(), {Row("x", "a")});
+  ui_.SetDesktopApplications(false);
+  ui_.ExpectMessageBox(u"ファイルを開くアプリケーションが見つかりませんでした。", u"エラー", Buttons::Ok, Icon::Error,
+                       Answer::Ok);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Default, ui_);
+  ui_.ExpectShellAction(ShellAction::ShowInFolder);
+  ui_.ExpectMessageBox(u"フォルダを開くアプリケーションが見つかりませんでした。", u"エラー", Buttons::Ok, Icon::Error,
+                       Answer::Ok);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
+  EXPECT_TRUE(ui_.Opened().empty());
+}
+
 TEST_F(ShellMenuTest, TrashFromThePopupAsksAndPrunesVanishedRows) {
   folder_.CreateFile("a");
   list_.Replace(folder_.Path(), {Row("x", "a"), Row("y", "vanished"), Row("z", "gone", RowStatus::Missing)});

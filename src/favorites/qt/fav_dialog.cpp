@@ -1,7 +1,8 @@
 #include "favorites/qt/fav_dialog.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
@@ -12,6 +13,7 @@
 #include "app/favorites_commands.h"
 #include "platform/qt/qt_text.h"
 #include "platform/files.h"
+#include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/window_placement.h"
 
@@ -26,29 +28,29 @@ TFavDialog::TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent)
     : QDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("FavDialog"));
   setWindowTitle(QStringLiteral("お気に入りの編集"));
-  setFixedSize(561, 325);
-  setAcceptDrops(true);
   BuildControls();
+  LayOutControls();
+  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) { WMDropFiles(paths); });
 }
 
 void TFavDialog::BuildControls() {
   // Made in tab order.
-  OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {438, 293, 75, 25});
+  OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {75, 25});
   OKBtn->setDefault(true);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setGeometry(8, 8, 505, 279);
+  ListBox1->setMinimumSize(505, 279);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setUniformItemSizes(true);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFavDialog::ListBox1Click);
 
-  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {8, 293, 75, 25});
-  Button2 = AddButton("Button2", QStringLiteral("削除(&R)"), {89, 293, 75, 25});
-  Button3 = AddButton("Button3", QStringLiteral("編集(&E)"), {170, 293, 75, 25});
-  Button4 = AddButton("Button4", QStringLiteral("↑"), {519, 8, 33, 137});
-  Button5 = AddButton("Button5", QStringLiteral("↓"), {519, 150, 33, 137});
+  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {75, 25});
+  Button2 = AddButton("Button2", QStringLiteral("削除(&R)"), {75, 25});
+  Button3 = AddButton("Button3", QStringLiteral("編集(&E)"), {75, 25});
+  Button4 = AddButton("Button4", QStringLiteral("↑"), {33, 137});
+  Button5 = AddButton("Button5", QStringLiteral("↓"), {33, 137});
   connect(Button1, &QPushButton::clicked, this, &TFavDialog::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFavDialog::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TFavDialog::Button3Click);
@@ -56,10 +58,35 @@ void TFavDialog::BuildControls() {
   connect(Button5, &QPushButton::clicked, this, &TFavDialog::Button5Click);
 }
 
-QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QRect geometry) {
-  auto* button = new QPushButton(caption, this);
+// The designed form in layouts. At the designed font every control has its
+// designed place and size; where a larger font or a longer caption needs more
+// room, the controls grow and the dialog, fixed to its layout, with them.
+void TFavDialog::LayOutControls() {
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(5);
+  arrows->addWidget(Button4);
+  arrows->addWidget(Button5);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button3);
+  buttons->addStretch(1);
+  buttons->addWidget(OKBtn);
+
+  auto* form = new QGridLayout(this);
+  form->setSizeConstraint(QLayout::SetFixedSize);
+  form->setContentsMargins(8, 8, 9, 7);
+  form->setSpacing(6);
+  form->addWidget(ListBox1, 0, 0);
+  form->addLayout(arrows, 0, 1);
+  form->addLayout(buttons, 1, 0);
+}
+
+QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QSize designed) {
+  auto* button = new DesignedButton(caption, designed, this);
   button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
   return button;
 }
 
@@ -68,6 +95,12 @@ void TFavDialog::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;  // shown again after being minimised
   CenterOnScreen(this);
   FormShow();
+}
+
+// Escape does not close the editor: it closes by OK or by its close box.
+void TFavDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) return event->accept();
+  QDialog::keyPressEvent(event);
 }
 
 void TFavDialog::FormShow() {
@@ -167,19 +200,6 @@ void TFavDialog::WMDropFiles(const std::vector<std::string>& paths) {
     }
   }
   if (refused) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
-}
-
-void TFavDialog::dragEnterEvent(QDragEnterEvent* event) {
-  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
-}
-
-void TFavDialog::dragMoveEvent(QDragMoveEvent* event) {
-  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
-}
-
-void TFavDialog::dropEvent(QDropEvent* event) {
-  WMDropFiles(DroppedPaths(event->mimeData()));
-  event->acceptProposedAction();
 }
 
 int TFavDialog::SelectedIndex() const {

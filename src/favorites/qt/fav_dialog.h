@@ -61,13 +61,12 @@ class TFavDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
-  QPushButton* AddButton(const char* name, const QString& caption, QRect geometry);
+  void LayOutControls();
+  QPushButton* AddButton(const char* name, const QString& caption, QSize designed);
   int SelectedIndex() const;
   void SelectRow(int row);
   void DisableSelectionButtons();

@@ -1,8 +1,10 @@
 #include "platform/qt/dropped_paths.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
+#include <QWidget>
 
 namespace vask {
 namespace {
@@ -15,6 +17,32 @@ bool IsOnThisMachine(const QUrl& url) {
   return host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
          host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
+
+// Takes the file drops of the widget it watches before the widget sees them.
+class FileDropFilter : public QObject {
+ public:
+  FileDropFilter(QWidget* widget, DropHandler on_drop) : QObject(widget), on_drop_(std::move(on_drop)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!HasDroppedFiles(drop->mimeData())) break;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) on_drop_(DroppedPaths(drop->mimeData()));
+        return true;
+      }
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  DropHandler on_drop_;
+};
 
 }  // namespace
 
@@ -31,6 +59,11 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
     paths.emplace_back(path.constData(), static_cast<std::size_t>(path.size()));
   }
   return paths;
+}
+
+void AcceptFileDrops(QWidget* widget, DropHandler on_drop) {
+  widget->setAcceptDrops(true);
+  widget->installEventFilter(new FileDropFilter(widget, std::move(on_drop)));
 }
 
 }  // namespace vask

@@ -147,7 +147,7 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
 }
 
 void QtInteraction::ShowMessage(std::u16string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Wide(text),
+  QMessageBox box(QMessageBox::NoIcon, program_title_, Wide(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();

@@ -1,7 +1,7 @@
 #pragma once
 // The interaction shown to a person: Qt message boxes, file dialogs and the
-// file actions popup, with Japanese button texts. ShowMessage takes its
-// caption from QGuiApplication::applicationDisplayName(), the program's title.
+// file actions popup, with Japanese button texts. Every box carries exactly
+// the caption it is given; ShowMessage carries the program's title.
 // A path whose bytes Qt cannot name exactly (not valid UTF-8) is never acted
 // on: the file actions leave it out, and those that answer true or false
 // answer false.
@@ -35,6 +35,9 @@ struct FileDialog {
 
 class QtInteraction : public Interaction {
  public:
+  // `program_title` is the caption of ShowMessage.
+  explicit QtInteraction(QString program_title = {}) : program_title_(std::move(program_title)) {}
+
   // Registers the window that message boxes and dialogs of `owner` belong to.
   // A window that is destroyed is forgotten; Owner::None always has none.
   void SetOwnerWindow(Owner owner, QWidget* window);
@@ -57,6 +60,7 @@ class QtInteraction : public Interaction {
   std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) override;
 
  private:
+  QString program_title_;
   std::array<QPointer<QWidget>, 4> owners_;
   std::map<std::pair<Owner, FilePurpose>, FileDialog> dialogs_;
 };

@@ -1,9 +1,32 @@
 #include "platform/qt/report_view.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
 namespace vask {
+namespace {
+
+// One line of the view's font, with room around it.
+void FitRowsToFont(QTableView* view) {
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+}
+
+// Keeps the rows one line high when the font changes while the view is shown.
+class RowHeightFollower : public QObject {
+ public:
+  explicit RowHeightFollower(QTableView* view) : QObject(view), view_(view) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FontChange) FitRowsToFont(view_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTableView* view_;
+};
+
+}  // namespace
 
 void MakeReportView(QTableView* view) {
   view->setShowGrid(true);
@@ -11,7 +34,8 @@ void MakeReportView(QTableView* view) {
   view->setCornerButtonEnabled(false);
   view->verticalHeader()->hide();
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  FitRowsToFont(view);
+  view->installEventFilter(new RowHeightFollower(view));
   view->horizontalHeader()->setHighlightSections(false);
   view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

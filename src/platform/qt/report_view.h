@@ -6,7 +6,8 @@ class QTableView;
 namespace vask {
 
 // Grid lines, one line a row at one fixed height (so long lists need no
-// measuring), no row numbers, column titles aligned left.
+// measuring) that follows the view's font, no row numbers, column titles
+// aligned left.
 void MakeReportView(QTableView* view);
 
 }  // namespace vask

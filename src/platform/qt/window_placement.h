@@ -1,6 +1,8 @@
 #pragma once
-// Where the program's dialogs appear.
+// Where the program's windows appear.
 
+class QPoint;
+class QRect;
 class QWidget;
 
 namespace vask {
@@ -8,5 +10,12 @@ namespace vask {
 // Moves `window` so that its frame is centred on the screen of its parent
 // window, or on its own screen when it has no parent.
 void CenterOnScreen(QWidget* window);
+
+// The top-left corner for a window frame `frame` whose title bar (its top
+// `title_height` pixels, over its whole width) then lies wholly on one
+// screen: the screen that holds most of the title bar, or the primary one
+// when none holds any. A frame wider than that screen keeps its left edge
+// on it. `frame`'s own corner when no screen is known.
+QPoint TitleBarOnScreen(const QRect& frame, int title_height);
 
 }  // namespace vask

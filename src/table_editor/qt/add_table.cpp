@@ -1,21 +1,24 @@
 #include "table_editor/qt/add_table.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTableView>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "platform/qt/qt_text.h"
 #include "platform/files.h"
+#include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
@@ -47,40 +50,45 @@ TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
     : QDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
-  setFixedSize(744, 520);
-  setAcceptDrops(true);
   BuildControls();
+  LayOutControls();
+  // A file dropped anywhere on the editor is a table to read, also on an
+  // entry box, which would otherwise type the file's name.
+  const DropHandler drop = [this](const std::vector<std::string>& paths) { WMDropFiles(paths); };
+  for (QWidget* target : std::initializer_list<QWidget*>{this, Edit1, Edit2, Edit3, Edit4}) AcceptFileDrops(target, drop);
 }
 
 void TAddTable::BuildControls() {
-  Label3 = AddLabel("Label3", QStringLiteral("　テーブルファイル名:"), {8, 16, 96, 13});
-  Label4 = AddLabel("Label4", QString(), {110, 16, 0, 13});
-  Label5 = AddLabel("Label5", QStringLiteral("テスト"), {16, 405, 26, 13});
-  Label6 = AddLabel("Label6", QStringLiteral("  ->"), {323, 405, 18, 13});
-  Label1 = AddLabel("Label1", QStringLiteral("置換前:"), {16, 432, 40, 13});
-  Label2 = AddLabel("Label2", QStringLiteral("置換後:"), {16, 459, 40, 13});
+  Label3 = AddLabel("Label3", QStringLiteral("　テーブルファイル名:"), 96);
+  Label4 = AddLabel("Label4", QString(), 0);
+  Label4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long name is shortened, see ShowTableFileName
+  Label4->installEventFilter(this);
+  Label5 = AddLabel("Label5", QStringLiteral("テスト"), 26);
+  Label6 = AddLabel("Label6", QStringLiteral("  ->"), 33);  // the designed 18 and the gap of 15 before Edit4
+  Label1 = AddLabel("Label1", QStringLiteral("置換前:"), 40);
+  Label2 = AddLabel("Label2", QStringLiteral("置換後:"), 40);
 
   // The controls that take the focus, made in tab order.
-  Edit1 = AddEdit("Edit1", {62, 429, 635, 21});
-  Edit2 = AddEdit("Edit2", {62, 456, 635, 21});
+  Edit1 = AddEdit("Edit1", 635);
+  Edit2 = AddEdit("Edit2", 635);
   for (QLineEdit* entry : {Edit1, Edit2}) {
     KeepTypingLimit(entry);
     connect(entry, &QLineEdit::textChanged, entry, [entry] { KeepTypingLimit(entry); });
   }
-  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {62, 483, 75, 25});
+  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {75, 25});
   Button1->setDefault(true);
-  Button2 = AddButton("Button2", QStringLiteral("削除(&D)"), {143, 483, 75, 25});
-  Button5 = AddButton("Button5", QStringLiteral("編集(&E)"), {224, 483, 75, 25});
-  OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {622, 483, 75, 25});
-  Button3 = AddButton("Button3", QStringLiteral("↑"), {710, 48, 26, 165});
-  Button4 = AddButton("Button4", QStringLiteral("↓"), {710, 220, 26, 165});
+  Button2 = AddButton("Button2", QStringLiteral("削除(&D)"), {75, 25});
+  Button5 = AddButton("Button5", QStringLiteral("編集(&E)"), {75, 25});
+  OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {75, 25});
+  Button3 = AddButton("Button3", QStringLiteral("↑"), {26, 165});
+  Button4 = AddButton("Button4", QStringLiteral("↓"), {26, 165});
   BuildList();
-  Button6 = AddButton("Button6", QStringLiteral("テーブル読込(&L)"), {481, 11, 105, 25});
-  Button7 = AddButton("Button7", QStringLiteral("テーブル保存(&L)"), {592, 11, 105, 25});
-  Edit3 = AddEdit("Edit3", {62, 402, 255, 21});
+  Button6 = AddButton("Button6", QStringLiteral("テーブル読込(&L)"), {105, 25});
+  Button7 = AddButton("Button7", QStringLiteral("テーブル保存(&L)"), {105, 25});
+  Edit3 = AddEdit("Edit3", 255);
   Edit3->installEventFilter(this);
-  Edit4 = AddEdit("Edit4", {356, 402, 255, 21});
-  Button8 = AddButton("Button8", QStringLiteral("テスト(&T)"), {622, 400, 75, 25});
+  Edit4 = AddEdit("Edit4", 255);
+  Button8 = AddButton("Button8", QStringLiteral("テスト(&T)"), {75, 25});
 
   connect(Button1, &QPushButton::clicked, this, &TAddTable::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TAddTable::Button2Click);
@@ -91,13 +99,88 @@ void TAddTable::BuildControls() {
   connect(Button7, &QPushButton::clicked, this, &TAddTable::Button7Click);
   connect(Button8, &QPushButton::clicked, this, &TAddTable::Button8Click);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  // Whatever changed the table, the test line shows what the rules now make of the sample.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::Button8Click);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TAddTable::Button8Click);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &TAddTable::Button8Click);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TAddTable::Button8Click);
+}
+
+// The designed form in layouts. At the designed font every control has its
+// designed place and size; where a larger font or a longer caption needs more
+// room, the controls grow and the dialog, fixed to its layout, with them.
+void TAddTable::LayOutControls() {
+  auto* file_row = new QHBoxLayout;
+  file_row->setSpacing(0);
+  file_row->addWidget(Label3, 0, Qt::AlignVCenter);
+  file_row->addSpacing(6);
+  file_row->addWidget(Label4, 1, Qt::AlignVCenter);
+  file_row->addWidget(Button6);
+  file_row->addSpacing(6);
+  file_row->addWidget(Button7);
+
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(7);
+  arrows->addWidget(Button3);
+  arrows->addWidget(Button4);
+
+  auto* form = new QGridLayout(this);
+  form->setSizeConstraint(QLayout::SetFixedSize);
+  form->setContentsMargins(8, 11, 8, 12);
+  form->setSpacing(0);
+  form->addLayout(file_row, 0, 0);
+  form->setRowMinimumHeight(1, 12);
+  form->addWidget(ListView1, 2, 0);
+  form->setColumnMinimumWidth(1, 13);
+  form->addLayout(arrows, 2, 2);
+  form->setRowMinimumHeight(3, 15);
+  form->addLayout(EntryLayout(), 4, 0);
+}
+
+// The test line, the two entry boxes with their labels, and the buttons
+// under them; rows of spacing only keep the designed gaps between them.
+QGridLayout* TAddTable::EntryLayout() {
+  auto* test_row = new QHBoxLayout;
+  test_row->setSpacing(0);
+  test_row->addWidget(Edit3, 1);
+  test_row->addSpacing(6);
+  test_row->addWidget(Label6, 0, Qt::AlignVCenter);
+  test_row->addWidget(Edit4, 1);
+  test_row->addSpacing(11);
+  test_row->addWidget(Button8);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button5);
+  buttons->addStretch(1);
+  buttons->addWidget(OKBtn);
+
+  auto* entry = new QGridLayout;
+  entry->setContentsMargins(8, 0, 0, 0);
+  entry->setSpacing(0);
+  entry->setColumnMinimumWidth(1, 6);
+  entry->setColumnStretch(2, 1);
+  constexpr Qt::Alignment kLabel = Qt::AlignLeft | Qt::AlignVCenter;
+  entry->addWidget(Label5, 0, 0, kLabel);
+  entry->addLayout(test_row, 0, 2);
+  entry->setRowMinimumHeight(1, 4);
+  entry->addWidget(Label1, 2, 0, kLabel);
+  entry->addWidget(Edit1, 2, 2);
+  entry->setRowMinimumHeight(3, 6);
+  entry->addWidget(Label2, 4, 0, kLabel);
+  entry->addWidget(Edit2, 4, 2);
+  entry->setRowMinimumHeight(5, 6);
+  entry->addLayout(buttons, 6, 2);
+  return entry;
 }
 
 void TAddTable::BuildList() {
   model_ = new RuleListModel(renamer_.Rules(), this);
   ListView1 = new QTableView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setGeometry(8, 48, 689, 337);
+  ListView1->setMinimumSize(689, 337);
   ListView1->setModel(model_);
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -110,35 +193,31 @@ void TAddTable::BuildList() {
   ListView1->installEventFilter(this);
   ListView1->viewport()->installEventFilter(this);
   connect(ListView1, &QAbstractItemView::clicked, this, &TAddTable::ListView1Click);
+  // A row the person chooses with the keys is taken as a click on it: the rule
+  // shown in the entry boxes is always the selected one.
+  connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!selecting_) ListView1Click();
+  });
 }
 
-QPushButton* TAddTable::AddButton(const char* name, const QString& caption, QRect geometry) {
-  auto* button = new QPushButton(caption, this);
+QPushButton* TAddTable::AddButton(const char* name, const QString& caption, QSize designed) {
+  auto* button = new DesignedButton(caption, designed, this);
   button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
   return button;
 }
 
-QLineEdit* TAddTable::AddEdit(const char* name, QRect geometry) {
+QLineEdit* TAddTable::AddEdit(const char* name, int designed_width) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QLatin1String(name));
-  edit->setGeometry(geometry);
+  edit->setMinimumWidth(designed_width);
   return edit;
 }
 
-QLabel* TAddTable::AddLabel(const char* name, const QString& caption, QRect geometry) {
+QLabel* TAddTable::AddLabel(const char* name, const QString& caption, int designed_width) {
   auto* label = new QLabel(caption, this);
   label->setObjectName(QLatin1String(name));
-  PlaceLabel(label, geometry.topLeft(), geometry.size());
+  label->setMinimumWidth(designed_width);
   return label;
-}
-
-// A label keeps its designed place and size, but grows to its text where the
-// font needs more room, its middle staying on the designed line.
-void TAddTable::PlaceLabel(QLabel* label, QPoint top_left, QSize designed) {
-  QSize size = designed.expandedTo(label->sizeHint());
-  label->setGeometry(top_left.x(), top_left.y() + (designed.height() - size.height()) / 2, size.width(),
-                     size.height());
 }
 
 void TAddTable::showEvent(QShowEvent* event) {
@@ -146,6 +225,12 @@ void TAddTable::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;  // shown again after being minimised
   CenterOnScreen(this);
   FormShow();
+}
+
+// Escape does not close the editor: it closes by OK or by its close box.
+void TAddTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) return event->accept();
+  QDialog::keyPressEvent(event);
 }
 
 bool TAddTable::eventFilter(QObject* watched, QEvent* event) {
@@ -156,11 +241,12 @@ bool TAddTable::eventFilter(QObject* watched, QEvent* event) {
     // A click below the rows leaves none selected, as in a list of the desktop.
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && !ListView1->indexAt(mouse->position().toPoint()).isValid()) {
-      ListView1->clearSelection();
+      SelectRow(-1);
       ListView1Click();
     }
   }
   if (watched == Edit3 && event->type() == QEvent::KeyRelease) Edit3KeyUp();
+  if (watched == Label4 && event->type() == QEvent::Resize) ShowTableFileName();
   return QDialog::eventFilter(watched, event);
 }
 
@@ -176,26 +262,36 @@ void TAddTable::RefreshRuleList() {
   model_->Refresh();
 }
 
+// The name of the table file, shortened in its middle when the room beside
+// the buttons is too small for it; the whole path shows as its tooltip.
 void TAddTable::ShowTableFileName() {
-  Label4->setText(Wide(files::ExtractFileName(renamer_.TableFilePath())));
-  const QRect label3 = Label3->geometry();
-  PlaceLabel(Label4, {label3.right() + 7, 16}, {0, 13});
+  const QString name = Wide(files::ExtractFileName(renamer_.TableFilePath()));
+  Label4->setText(Label4->fontMetrics().elidedText(name, Qt::ElideMiddle, Label4->width()));
+  Label4->setToolTip(Wide(renamer_.TableFilePath()));
 }
 
 void TAddTable::UpdateButtons() {
   const int selected = SelectedIndex();
   const int rows = model_->rowCount();
-  Button2->setEnabled(selected >= 0);
-  Button5->setEnabled(selected >= 0);
+  SetButtonEnabled(Button2, selected >= 0);
+  SetButtonEnabled(Button5, selected >= 0);
   if (rows > 1 && selected >= 0) {
-    Button3->setEnabled(selected > 0);
-    Button4->setEnabled(selected < rows - 1);
+    SetButtonEnabled(Button3, selected > 0);
+    SetButtonEnabled(Button4, selected < rows - 1);
   } else {
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
+    SetButtonEnabled(Button3, false);
+    SetButtonEnabled(Button4, false);
     Edit1->clear();
     Edit2->clear();
   }
+}
+
+// A button that holds the focus hands it to the before-text box before it is
+// disabled: the focus would move on to the next button (OK), and the next
+// Enter would press that one instead of adding a rule.
+void TAddTable::SetButtonEnabled(QPushButton* button, bool enabled) {
+  if (!enabled && focusWidget() == button) Edit1->setFocus();
+  button->setEnabled(enabled);
 }
 
 void TAddTable::ListView1Click() {
@@ -224,17 +320,25 @@ void TAddTable::Button1Click() {
   model_->AppendRule(before, after);
   Edit1->clear();
   Edit2->clear();
+  // Ready for the next rule, with the new one in sight: the list lays out its
+  // new row first, or it could not scroll that far.
+  ListView1->doItemsLayout();
+  ListView1->scrollTo(model_->index(model_->rowCount() - 1, 0));
+  Edit1->setFocus();
 }
 
 void TAddTable::Button2Click() {
   if (!ConfirmRemoveRule(ui_)) {
-    Button2->setEnabled(false);
+    SetButtonEnabled(Button2, false);
     return;
   }
   const int selected = SelectedIndex();
   if (selected < 0) return;
-  model_->RemoveRule(selected);
-  ListView1->clearSelection();
+  {
+    const QScopedValueRollback quiet(selecting_, true);
+    model_->RemoveRule(selected);
+  }
+  SelectRow(-1);
   DisableSelectionButtons();
 }
 
@@ -296,32 +400,26 @@ void TAddTable::ReadTableFile(const std::string& path) {
   UpdateButtons();
 }
 
-void TAddTable::dragEnterEvent(QDragEnterEvent* event) {
-  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
-}
-
-void TAddTable::dragMoveEvent(QDragMoveEvent* event) {
-  if (HasDroppedFiles(event->mimeData())) event->acceptProposedAction();
-}
-
-void TAddTable::dropEvent(QDropEvent* event) {
-  WMDropFiles(DroppedPaths(event->mimeData()));
-  event->acceptProposedAction();
-}
-
 int TAddTable::SelectedIndex() const {
   const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+// Selects `row`, or no row for -1, as the program does it: without what a
+// click on the row does.
 void TAddTable::SelectRow(int row) {
+  const QScopedValueRollback quiet(selecting_, true);
+  if (row < 0) {
+    ListView1->clearSelection();
+    return;
+  }
   ListView1->selectionModel()->setCurrentIndex(model_->index(row, 0),
                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TAddTable::DisableSelectionButtons() {
-  Button2->setEnabled(false);
-  Button5->setEnabled(false);
+  SetButtonEnabled(Button2, false);
+  SetButtonEnabled(Button5, false);
 }
 
 }  // namespace vask

@@ -13,6 +13,7 @@
 #include "app/renamer.h"
 #include "platform/interaction.h"
 
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -60,8 +61,8 @@ class TAddTable : public QDialog {
   // Enables the buttons the selection allows; empties the entry boxes when
   // no row is selected or the list has at most one row.
   void UpdateButtons();
-  // A mouse click in the list: loads the selected rule into the entry boxes
-  // and checks its pattern again.
+  // A click in the list, or a row chosen with the keys: loads the selected
+  // rule into the entry boxes and checks its pattern again.
   void ListView1Click();
   // Keys of the list: Delete removes the selected rule. True when used up.
   bool ListView1KeyDown(QKeyEvent* event);
@@ -91,28 +92,29 @@ class TAddTable : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
   void BuildList();
-  QPushButton* AddButton(const char* name, const QString& caption, QRect geometry);
-  QLineEdit* AddEdit(const char* name, QRect geometry);
-  QLabel* AddLabel(const char* name, const QString& caption, QRect geometry);
-  void PlaceLabel(QLabel* label, QPoint top_left, QSize designed);
+  void LayOutControls();
+  QGridLayout* EntryLayout();
+  QPushButton* AddButton(const char* name, const QString& caption, QSize designed);
+  QLineEdit* AddEdit(const char* name, int designed_width);
+  QLabel* AddLabel(const char* name, const QString& caption, int designed_width);
   void ShowTableFileName();
   void ReadTableFile(const std::string& path);
   void MoveSelectedRule(int by);
   void SelectRow(int row);
+  void SetButtonEnabled(QPushButton* button, bool enabled);
   void DisableSelectionButtons();
   std::string TableFolder() const;
 
   Renamer& renamer_;
   Interaction& ui_;
   RuleListModel* model_ = nullptr;
+  bool selecting_ = false;  // the program, not the person, is changing the selection
 };
 
 }  // namespace vask

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the main window, in the light theme and in
+# a dark one, on a virtual X server, into docs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target vask_screenshots
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/tests/shell/vask_screenshots docs
