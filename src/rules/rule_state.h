@@ -34,11 +34,17 @@ struct RuleState {
   // text the engine rejects are left out.
   void CompileRules();
 
-  // The name after every valid rule, in the code page of file names. A name
-  // the code page cannot hold (it would not convert back to the same bytes)
-  // is returned as it is, so it is never renamed by accident.
+  // The name after every valid rule, in the code page of file names. The
+  // rules see the name in composed form; a name they leave as it was is
+  // returned byte for byte, one they change is written from the composed
+  // text. A name the code page cannot hold (it would not convert back to the
+  // same bytes) is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
 };
+
+// `text` in Unicode's composed form (NFC), so that a name written decomposed,
+// as some systems write names, matches rules typed in the usual composed form.
+std::u16string ComposedText(std::u16string text);
 
 // `text` without any line feed (U+000A); every other unit stays.
 std::u16string StripLineFeeds(std::u16string_view text);

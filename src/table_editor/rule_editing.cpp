@@ -61,15 +61,17 @@ void RemoveRule(RuleState& rules, int row) {
 void SwapRules(RuleState& rules, int a, int b) { std::swap(rules.RuleTexts[a], rules.RuleTexts[b]); }
 
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample) {
+  const std::u16string composed = ComposedText(sample);
+  std::u16string result = composed;
   for (int row = 0; row < rules.RuleCount; ++row) {
     const auto& [before, after] = rules.RuleTexts[row];
     try {
-      sample = ApplyRule(sample, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
+      result = ApplyRule(result, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
     } catch (const std::runtime_error&) {
       // The rule is skipped; the next one works on the name as it was.
     }
   }
-  return sample;
+  return result == composed ? sample : result;  // as the scan, which leaves such a name as it is
 }
 
 }  // namespace vask
