@@ -5,11 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace vask {
+
+class BatchPrediction;
+struct RowPrediction;
 
 // The stored values are the ones the rows have always carried.
 enum class RowStatus : std::uint8_t {
@@ -38,6 +45,9 @@ struct CandidateRow {
   bool Checked = true;
 };
 
+// True for a row the next batch takes: checked and not yet completed.
+bool ShouldRename(const CandidateRow& row);
+
 // True for a bare name that stays inside its folder and fits on a line of the
 // rename log: not empty, "." or "..", and without "/", line feed, carriage
 // return or NUL. Only such names are ever renamed or handed to the desktop.
@@ -63,14 +73,20 @@ class CandidateListObserver {
 
 class CandidateList {
  public:
+  CandidateList();
+  ~CandidateList();
+
   const std::string& ListedFolder() const { return listed_folder_; }
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
   const CandidateRow& Row(std::size_t i) const { return rows_[i]; }
   const std::vector<CandidateRow>& Rows() const { return rows_; }
 
-  // Replaces every row and the listed folder at once.
-  void Replace(std::string listed_folder, std::vector<CandidateRow> rows);
+  // Replaces every row and the listed folder at once. `listing`, the entries
+  // of the folder as the scan or the undo read them, is what the predictions
+  // are made from; without it nothing is predicted.
+  void Replace(std::string listed_folder, std::vector<CandidateRow> rows,
+               std::optional<std::vector<files::FolderEntry>> listing = std::nullopt);
   // Removes every row; the listed folder stays.
   void Clear();
   // Changes the fields of row i through `change`.
@@ -81,12 +97,24 @@ class CandidateList {
   // of the others. Returns how many went.
   std::size_t RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove);
 
+  // What the next batch is predicted to do to row i (workflow/prediction.h).
+  const RowPrediction& Predicted(std::size_t i) const;
+  // How many rows the next batch is predicted to fail on.
+  std::size_t PredictedFailures() const;
+  // The program itself renamed the file `from` of the listed folder to `to`.
+  void NoteRenamed(std::string_view from, std::string_view to);
+  // The program itself removed the file `name` from the listed folder.
+  void NoteRemoved(std::string_view name);
+
   void SetObserver(CandidateListObserver* observer) { observer_ = observer; }
 
  private:
   std::string listed_folder_;
   std::vector<CandidateRow> rows_;
   CandidateListObserver* observer_ = nullptr;
+  // Told of every change and worked out when read: a cache, so reading it
+  // changes nothing a reader sees.
+  std::unique_ptr<BatchPrediction> prediction_;
 };
 
 }  // namespace vask

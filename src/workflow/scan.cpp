@@ -53,11 +53,12 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
     if (entry.IsFolder) continue;
     std::string newName = rules.TransformName(entry.Name);
     if (newName != entry.Name) {
-      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(entry.Name)});
+      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = entry.Name});
     } else if (!codepage::RoundTrips(entry.Name)) {
       ++scanned.Unrepresentable;  // the rules leave such a name alone
     }
   }
+  scanned.Listing = std::move(*entries);
   return scanned;
 }
 
@@ -76,7 +77,7 @@ void ScanFolder(ScanContext& context, bool pickFolder) {
   auto scanned = ScanRows(folder, context.Rules);
   if (!scanned) return ShowError(ui, u"対象となるフォルダが存在しないかファイルが存在しません。");
   const std::size_t matched = scanned->Rows.size();
-  context.List.Replace(folder, std::move(scanned->Rows));
+  context.List.Replace(folder, std::move(scanned->Rows), std::move(scanned->Listing));
   ReportScan(matched, scanned->Unrepresentable, ui);
 }
 

@@ -47,7 +47,7 @@ void ListLastBatch(BatchContext& context) {
   for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
     rows.push_back(ReverseRow(batch->Folder, it->first, it->second));
   }
-  context.List.Replace(batch->Folder, std::move(rows));
+  context.List.Replace(batch->Folder, std::move(rows), files::ListFolder(batch->Folder));
 }
 
 }  // namespace vask
