@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QColor>
 
+#include <optional>
+
 #include "platform/codepage.h"
+#include "workflow/prediction.h"
 
 namespace vask {
 namespace {
@@ -42,8 +45,12 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
       if (index.column() != NewNameColumn) return {};
       return row.Checked ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole: {
-      Rgb color = StatusColor(row.Status);
+      Rgb color = RowBackground(row.Status, list_.Predicted(static_cast<std::size_t>(index.row())));
       return QBrush(QColor(color.Red, color.Green, color.Blue));
+    }
+    case Qt::ToolTipRole: {
+      std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
+      return tip.empty() ? QVariant() : QVariant(Wide(tip));
     }
     default:
       return {};
@@ -84,10 +91,48 @@ bool CandidateModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void CandidateModel::RowsAboutToBeReset() { beginResetModel(); }
 
-void CandidateModel::RowsReset() { endResetModel(); }
+void CandidateModel::RowsReset() {
+  endResetModel();
+  shown_failures_.clear();  // the view draws every row afresh
+  SchedulePredictionRefresh();
+}
 
 void CandidateModel::RowsChanged(std::size_t first, std::size_t last) {
   emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
+  SchedulePredictionRefresh();
+}
+
+// A change of one row can change the prediction of any other row; the
+// predictions are looked at once the change is handled.
+void CandidateModel::SchedulePredictionRefresh() {
+  if (refresh_scheduled_) return;
+  refresh_scheduled_ = true;
+  QMetaObject::invokeMethod(this, &CandidateModel::RefreshPredictions, Qt::QueuedConnection);
+}
+
+// Tells the view of each run of rows whose predicted failure changed, and
+// only of those: a row being edited in place keeps what is typed.
+void CandidateModel::RefreshPredictions() {
+  refresh_scheduled_ = false;
+  const std::size_t count = list_.Size();
+  const bool shown = shown_failures_.size() == count;
+  shown_failures_.resize(count);
+  std::optional<std::size_t> run;
+  for (std::size_t i = 0; i <= count; ++i) {
+    bool changed = false;
+    if (i < count) {
+      const bool fails = IsPredictedFailure(list_.Predicted(i));
+      changed = shown && fails != shown_failures_[i];
+      shown_failures_[i] = fails;
+    }
+    if (changed && !run) run = i;
+    if (!changed && run) {
+      emit dataChanged(index(static_cast<int>(*run), 0), index(static_cast<int>(i - 1), ColumnCount - 1),
+                       {Qt::BackgroundRole, Qt::ToolTipRole});
+      run.reset();
+    }
+  }
+  emit PredictionsChanged();
 }
 
 }  // namespace vask

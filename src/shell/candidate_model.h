@@ -1,8 +1,11 @@
 #pragma once
 // The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
-// the check box on the first column, and the row background by status.
+// the check box on the first column, the row background by status, and the
+// predicted failures as a warning background and a tooltip.
 
 #include <QAbstractTableModel>
+
+#include <vector>
 
 #include "workflow/candidate_list.h"
 
@@ -29,8 +32,18 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   void RowsReset() override;
   void RowsChanged(std::size_t first, std::size_t last) override;
 
+ signals:
+  // The predictions may have changed: sent once the event that changed the
+  // rows is handled, so a batch of many changes is followed once.
+  void PredictionsChanged();
+
  private:
+  void SchedulePredictionRefresh();
+  void RefreshPredictions();
+
   CandidateList& list_;
+  bool refresh_scheduled_ = false;
+  std::vector<bool> shown_failures_;  // by row: predicted to fail, as the view was last told
 };
 
 }  // namespace vask

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/report_view.h"
+#include "platform/text_format.h"
 #include "rules/table_file.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
@@ -62,6 +63,10 @@ TForm1::TForm1(ProgramFiles program_files, Interaction& ui, QWidget* parent)
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(StatusPanel, 1);
+  PredictionPanel = new QLabel(this);
+  PredictionPanel->setObjectName("PredictionPanel");
+  statusBar()->addPermanentWidget(PredictionPanel);
+  connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowPredictionStatus);
   resize(754, 627 + MenuHeight());
 
   LoadSettings();
@@ -144,6 +149,11 @@ void TForm1::BuildList() {
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
 
 void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(CurrentFolder))); }
+
+void TForm1::ShowPredictionStatus() {
+  const auto failures = static_cast<long long>(Candidates.PredictedFailures());
+  PredictionPanel->setText(Candidates.Empty() ? QString() : Wide(FormatCounts(u"失敗の見込み: %d個", {failures})));
+}
 
 void TForm1::LoadSettings() {
   LoadedSettings loaded = vask::LoadSettings(Files, CurrentWindowSettings());
