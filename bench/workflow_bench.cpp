@@ -5,6 +5,10 @@
 // BM_ScanRows / BM_BareEnumerateAndTransform: a folder of 100,000 files and a
 //   table of 10 rules, against reading the folder and transforming each name.
 //   The counter peak_rss_MB is the process's peak resident memory afterwards.
+// BM_ComposeNames: what the scan spends composing names (NFC) before the
+//   rules see them, over the same 100,000 names (0: as they are, composed
+//   already like most names) and over 100,000 Japanese names written
+//   decomposed (1), to set beside BM_ScanRows.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "workflow/batch_rename.h"
 #include "workflow/scan.h"
@@ -102,6 +107,28 @@ void BM_BareEnumerateAndTransform(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+std::vector<std::u16string> NamesToCompose(bool decomposed) {
+  std::vector<std::u16string> names;
+  if (!decomposed) {
+    const auto listing = files::ListFolder(ScannedFolder().Path());
+    for (const auto& entry : *listing) names.push_back(codepage::ToWide(entry.Name));
+    return names;
+  }
+  for (const auto& number : NumberedNames("%06d", bench::kScanned)) {
+    names.push_back(u"か\u3099っこう_" + codepage::ToWide(number) + u"_ひ\u309Aよこ.jpg");
+  }
+  return names;
+}
+
+void BM_ComposeNames(benchmark::State& state) {
+  const std::vector<std::u16string> names = NamesToCompose(state.range(0) == 1);
+  for (auto _ : state) {
+    for (const auto& name : names) benchmark::DoNotOptimize(ComposedText(name));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+}
+BENCHMARK(BM_ComposeNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace vask

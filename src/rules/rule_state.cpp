@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
 
 #include "platform/codepage.h"
@@ -72,6 +73,18 @@ std::u32string Replace(const std::u32string& text, const boost::u32regex& rule, 
 }
 
 }  // namespace
+
+std::u16string ComposedText(std::u16string text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return text;
+  const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));  // read in place
+  // Most names are composed already; the quick check reads them once.
+  if (nfc->spanQuickCheckYes(source, status) == source.length() || U_FAILURE(status)) return text;
+  const icu::UnicodeString composed = nfc->normalize(source, status);
+  if (U_FAILURE(status)) return text;
+  return std::u16string(composed.getBuffer(), static_cast<std::size_t>(composed.length()));
+}
 
 std::u16string StripLineFeeds(std::u16string_view text) {
   std::u16string stripped;
@@ -168,6 +181,7 @@ std::string RuleState::TransformName(const std::string& name) const {
   std::u16string original = codepage::ToWide(name);
   // A name the code page cannot hold would come back as other bytes.
   if (codepage::ToAnsi(original) != name) return name;
+  original = ComposedText(std::move(original));
   std::u32string current;
   try {
     current = ToCodePoints(original);

@@ -60,9 +60,11 @@ class RuleState {
   // engine rejects are left out.
   void CompileRules();
 
-  // The name after every compiled rule, in the code page of file names. A
-  // name the code page cannot hold (it would not convert back to the same
-  // bytes) is returned as it is, so it is never renamed by accident.
+  // The name after every compiled rule, in the code page of file names. The
+  // rules see the name in composed form; a name they leave as it was is
+  // returned byte for byte, one they change is written from the composed
+  // text. A name the code page cannot hold (it would not convert back to the
+  // same bytes) is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
 
  private:
@@ -73,6 +75,10 @@ class RuleState {
   std::vector<RuleRow> rows_;
   std::shared_ptr<const Compiled> compiled_;  // never changed once built, so copies share it
 };
+
+// `text` in Unicode's composed form (NFC), so that a name written decomposed,
+// as some systems write names, matches rules typed in the usual composed form.
+std::u16string ComposedText(std::u16string text);
 
 // `text` without any line feed (U+000A); every other unit stays.
 std::u16string StripLineFeeds(std::u16string_view text);

@@ -3,10 +3,12 @@
 #include <QBrush>
 #include <QColor>
 
+#include <optional>
 #include <system_error>
 
 #include "platform/codepage.h"
 #include "platform/qt/qt_text.h"
+#include "workflow/prediction.h"
 
 namespace vask {
 namespace {
@@ -49,13 +51,15 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (index.column() != NewNameColumn) return {};
       return row.Checked ? Qt::Checked : Qt::Unchecked;
-    case Qt::ToolTipRole:
-      if (index.column() != ResultColumn || row.Result == RowResult::None) return {};
-      return ResultTip(row);
+    case Qt::ToolTipRole: {
+      if (index.column() == ResultColumn && row.Result != RowResult::None) return ResultTip(row);
+      std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
+      return tip.empty() ? QVariant() : QVariant(Wide(tip));
+    }
     case Qt::BackgroundRole:
-      return Brush(RowColorsOf(row).Background);
+      return Brush(Background(static_cast<std::size_t>(index.row())));
     case Qt::ForegroundRole:
-      return Brush(RowColorsOf(row).Text);
+      return Brush(ReadableTextOn(Background(static_cast<std::size_t>(index.row()))));
     default:
       return {};
   }
@@ -95,10 +99,50 @@ bool CandidateModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void CandidateModel::RowsAboutToBeReset() { beginResetModel(); }
 
-void CandidateModel::RowsReset() { endResetModel(); }
+void CandidateModel::RowsReset() {
+  endResetModel();
+  shown_failures_.clear();  // the view draws every row afresh
+  SchedulePredictionRefresh();
+}
 
 void CandidateModel::RowsChanged(std::size_t first, std::size_t last) {
   Q_EMIT dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
+  SchedulePredictionRefresh();
+}
+
+Rgb CandidateModel::Background(std::size_t i) const { return RowBackground(list_.Row(i).Status, list_.Predicted(i)); }
+
+// A change of one row can change the prediction of any other row; the
+// predictions are looked at once the change is handled.
+void CandidateModel::SchedulePredictionRefresh() {
+  if (refresh_scheduled_) return;
+  refresh_scheduled_ = true;
+  QMetaObject::invokeMethod(this, &CandidateModel::RefreshPredictions, Qt::QueuedConnection);
+}
+
+// Tells the view of each run of rows whose predicted failure changed, and
+// only of those: a row being edited in place keeps what is typed.
+void CandidateModel::RefreshPredictions() {
+  refresh_scheduled_ = false;
+  const std::size_t count = list_.Size();
+  const bool shown = shown_failures_.size() == count;
+  shown_failures_.resize(count);
+  std::optional<std::size_t> run;
+  for (std::size_t i = 0; i <= count; ++i) {
+    bool changed = false;
+    if (i < count) {
+      const bool fails = IsPredictedFailure(list_.Predicted(i));
+      changed = shown && fails != shown_failures_[i];
+      shown_failures_[i] = fails;
+    }
+    if (changed && !run) run = i;
+    if (!changed && run) {
+      Q_EMIT dataChanged(index(static_cast<int>(*run), 0), index(static_cast<int>(i - 1), ColumnCount - 1),
+                       {Qt::BackgroundRole, Qt::ToolTipRole});
+      run.reset();
+    }
+  }
+  Q_EMIT PredictionsChanged();
 }
 
 }  // namespace vask

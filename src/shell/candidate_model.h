@@ -1,9 +1,12 @@
 #pragma once
 // The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
-// the check box on the first column, the row colours by the row's state, and
-// the whole result with its reason as the tooltip of the "結果" cell.
+// the check box on the first column, the row colours by the row's state and
+// its predicted failure, the whole result with its reason as the tooltip of
+// the "結果" cell, and the predicted failure as the tooltip of the others.
 
 #include <QAbstractTableModel>
+
+#include <vector>
 
 #include "workflow/candidate_list.h"
 
@@ -30,8 +33,20 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   void RowsReset() override;
   void RowsChanged(std::size_t first, std::size_t last) override;
 
+ Q_SIGNALS:
+  // The predictions may have changed: sent once the event that changed the
+  // rows is handled, so a batch of many changes is followed once.
+  void PredictionsChanged();
+
  private:
+  // The background of row i: its status, or a warning when predicted to fail.
+  Rgb Background(std::size_t i) const;
+  void SchedulePredictionRefresh();
+  void RefreshPredictions();
+
   CandidateList& list_;
+  bool refresh_scheduled_ = false;
+  std::vector<bool> shown_failures_;  // by row: predicted to fail, as the view was last told
 };
 
 }  // namespace vask

@@ -20,6 +20,7 @@
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
 #include "shell/application.h"
+#include "platform/text_format.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "table_editor/qt/add_table.h"
@@ -50,6 +51,10 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent)
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(StatusPanel, 1);
+  PredictionPanel = new QLabel(this);
+  PredictionPanel->setObjectName("PredictionPanel");
+  statusBar()->addPermanentWidget(PredictionPanel);
+  connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowPredictionStatus);
   // The designed size, wider where the font needs more room for the menu.
   resize(std::max(754, menuBar()->sizeHint().width()), 627 + MenuHeight());
 
@@ -135,6 +140,12 @@ int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
 void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(renamer_.CurrentFolder()))); }
 
 void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
+
+void TForm1::ShowPredictionStatus() {
+  const CandidateList& rows = renamer_.Candidates();
+  const auto failures = static_cast<long long>(rows.PredictedFailures());
+  PredictionPanel->setText(rows.Empty() ? QString() : Wide(FormatCounts(u"失敗の見込み: %d個", {failures})));
+}
 
 WindowSettings TForm1::CurrentWindowSettings() const {
   WindowSettings s;

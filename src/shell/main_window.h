@@ -45,6 +45,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   // Components.
   CandidateView* ListView1 = nullptr;
   QLabel* StatusPanel = nullptr;
+  QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
   QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr,
           *E1 = nullptr, *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
   QMenu *F1 = nullptr, *S2 = nullptr;
@@ -84,6 +85,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
 
   void ScanFolder(bool pick_folder);
   void ShowFolderStatus();
+  void ShowPredictionStatus();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

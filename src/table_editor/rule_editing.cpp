@@ -42,14 +42,16 @@ bool ConfirmRemoveRule(Interaction& ui) {
 }
 
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample) {
+  const std::u16string composed = ComposedText(sample);
+  std::u16string result = composed;
   for (const auto& [before, after] : rules.RuleTexts()) {
     try {
-      sample = ApplyRuleTexts(sample, before, after);
+      result = ApplyRuleTexts(result, before, after);
     } catch (const std::runtime_error&) {
       // The rule is skipped; the next one works on the name as it was.
     }
   }
-  return sample;
+  return result == composed ? sample : result;  // as the scan, which leaves such a name as it is
 }
 
 }  // namespace vask

@@ -28,8 +28,9 @@ void ReportAddRefusal(AddRefusal refusal, Interaction& ui);
 bool ConfirmRemoveRule(Interaction& ui);
 
 // `sample` after every rule of the table in order, each compiled afresh from
-// its texts. A rule the engine rejects or cannot complete leaves the name as
-// the rules before it made it.
+// its texts, on its composed form as a scan does: a sample no rule changes
+// comes back as typed. A rule the engine rejects or cannot complete leaves the
+// name as the rules before it made it.
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample);
 
 }  // namespace vask

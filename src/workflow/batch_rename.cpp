@@ -14,8 +14,6 @@ struct Counts {
   int Failed = 0;
 };
 
-bool ShouldRename(const CandidateRow& row) { return row.Checked && row.Status != RowStatus::Completed; }
-
 // Why the rename of `oldName` to `newName` in `folder` failed, by the tests a
 // person would make: the file is gone, the name is taken, or anything else.
 RowResult FailureResult(const files::FolderHandle& folder, const std::string& oldName, const std::string& newName) {
@@ -79,6 +77,7 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
   const bool logged = log.Record(row.OldName, row.NewName);
   const bool takenBack = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
   if (!takenBack) {
+    list.NoteRenamed(row.OldName, row.NewName);
     list.Update(i, MarkSucceeded);
     ++counts.Succeeded;
   }

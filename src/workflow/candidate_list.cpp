@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "workflow/prediction.h"
+
 namespace vask {
 
 std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices) {
@@ -24,12 +26,18 @@ std::u16string_view ResultText(RowResult result) {
   return u"";
 }
 
+bool ShouldRename(const CandidateRow& row) { return row.Checked && row.Status != RowStatus::Completed; }
+
+namespace {
+
 // "/" leaves the folder, a line break splits a log line, and the system reads
 // a name only up to a NUL.
-constexpr std::string_view kUnsafeBytes("/\r\n\0", 4);
+bool IsUnsafeByte(char c) { return c == '/' || c == '\r' || c == '\n' || c == '\0'; }
+
+}  // namespace
 
 bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(kUnsafeBytes) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && std::none_of(name.begin(), name.end(), IsUnsafeByte);
 }
 
 Rgb StatusColor(RowStatus status) {
@@ -73,33 +81,43 @@ RowColors RowColorsOf(const CandidateRow& row) {
   return {background, ReadableTextOn(background)};
 }
 
-void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows) {
+CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()) {}
+
+CandidateList::~CandidateList() = default;
+
+void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
+                            std::optional<std::vector<files::FolderEntry>> listing) {
   if (observer_) observer_->RowsAboutToBeReset();
   listed_folder_ = std::move(listed_folder);
   folder_ = std::move(folder);
   rows_ = std::move(rows);
+  prediction_->SetListing(std::move(listing));
   if (observer_) observer_->RowsReset();
 }
 
-void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows) {
+void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows,
+                            std::optional<std::vector<files::FolderEntry>> listing) {
   files::FolderHandle folder = files::FolderHandle::Open(listed_folder);
-  Replace(std::move(listed_folder), std::move(folder), std::move(rows));
+  Replace(std::move(listed_folder), std::move(folder), std::move(rows), std::move(listing));
 }
 
 void CandidateList::Clear() {
   if (observer_) observer_->RowsAboutToBeReset();
   rows_.clear();
+  prediction_->AllRowsChanged();
   if (observer_) observer_->RowsReset();
 }
 
 void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&)>& change) {
   change(rows_[i]);
+  prediction_->RowChanged(i);
   if (observer_) observer_->RowsChanged(i, i);
 }
 
 void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change) {
   if (rows_.empty()) return;
   for (auto& row : rows_) change(row);
+  prediction_->AllRowsChanged();
   if (observer_) observer_->RowsChanged(0, rows_.size() - 1);
 }
 
@@ -116,6 +134,7 @@ std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&
     ++kept;
   }
   rows_.resize(kept);
+  prediction_->AllRowsChanged();
   if (observer_) observer_->RowsReset();
   return count;
 }
@@ -126,5 +145,19 @@ std::optional<std::string> FolderOfRows(const CandidateList& list) {
   if (files::IdentityOf(list.ListedFolder()) == identity) return list.ListedFolder();
   return files::CurrentPath(list.Folder());
 }
+
+const RowPrediction& CandidateList::Predicted(std::size_t i) const {
+  prediction_->CatchUp(rows_);
+  return prediction_->Row(i);
+}
+
+std::size_t CandidateList::PredictedFailures() const {
+  prediction_->CatchUp(rows_);
+  return prediction_->FailureCount();
+}
+
+void CandidateList::NoteRenamed(std::string_view from, std::string_view to) { prediction_->FileRenamed(from, to); }
+
+void CandidateList::NoteRemoved(std::string_view name) { prediction_->FileRemoved(name); }
 
 }  // namespace vask

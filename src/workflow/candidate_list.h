@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "platform/files.h"
 
 namespace vask {
+
+class BatchPrediction;
+struct RowPrediction;
 
 // What became of a row. The numbers are kept as they are, with 3 unused, so a
 // status reads the same wherever it is written down.
@@ -45,6 +49,9 @@ struct CandidateRow {
   bool Checked = true;
   int RenameError = 0;  // errno of the last failed rename; 0 when the system gave no reason
 };
+
+// True for a row the next batch takes: checked and not yet completed.
+bool ShouldRename(const CandidateRow& row);
 
 // True for a bare name that stays inside its folder and fits on a line of the
 // rename log: not empty, "." or "..", and without "/", line feed, carriage
@@ -90,6 +97,9 @@ class CandidateListObserver {
 
 class CandidateList {
  public:
+  CandidateList();
+  ~CandidateList();
+
   const std::string& ListedFolder() const { return listed_folder_; }
   // The listed folder, held open since the rows were listed.
   const files::FolderHandle& Folder() const { return folder_; }
@@ -99,10 +109,14 @@ class CandidateList {
   const std::vector<CandidateRow>& Rows() const { return rows_; }
 
   // Replaces every row and the listed folder at once; `folder` is the
-  // listed folder, opened when the rows were listed.
-  void Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows);
+  // listed folder, opened when the rows were listed. `listing`, the entries
+  // of the folder as the scan or the undo read them, is what the predictions
+  // are made from; without it nothing is predicted.
+  void Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
+               std::optional<std::vector<files::FolderEntry>> listing = std::nullopt);
   // Replace with the listed folder opened now.
-  void Replace(std::string listed_folder, std::vector<CandidateRow> rows);
+  void Replace(std::string listed_folder, std::vector<CandidateRow> rows,
+               std::optional<std::vector<files::FolderEntry>> listing = std::nullopt);
   // Removes every row; the listed folder stays.
   void Clear();
   // Changes the fields of row i through `change`.
@@ -113,6 +127,15 @@ class CandidateList {
   // of the others. Returns how many went.
   std::size_t RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove);
 
+  // What the next batch is predicted to do to row i (workflow/prediction.h).
+  const RowPrediction& Predicted(std::size_t i) const;
+  // How many rows the next batch is predicted to fail on.
+  std::size_t PredictedFailures() const;
+  // The program itself renamed the file `from` of the listed folder to `to`.
+  void NoteRenamed(std::string_view from, std::string_view to);
+  // The program itself removed the file `name` from the listed folder.
+  void NoteRemoved(std::string_view name);
+
   void SetObserver(CandidateListObserver* observer) { observer_ = observer; }
 
  private:
@@ -120,6 +143,9 @@ class CandidateList {
   files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;
   CandidateListObserver* observer_ = nullptr;
+  // Told of every change and worked out when read: a cache, so reading it
+  // changes nothing a reader sees.
+  std::unique_ptr<BatchPrediction> prediction_;
 };
 
 // The path that names the folder of the rows now: the listed folder while it

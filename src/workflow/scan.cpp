@@ -73,11 +73,12 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
     std::string newName = rules.TransformName(entry.Name);
     if (newName != entry.Name) {
       if (IsLeftOut(scanned.Folder, entry.Name, leftOut)) continue;
-      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(entry.Name)});
+      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = entry.Name});
     } else if (!codepage::RoundTrips(entry.Name)) {
       ++scanned.Unrepresentable;  // the rules leave such a name alone
     }
   }
+  scanned.Listing = std::move(*entries);
   return scanned;
 }
 
@@ -101,7 +102,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
   auto scanned = ScanRows(folder, rules, own_files);
   if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
   const std::size_t matched = scanned->Rows.size();
-  list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows));
+  list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
   ReportScan(matched, scanned->Unrepresentable, ui);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
 #include "workflow/candidate_list.h"
@@ -29,6 +30,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
 // The rows for the files of one folder.
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
+  std::vector<files::FolderEntry> Listing;  // every entry the folder listed
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
   files::FolderHandle Folder;      // the folder the rows belong to, held open
 };

@@ -49,6 +49,7 @@ bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
 void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
   if (!ConfirmTrash(paths, ui)) return;
   std::vector<std::string> moved = ui.MoveToTrash(paths);
+  for (const std::string& path : moved) list.NoteRemoved(files::ExtractFileName(path));
   if (moved.size() != paths.size()) {
     ui.MessageBox(Owner::MainWindow, u"ごみ箱に移動できなかったファイルがあります。", u"エラー", Buttons::Ok,
                   Icon::Error);

@@ -49,7 +49,7 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
   for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
     rows.push_back(ReverseRow(folder, it->first, it->second));
   }
-  list.Replace(batch->Folder, std::move(folder), std::move(rows));
+  list.Replace(batch->Folder, std::move(folder), std::move(rows), files::ListFolder(batch->Folder));
 }
 
 }  // namespace vask

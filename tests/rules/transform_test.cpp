@@ -75,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         // as UTF-16: the rule is skipped like any engine error.
         TransformCase{"format makes a lone surrogate", {{u"a", u"\\x{D800}"}, {u"b", u"c"}}, 2, "ab", "ac"},
         TransformCase{"format beyond Unicode", {{u"a", u"\\x{110000}"}}, 1, "a", "a"},
-        TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"}));
+        TransformCase{"invalid UTF-8 left alone", {{u"a", u"b"}}, 1, "a\xff.txt", "a\xff.txt"},
+        // Names written decomposed (か and the combining voiced mark U+3099, as
+        // some systems write が) are matched in composed form.
+        TransformCase{"decomposed name matches", {{u"が", u"ga"}}, 1, "か\u3099っこう.txt", "gaっこう.txt"},
+        TransformCase{"decomposed Latin name matches", {{u"é", u"e"}}, 1, "cafe\u0301.txt", "cafe.txt"},
+        TransformCase{"decomposed name no rule changes keeps its bytes", {{u"q", u"z"}}, 1, "か\u3099.txt",
+                      "か\u3099.txt"},
+        TransformCase{"changed name is written composed", {{u"\\.txt$", u".md"}}, 1, "か\u3099.txt", "が.md"}));
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -288,6 +289,57 @@ class MainWindowTest : public QObject {
     QCOMPARE(background(0), QColor(204, 255, 238));
     QCOMPARE(background(1), QColor(255, 102, 102));
     QCOMPARE(background(2), QColor(255, 255, 255));
+  }
+
+  // The background of a row as drawn, with no row selected.
+  QColor DrawnBackground(int row) {
+    form_->ListView1->clearSelection();
+    form_->ListView1->setCurrentIndex({});
+    QImage image = form_->ListView1->viewport()->grab().toImage();
+    QRect cell = form_->ListView1->visualRect(Model()->index(row, 2));
+    return image.pixelColor(cell.right() - 3, cell.center().y());
+  }
+  QString Tip(int row) const { return Model()->index(row, 1).data(Qt::ToolTipRole).toString(); }
+  QString PredictionStatus() const { return form_->PredictionPanel->text(); }
+
+  void predictedFailuresAreMarkedAndFollowEachChange() {
+    for (auto name : {"a1.txt", "a2.txt", "b2.txt", "a3.txt"}) data_->CreateFile(name);
+    Start();
+    Scan(3);  // a1 -> b1, a2 -> b2 (taken by the file b2.txt), a3 -> b3
+    const QColor white(255, 255, 255), warning(255, 214, 102);
+    QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 1個"));
+    QCOMPARE(DrawnBackground(0), white);
+    QCOMPARE(DrawnBackground(1), warning);
+    QCOMPARE(Tip(0), QString());
+    QCOMPARE(Tip(1), QStringLiteral("予想される結果: ファイル名重複"));
+
+    ClickRow(2);
+    QTest::keyClick(List(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "b1.txt");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 2個"));
+    QCOMPARE(DrawnBackground(2), warning);
+    QCOMPARE(Tip(2), QStringLiteral("予想される結果: ファイル名重複\n重なる行: 1行目 a1.txt → b1.txt"));
+
+    ClickRow(0);
+    QSignalSpy changed(Model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(List(), Qt::Key_Space);  // a1 stays, so b1.txt is free for a3
+    QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 1個"));
+    QVERIFY(std::any_of(changed.begin(), changed.end(), [](const QList<QVariant>& signal) {
+      return signal[0].toModelIndex().row() <= 2 && signal[1].toModelIndex().row() >= 2;
+    }));  // the view is told to draw row 2 again
+    QCOMPARE(DrawnBackground(2), white);
+    QCOMPARE(Tip(2), QString());
+    QCOMPARE(DrawnBackground(1), warning);
+
+    ExpectRename(1, 1);
+    QTest::keyClick(List(), Qt::Key_F3);
+    QCOMPARE(Cell(1, 2), QStringLiteral("ファイル名重複"));
+    QCOMPARE(Cell(2, 2), QStringLiteral("成功"));
+    QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 0個"));
   }
 
   void closingWritesTheSettingsAndNothingElse() {

@@ -168,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TestRunCase{"case-sensitive", {{u"JPG", u"jpg"}}, u"a.Jpg", u"a.Jpg"},
                       TestRunCase{"characters outside any code page", {{u"a", u"b"}}, u"é😀a", u"é😀b"},
                       TestRunCase{"a lone surrogate skips every rule", {{u"a", u"b"}}, WithLoneSurrogate(),
-                                  WithLoneSurrogate()}));
+                                  WithLoneSurrogate()},
+                      TestRunCase{"decomposed sample matches", {{u"が", u"ga"}}, u"か\u3099.txt", u"ga.txt"},
+                      TestRunCase{"decomposed sample no rule changes comes back as typed",
+                                  {{u"q", u"z"}},
+                                  u"か\u3099.txt",
+                                  u"か\u3099.txt"}));
 
 }  // namespace
 }  // namespace vask

@@ -1,7 +1,7 @@
 // Random batches on real folders. Whatever the rules, the unticked rows and
 // the edited names, a batch never loses or replaces a file, its rows and its
-// log tell exactly what it did, an undo brings every name back, and a second
-// undo makes the same batch again.
+// log tell exactly what it did, each row ends as it was predicted to, an undo
+// brings every name back, and a second undo makes the same batch again.
 //
 // Each case comes from one seed: the first case from VASK_PROPERTY_SEED (a
 // fixed one by default), each next one from the seed after. The count is
@@ -22,6 +22,7 @@
 #include "support/folder_snapshot.h"
 #include "platform/codepage.h"
 #include "support/rule_rows.h"
+#include "workflow/prediction.h"
 #include "workflow/scan.h"
 #include "workflow/workflow_fixture.h"
 
@@ -221,13 +222,17 @@ class RandomBatches : public WorkflowTest {
       ADD_FAILURE() << "the scan could not read the folder";
       return false;
     }
-    generate.EditRows(scanned->Rows, files, folders);
-    std::string description = Describe(files, folders, ruleRows, scanned->Rows);
-    if (const auto gone = generate.VanishingFile(scanned->Rows)) {
+    std::vector<CandidateRow> edited = scanned->Rows;
+    generate.EditRows(edited, files, folders);
+    std::string description = Describe(files, folders, ruleRows, edited);
+    std::vector<files::FolderEntry> listing = std::move(scanned->Listing);
+    if (const auto gone = generate.VanishingFile(edited)) {
       std::filesystem::remove(folder_ / *gone);
       description += "\ndeleted before the rename: " + Printable(*gone);
+      listing = *files::ListFolder(folder_.Path());  // what a new scan would list
     }
-    CheckCase(scanned->Rows);
+    ListAndEdit(scanned->Rows, edited, listing);
+    CheckCase(edited);
     if (!HasFailure()) return true;
     ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=1\n" << description;
     return false;
@@ -243,11 +248,31 @@ class RandomBatches : public WorkflowTest {
     std::filesystem::remove(LogPath());
   }
 
+  // Lists the scanned rows, then makes the user's edits one row at a time,
+  // so the predictions follow each edit; they must end as a fresh
+  // prediction of the edited rows would be.
+  void ListAndEdit(const std::vector<CandidateRow>& scanned, const std::vector<CandidateRow>& edited,
+                   const std::vector<files::FolderEntry>& listing) {
+    list_.Replace(folder_.Path(), scanned, listing);
+    list_.PredictedFailures();
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+      list_.Update(i, [&](CandidateRow& row) { row = edited[i]; });
+      list_.PredictedFailures();
+    }
+    CandidateList fresh;
+    fresh.Replace(folder_.Path(), edited, listing);
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+      EXPECT_TRUE(list_.Predicted(i) == fresh.Predicted(i)) << "row " << i << " followed its edits astray";
+    }
+  }
+
   void CheckCase(const std::vector<CandidateRow>& rows) {
     const FolderSnapshot original = Snapshot(folder_);
     const Expected expected = ExpectedBatch(rows, original);
-    ListRows(rows);
+    std::vector<RowPrediction> predicted;
+    for (std::size_t i = 0; i < rows.size(); ++i) predicted.push_back(list_.Predicted(i));
     RenameAsTheUserWould(expected.Succeeded, expected.Failed);
+    ExpectPredicted(predicted, rows);
     const FolderSnapshot renamed = Snapshot(folder_);
     // Contents unique to each file: a file replaced or lost is a content gone.
     EXPECT_EQ(Contents(renamed), Contents(original)) << "a file was lost or replaced";
@@ -264,6 +289,16 @@ class RandomBatches : public WorkflowTest {
     EXPECT_EQ(Snapshot(folder_), original) << "the undo left names changed";
     UndoAndRename(expected.Renames.size());
     EXPECT_EQ(Snapshot(folder_), renamed) << "the undo of the undo made another batch";
+  }
+
+  // Each row of the batch ended as predicted; the others were predicted None.
+  void ExpectPredicted(const std::vector<RowPrediction>& predicted, const std::vector<CandidateRow>& before) {
+    for (std::size_t i = 0; i < predicted.size(); ++i) {
+      const RowResult result = ShouldRename(before[i]) ? list_.Row(i).Result : RowResult::None;
+      EXPECT_EQ(Utf8(ResultText(predicted[i].Result)), Utf8(ResultText(result)))
+          << "row " << i << ": " << Printable(before[i].OldName) << " -> " << Printable(before[i].NewName)
+          << (predicted[i].Result == RowResult::Success ? " predicted to succeed" : "");
+    }
   }
 
   void RenameAsTheUserWould(int succeeded, int failed) {

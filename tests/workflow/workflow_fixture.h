@@ -25,8 +25,10 @@ class WorkflowTest : public ::testing::Test {
  protected:
   void TearDown() override { files::ClearFaults(); }
 
-  // Lists `rows` in the test's folder, as a scan would.
-  void ListRows(std::vector<CandidateRow> rows) { list_.Replace(folder_.Path(), std::move(rows)); }
+  // Lists `rows` in the test's folder with the folder's entries, as a scan would.
+  void ListRows(std::vector<CandidateRow> rows) {
+    list_.Replace(folder_.Path(), std::move(rows), files::ListFolder(folder_.Path()));
+  }
 
   std::string LogPath() const { return exe_ / "vasklog.vbk"; }
   std::string Log() const { return exe_.Read("vasklog.vbk"); }

@@ -1,0 +1,60 @@
+#pragma once
+// File names numbered by a table: each distinct name gets a small number, so
+// that what is known about a name can live in plain arrays.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vask {
+
+class NameTable {
+ public:
+  // The number of `name`, adding it when new. Numbers count up from 0 in the
+  // order names were first added.
+  std::uint32_t Intern(std::string_view name);
+  // Numbers the names nameOf(0) .. nameOf(count - 1), in that order, as
+  // Intern would, and hands each number to take(i, number). Faster on many
+  // names: the index is read ahead of the names being numbered.
+  template <class NameOf, class Take>
+  void InternEach(std::size_t count, NameOf nameOf, Take take);
+  // How many names the table holds.
+  std::size_t Size() const { return hashes_.size(); }
+  // Makes room for `count` names in all without growing the index again.
+  void Reserve(std::size_t count);
+  // Forgets every name; the memory stays for the next names.
+  void Clear();
+
+ private:
+  // A slot of the open-addressed index: the name's number + 1 (0: empty) and
+  // the upper half of its hash, so most mismatches never read the name.
+  struct Slot {
+    std::uint32_t IdPlusOne = 0;
+    std::uint32_t HashHigh = 0;
+  };
+  static constexpr std::size_t kLookAhead = 8;
+  // The hash of `name`, whose slot is then fetched from memory meanwhile.
+  std::uint64_t Expect(std::string_view name) const;
+  std::uint32_t InternHashed(std::string_view name, std::uint64_t hash);
+  std::string_view Name(std::uint32_t id) const;
+  void Rehash(std::size_t slotCount);
+
+  std::vector<char> bytes_;                // every name, one after the other
+  std::vector<std::size_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
+  std::vector<std::uint64_t> hashes_;      // by number
+  std::vector<Slot> slots_;                // a power of two of them, at most half in use
+};
+
+template <class NameOf, class Take>
+void NameTable::InternEach(std::size_t count, NameOf nameOf, Take take) {
+  std::uint64_t ahead[kLookAhead];
+  for (std::size_t i = 0; i < count && i < kLookAhead; ++i) ahead[i] = Expect(nameOf(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t hash = ahead[i % kLookAhead];
+    if (i + kLookAhead < count) ahead[i % kLookAhead] = Expect(nameOf(i + kLookAhead));
+    take(i, InternHashed(nameOf(i), hash));
+  }
+}
+
+}  // namespace vask

@@ -1,0 +1,311 @@
+#include "workflow/prediction.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/codepage.h"
+
+namespace vask {
+namespace {
+
+constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+// More changed rows than this are worked out in one pass over every row.
+constexpr std::size_t kFewRows = 256;
+// Following one changed row may read this many references before a pass over
+// every row is the cheaper way.
+constexpr std::size_t kReferenceBudget = 1 << 16;
+
+// The longest name the file systems of Linux take, in bytes.
+constexpr std::size_t kLongestName = NAME_MAX;
+
+bool MayGiveName(const CandidateRow& row) {
+  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && row.NewName.size() <= kLongestName;
+}
+
+std::u16string RowText(const CandidateRow& row, std::size_t i) {
+  return codepage::ToWide(std::to_string(i + 1)) + u"行目 " + codepage::ToWide(row.OldName) + u" → " +
+         codepage::ToWide(row.NewName);
+}
+
+}  // namespace
+
+bool IsPredictedFailure(const RowPrediction& prediction) {
+  return prediction.Result != RowResult::None && prediction.Result != RowResult::Success;
+}
+
+Rgb RowBackground(RowStatus status, const RowPrediction& prediction) {
+  if (status == RowStatus::Pending && IsPredictedFailure(prediction)) return {255, 214, 102};
+  return StatusColor(status);
+}
+
+std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
+  const RowPrediction& prediction = list.Predicted(i);
+  if (!IsPredictedFailure(prediction)) return {};
+  std::u16string tip = u"予想される結果: " + std::u16string(ResultText(prediction.Result));
+  if (prediction.ClashRow != kNoRow) tip += u"\n重なる行: " + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
+  return tip;
+}
+
+// Counts the references read while one changed row is followed.
+class BatchPrediction::Budget {
+ public:
+  void Spend() { ++spent_; }
+  bool Exhausted() const { return spent_ > kReferenceBudget; }
+
+ private:
+  std::size_t spent_ = 0;
+};
+
+void BatchPrediction::SetListing(std::optional<std::vector<files::FolderEntry>> listing) {
+  names_.Clear();
+  holds_.clear();
+  owner_.clear();
+  keys_.clear();
+  hasListing_ = listing.has_value();
+  unreadListing_ = std::move(listing);
+  AllRowsChanged();
+}
+
+void BatchPrediction::FileRenamed(std::string_view from, std::string_view to) {
+  if (!hasListing_) return;
+  ReadListing(0);
+  const std::uint32_t source = names_.Intern(from);
+  const std::uint32_t target = names_.Intern(to);
+  GrowNameArrays();
+  holds_[source] = Entry::None;
+  holds_[target] = Entry::File;
+  AllRowsChanged();
+}
+
+void BatchPrediction::FileRemoved(std::string_view name) {
+  if (!hasListing_) return;
+  ReadListing(0);
+  const std::uint32_t id = names_.Intern(name);
+  GrowNameArrays();
+  holds_[id] = Entry::None;
+  AllRowsChanged();
+}
+
+void BatchPrediction::AllRowsChanged() {
+  allChanged_ = true;
+  changedRows_.clear();
+}
+
+void BatchPrediction::RowChanged(std::size_t i) {
+  if (allChanged_) return;
+  changedRows_.push_back(i);
+  if (changedRows_.size() > kFewRows) AllRowsChanged();
+}
+
+void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
+  if (!allChanged_ && changedRows_.empty()) return;
+  if (!hasListing_) {
+    predictions_.assign(rows.size(), RowPrediction{});
+    failures_ = 0;
+  } else if (allChanged_) {
+    WorkOutAll(rows);
+  } else {
+    std::sort(changedRows_.begin(), changedRows_.end());
+    changedRows_.erase(std::unique(changedRows_.begin(), changedRows_.end()), changedRows_.end());
+    for (std::size_t i : changedRows_) {
+      if (!FollowRow(rows, static_cast<std::uint32_t>(i))) {
+        WorkOutAll(rows);
+        break;
+      }
+    }
+  }
+  allChanged_ = false;
+  changedRows_.clear();
+}
+
+// Takes in the listing handed to SetListing, once, with room for the names
+// of `rowCount` rows besides.
+void BatchPrediction::ReadListing(std::size_t rowCount) {
+  if (!unreadListing_) return;
+  const std::vector<files::FolderEntry>& listing = *unreadListing_;
+  names_.Reserve(listing.size() + rowCount);
+  holds_.reserve(listing.size() + rowCount);
+  names_.InternEach(
+      listing.size(), [&](std::size_t i) -> std::string_view { return listing[i].Name; },
+      [&](std::size_t i, std::uint32_t id) {
+        GrowNameArrays();
+        holds_[id] = listing[i].IsFolder ? Entry::Folder : Entry::File;
+      });
+  unreadListing_.reset();
+}
+
+BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
+  return {names_.Intern(row.OldName), names_.Intern(row.NewName), ShouldRename(row), MayGiveName(row)};
+}
+
+void BatchPrediction::GrowNameArrays() {
+  if (holds_.size() >= names_.Size()) return;
+  holds_.resize(names_.Size(), Entry::None);
+  owner_.resize(names_.Size(), kNone);
+}
+
+// The batch's own tests, in its order, on the names as `stateOf` finds them
+// just before `row`.
+template <class StateOfName>
+RowPrediction BatchPrediction::Predict(std::uint32_t row, StateOfName stateOf) const {
+  const RowKey& key = keys_[row];
+  if (!key.InBatch) return {};
+  if (stateOf(key.Old).Holds != Entry::File) return {.Result = RowResult::SourceMissing};
+  const NameState target = stateOf(key.New);
+  if (target.Holds == Entry::File) {
+    std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
+    return {.Result = RowResult::NameTaken, .ClashRow = clash == kNone || clash == row ? kNoRow : clash};
+  }
+  if (target.Holds == Entry::Folder || !key.Movable) return {.Result = RowResult::NameInvalid};
+  return {.Result = RowResult::Success};
+}
+
+void BatchPrediction::SetPrediction(std::uint32_t row, const RowPrediction& prediction) {
+  failures_ -= IsPredictedFailure(predictions_[row]) ? 1 : 0;
+  predictions_[row] = prediction;
+  failures_ += IsPredictedFailure(prediction) ? 1 : 0;
+}
+
+// One pass over every row, in list order, moving names as the batch would.
+void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
+  const std::size_t count = rows.size();
+  ReadListing(count);
+  keys_.resize(count);
+  // Names by turns: the old and then the new name of each row.
+  names_.InternEach(
+      count * 2,
+      [&](std::size_t i) -> std::string_view { return i % 2 == 0 ? rows[i / 2].OldName : rows[i / 2].NewName; },
+      [&](std::size_t i, std::uint32_t id) { (i % 2 == 0 ? keys_[i / 2].Old : keys_[i / 2].New) = id; });
+  for (std::size_t i = 0; i < count; ++i) {
+    keys_[i].InBatch = ShouldRename(rows[i]);
+    keys_[i].Movable = MayGiveName(rows[i]);
+  }
+  GrowNameArrays();
+  owner_.assign(names_.Size(), kNone);
+  for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
+
+  std::vector<Entry>& holds = passHolds_;
+  std::vector<std::uint32_t>& movedInBy = passMovedInBy_;
+  holds.assign(holds_.begin(), holds_.end());
+  movedInBy.assign(names_.Size(), kNone);
+  predictions_.assign(count, RowPrediction{});
+  failures_ = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const RowPrediction prediction = Predict(i, [&](std::uint32_t name) { return NameState{holds[name], movedInBy[name]}; });
+    SetPrediction(i, prediction);
+    if (prediction.Result != RowResult::Success) continue;
+    holds[keys_[i].Old] = Entry::None;
+    movedInBy[keys_[i].Old] = kNone;
+    holds[keys_[i].New] = Entry::File;
+    movedInBy[keys_[i].New] = i;
+  }
+  IndexReferences();
+}
+
+// Lists the rows of each name, in list order, by counting first.
+void BatchPrediction::IndexReferences() {
+  referenceStart_.assign(names_.Size() + 1, 0);
+  for (const RowKey& key : keys_) {
+    ++referenceStart_[key.Old + 1];
+    if (key.New != key.Old) ++referenceStart_[key.New + 1];
+  }
+  for (std::size_t name = 0; name < names_.Size(); ++name) referenceStart_[name + 1] += referenceStart_[name];
+  referenceRows_.resize(referenceStart_.back());
+  std::vector<std::uint32_t>& next = passMovedInBy_;  // where each name's next row goes
+  next.assign(referenceStart_.begin(), referenceStart_.end() - 1);
+  for (std::uint32_t row = 0; row < keys_.size(); ++row) {
+    referenceRows_[next[keys_[row].Old]++] = row;
+    if (keys_[row].New != keys_[row].Old) referenceRows_[next[keys_[row].New]++] = row;
+  }
+  laterReferences_.clear();
+}
+
+void BatchPrediction::AddReference(std::uint32_t name, std::uint32_t row) { laterReferences_[name].push_back(row); }
+
+// Calls `visit` with each row that refers to `name` now, in no set order.
+template <class Visit>
+void BatchPrediction::ForEachReference(std::uint32_t name, Budget& budget, Visit visit) const {
+  auto offer = [&](std::uint32_t row) {
+    budget.Spend();
+    if (keys_[row].Old == name || keys_[row].New == name) visit(row);
+  };
+  if (name + 1 < referenceStart_.size()) {
+    for (std::uint32_t i = referenceStart_[name]; i < referenceStart_[name + 1]; ++i) offer(referenceRows_[i]);
+  }
+  if (auto later = laterReferences_.find(name); later != laterReferences_.end()) {
+    for (std::uint32_t row : later->second) offer(row);
+  }
+}
+
+// What `name` holds just before `row`: what the last earlier row that moves a
+// file from or to it leaves there, else what the folder holds.
+BatchPrediction::NameState BatchPrediction::StateBefore(std::uint32_t name, std::uint32_t row, Budget& budget) const {
+  std::uint32_t last = kNone;
+  ForEachReference(name, budget, [&](std::uint32_t other) {
+    if (other < row && (last == kNone || other > last) && predictions_[other].Result == RowResult::Success) {
+      last = other;
+    }
+  });
+  if (last == kNone) return {holds_[name], kNone};
+  return keys_[last].New == name ? NameState{Entry::File, last} : NameState{Entry::None, kNone};
+}
+
+// Finds the first row whose old name is `name` again; true when it moved.
+bool BatchPrediction::RefreshOwner(std::uint32_t name, Budget& budget) {
+  std::uint32_t first = kNone;
+  ForEachReference(name, budget, [&](std::uint32_t row) {
+    if (keys_[row].Old == name && row < first) first = row;
+  });
+  const bool moved = owner_[name] != first;
+  owner_[name] = first;
+  return moved;
+}
+
+void BatchPrediction::QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue,
+                                    Budget& budget) const {
+  ForEachReference(name, budget, [&](std::uint32_t row) {
+    if (row >= first) queue.insert(row);
+  });
+}
+
+// Follows a change of row k through the rows it can affect: the later rows
+// sharing a name with a row whose move changed, in list order. False when
+// that grows past the budget; the predictions are then half followed.
+bool BatchPrediction::FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k) {
+  const RowKey before = keys_[k];
+  const RowKey after = KeyOf(rows[k]);
+  if (after == before) return true;
+  keys_[k] = after;
+  GrowNameArrays();
+  if (after.Old != before.Old && after.Old != before.New) AddReference(after.Old, k);
+  if (after.New != before.Old && after.New != before.New && after.New != after.Old) AddReference(after.New, k);
+
+  Budget budget;
+  std::set<std::uint32_t> queue{k};
+  if (after.Old != before.Old) {
+    // Rows clashing with the file of an old name name its first row.
+    for (std::uint32_t name : {before.Old, after.Old}) {
+      if (RefreshOwner(name, budget)) QueueRowsFrom(name, 0, queue, budget);
+    }
+  }
+  while (!queue.empty() && !budget.Exhausted()) {
+    const std::uint32_t row = *queue.begin();
+    queue.erase(queue.begin());
+    const bool moved = predictions_[row].Result == RowResult::Success;
+    SetPrediction(row, Predict(row, [&](std::uint32_t name) { return StateBefore(name, row, budget); }));
+    const bool moves = predictions_[row].Result == RowResult::Success;
+    if (row != k && moved == moves) continue;
+    const RowKey& was = row == k ? before : keys_[row];
+    if (moved) {
+      QueueRowsFrom(was.Old, row + 1, queue, budget);
+      QueueRowsFrom(was.New, row + 1, queue, budget);
+    }
+    if (moves) {
+      QueueRowsFrom(keys_[row].Old, row + 1, queue, budget);
+      QueueRowsFrom(keys_[row].New, row + 1, queue, budget);
+    }
+  }
+  return !budget.Exhausted();
+}
+
+}  // namespace vask

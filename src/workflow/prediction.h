@@ -1,0 +1,128 @@
+#pragma once
+// What the next batch would do to each candidate row, worked out without
+// touching the disk: from the rows in list order and the entries of the
+// listed folder as the scan or the undo listed them, changed since only by
+// the program's own renames and deletions. The tests are the batch's own, in
+// its order: the file of the old name must be there, no file may hold the new
+// name (one left in place, or one an earlier row moved there), and the new
+// name must be a name the batch gives and not a folder's. A prediction is
+// never a result: files changed by others after the listing show up only when
+// the batch runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files.h"
+#include "workflow/candidate_list.h"
+#include "workflow/name_table.h"
+
+namespace vask {
+
+inline constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+struct RowPrediction {
+  // None: the row is not part of the next batch; else Success or the result
+  // its failure would write.
+  RowResult Result = RowResult::None;
+  // With NameTaken: the row whose file holds the new name, one moved there by
+  // an earlier row or the row of that file itself; kNoRow when no row lists it.
+  std::size_t ClashRow = kNoRow;
+  friend bool operator==(const RowPrediction&, const RowPrediction&) = default;
+};
+
+// True for a row the next batch is predicted to fail on.
+bool IsPredictedFailure(const RowPrediction& prediction);
+
+// The background of a pending row predicted to fail: amber, apart from the
+// status colours; every other row keeps the colour of its status.
+Rgb RowBackground(RowStatus status, const RowPrediction& prediction);
+
+// The tooltip of row i: the predicted result and, for a clash with another
+// row, that row. Empty when the row is not predicted to fail.
+std::u16string PredictionTip(const CandidateList& list, std::size_t i);
+
+// The predictions of one candidate list. It is told what changed and works
+// the predictions out when they are next read: a change of the rows or of the
+// folder in one pass over every row, a change of a single row by following
+// only the rows that share a name with it, as far as those stay few.
+class BatchPrediction {
+ public:
+  // Starts over from a new listing of the listed folder; without one, every
+  // row is predicted None.
+  void SetListing(std::optional<std::vector<files::FolderEntry>> listing);
+  // The program renamed the file `from` to `to` in the listed folder.
+  void FileRenamed(std::string_view from, std::string_view to);
+  // The program removed the file `name` from the listed folder.
+  void FileRemoved(std::string_view name);
+  // The rows were replaced, removed or changed all at once.
+  void AllRowsChanged();
+  // The names, check box or status of row i changed.
+  void RowChanged(std::size_t i);
+
+  // Brings the predictions up to date with `rows`, the list's rows as they
+  // stand after the changes told.
+  void CatchUp(const std::vector<CandidateRow>& rows);
+  // Valid after CatchUp.
+  const RowPrediction& Row(std::size_t i) const { return predictions_[i]; }
+  std::size_t FailureCount() const { return failures_; }
+
+ private:
+  enum class Entry : std::uint8_t { None, File, Folder };  // what the folder holds under a name
+  // A row as the predictions last saw it: its names by number, and whether
+  // the batch takes it and may give its new name at all.
+  struct RowKey {
+    std::uint32_t Old = 0, New = 0;
+    bool InBatch = false, Movable = false;
+    friend bool operator==(const RowKey&, const RowKey&) = default;
+  };
+  // A name just before some row: what it holds, and the row that moved a file
+  // there, if one did.
+  struct NameState {
+    Entry Holds;
+    std::uint32_t MovedInBy;
+  };
+  class Budget;
+
+  void ReadListing(std::size_t rowCount);
+  RowKey KeyOf(const CandidateRow& row);
+  void GrowNameArrays();
+  void WorkOutAll(const std::vector<CandidateRow>& rows);
+  bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
+  template <class StateOfName>
+  RowPrediction Predict(std::uint32_t row, StateOfName stateOf) const;
+  void SetPrediction(std::uint32_t row, const RowPrediction& prediction);
+  void IndexReferences();
+  void AddReference(std::uint32_t name, std::uint32_t row);
+  template <class Visit>
+  void ForEachReference(std::uint32_t name, Budget& budget, Visit visit) const;
+  NameState StateBefore(std::uint32_t name, std::uint32_t row, Budget& budget) const;
+  bool RefreshOwner(std::uint32_t name, Budget& budget);
+  void QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue, Budget& budget) const;
+
+  NameTable names_;
+  std::optional<std::vector<files::FolderEntry>> unreadListing_;  // taken in at the next use
+  bool hasListing_ = false;
+  std::vector<Entry> holds_;          // by name: what the folder holds before the batch
+  std::vector<std::uint32_t> owner_;  // by name: the first row whose old name it is
+  std::vector<RowKey> keys_;          // by row
+  std::vector<RowPrediction> predictions_;
+  std::size_t failures_ = 0;
+  // The rows that refer to each name, as old or new name: from the last full
+  // pass in referenceStart_/referenceRows_, later ones in laterReferences_.
+  // A row may stay listed under a name it no longer has; readers check.
+  std::vector<std::uint32_t> referenceStart_, referenceRows_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> laterReferences_;
+  bool allChanged_ = true;
+  std::vector<std::size_t> changedRows_;
+  // Room a pass over every row works in, kept for the next pass.
+  std::vector<Entry> passHolds_;
+  std::vector<std::uint32_t> passMovedInBy_;
+};
+
+}  // namespace vask

@@ -1,0 +1,211 @@
+#include "workflow/prediction.h"
+
+#include <gtest/gtest.h>
+
+#include "support/folder_snapshot.h"
+#include "support/rule_rows.h"
+#include "workflow/scan.h"
+#include "workflow/list_operations.h"
+#include "workflow/shell_menu.h"
+#include "workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+CandidateRow Unticked(std::string newName, std::string oldName) {
+  CandidateRow row = Row(std::move(newName), std::move(oldName));
+  row.Checked = false;
+  return row;
+}
+
+CandidateRow Completed(std::string name) {
+  return CandidateRow{.NewName = name, .OldName = name, .Result = RowResult::Success, .Status = RowStatus::Completed};
+}
+
+const RowPrediction kSkipped{};
+const RowPrediction kFine{.Result = RowResult::Success};
+const RowPrediction kSourceMissing{.Result = RowResult::SourceMissing};
+const RowPrediction kInvalid{.Result = RowResult::NameInvalid};
+RowPrediction Taken(std::size_t clashRow = kNoRow) { return {.Result = RowResult::NameTaken, .ClashRow = clashRow}; }
+
+// A folder holding `files` and `folders`, the rows listed from it, then each
+// of `edits` typed in place (row, new name); the predictions expected then.
+struct PredictionCase {
+  const char* label;
+  Names files, folders;
+  std::vector<CandidateRow> rows;
+  std::vector<std::pair<std::size_t, std::string>> edits;
+  std::vector<RowPrediction> expected;
+};
+
+void PrintTo(const PredictionCase& c, std::ostream* out) { *out << c.label; }
+
+class Prediction : public WorkflowTest {
+ protected:
+  std::vector<RowPrediction> Predictions() const {
+    std::vector<RowPrediction> predictions;
+    for (std::size_t i = 0; i < list_.Size(); ++i) predictions.push_back(list_.Predicted(i));
+    return predictions;
+  }
+
+  // Renames as the user would and checks that each row of the batch ends
+  // with the result predicted for it.
+  void RenameAndCompare(const std::vector<RowPrediction>& predicted) {
+    int succeeded = 0, failed = 0;
+    for (const RowPrediction& p : predicted) {
+      succeeded += p.Result == RowResult::Success ? 1 : 0;
+      failed += IsPredictedFailure(p) ? 1 : 0;
+    }
+    const std::vector<CandidateRow> before = list_.Rows();
+    Rename(succeeded, failed);
+    for (std::size_t i = 0; i < predicted.size(); ++i) {
+      const RowResult expected = predicted[i].Result == RowResult::None ? before[i].Result : predicted[i].Result;
+      EXPECT_EQ(list_.Row(i).Result, expected) << "row " << i << " " << Printable(before[i].OldName);
+    }
+  }
+};
+
+class PredictionCases : public Prediction, public ::testing::WithParamInterface<PredictionCase> {};
+
+TEST_P(PredictionCases, PredictWhatTheBatchThenDoes) {
+  const PredictionCase& c = GetParam();
+  for (const auto& name : c.folders) folder_.CreateDir(name);
+  for (const auto& name : c.files) folder_.CreateFile(name, name);
+  ListRows(c.rows);
+  Predictions();  // the edits then follow from predictions already made
+  for (const auto& [row, name] : c.edits) {
+    list_.Update(row, [&](CandidateRow& r) { r.NewName = name; });
+    Predictions();
+  }
+  EXPECT_EQ(Predictions(), c.expected);
+  EXPECT_EQ(list_.PredictedFailures(), static_cast<std::size_t>(std::count_if(
+                                            c.expected.begin(), c.expected.end(), IsPredictedFailure)));
+  RenameAndCompare(c.expected);
+}
+
+const std::string kTooLong(256, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PredictionCases,
+    ::testing::Values(
+        PredictionCase{"DuplicatesAmongRows", {"a", "c", "e"}, {}, {Row("x", "a"), Row("x", "c"), Row("x", "e")}, {},
+                       {kFine, Taken(0), Taken(0)}},
+        PredictionCase{"NameHeldByAnUntouchedFile", {"a", "x"}, {}, {Row("x", "a")}, {}, {Taken()}},
+        PredictionCase{"ChainInWorkingOrder", {"a", "b"}, {}, {Row("c", "b"), Row("b", "a")}, {}, {kFine, kFine}},
+        PredictionCase{"ChainInTheOtherOrder", {"a", "b"}, {}, {Row("b", "a"), Row("c", "b")}, {}, {Taken(1), kFine}},
+        PredictionCase{"Swap", {"a", "b"}, {}, {Row("b", "a"), Row("a", "b")}, {}, {Taken(1), Taken(0)}},
+        PredictionCase{"UntickedRowKeepsItsName", {"a", "b"}, {}, {Unticked("c", "b"), Row("b", "a")}, {},
+                       {kSkipped, Taken(0)}},
+        PredictionCase{"UntickedRowLeavesTheNameFree", {"a", "c"}, {}, {Unticked("x", "a"), Row("x", "c")}, {},
+                       {kSkipped, kFine}},
+        PredictionCase{"EditMakesAClash", {"a", "c"}, {}, {Row("x", "a"), Row("y", "c")}, {{1, "x"}},
+                       {kFine, Taken(0)}},
+        PredictionCase{"EditClearsAClash", {"a", "c", "e"}, {}, {Row("x", "a"), Row("x", "c"), Row("x", "e")},
+                       {{0, "z"}}, {kFine, kFine, Taken(1)}},
+        PredictionCase{"EditTurnsAChainIntoASwap", {"a", "b"}, {}, {Row("b", "a"), Row("c", "b")}, {{1, "a"}},
+                       {Taken(1), Taken(0)}},
+        PredictionCase{"EditOntoAnUntouchedFileAndBack", {"a", "b", "f"}, {}, {Row("x", "a"), Row("y", "b")},
+                       {{0, "f"}, {1, "x"}, {0, "x"}}, {kFine, Taken(0)}},
+        PredictionCase{"CompletedRowHoldsItsName", {"b", "c"}, {}, {Completed("b"), Row("b", "c")}, {},
+                       {kSkipped, Taken(0)}},
+        PredictionCase{"InvalidNames",
+                       {"a", "b", "c", "d", "e", "f"},
+                       {"sub"},
+                       {Row("", "a"), Row(".", "b"), Row("..", "c"), Row("sub/x", "d"), Row("l\nf", "e"),
+                        Row(kTooLong, "f")},
+                       {},
+                       {kInvalid, kInvalid, kInvalid, kInvalid, kInvalid, kInvalid}},
+        PredictionCase{"FolderOfTheNewName", {"a"}, {"d"}, {Row("d", "a")}, {}, {kInvalid}},
+        PredictionCase{"SourceGone", {}, {}, {Row("x", "gone")}, {}, {kSourceMissing}},
+        PredictionCase{"SourceMovedAwayByAnEarlierRow", {"a"}, {}, {Row("b", "a"), Row("c", "a")}, {},
+                       {kFine, kSourceMissing}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Prediction, NothingIsPredictedWithoutAListing) {
+  folder_.CreateFile("x");
+  list_.Replace(folder_.Path(), {Row("x", "a")});
+  EXPECT_EQ(list_.Predicted(0), kSkipped);
+  EXPECT_EQ(list_.PredictedFailures(), 0u);
+}
+
+TEST_F(Prediction, FollowsTheRenamesOfABatch) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("b");
+  ListRows({Row("b", "a"), Row("c", "b")});
+  Rename(1, 1);
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kSkipped, kSkipped}));
+  FlipChecks(list_, {0});  // b is free now
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine, kSkipped}));
+  RenameAndCompare({kFine, kSkipped});
+}
+
+TEST_F(Prediction, FollowsTheFilesMovedToTheTrash) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("x");
+  ListRows({Row("x", "a"), Unticked("y", "x")});
+  EXPECT_EQ(list_.Predicted(0), Taken(1));
+  ui_.SetTrash([](const std::vector<std::string>& paths) {
+    for (const auto& path : paths) ::remove(path.c_str());
+    return paths;
+  });
+  ui_.ExpectMessageBox(u"このファイルをごみ箱に移動しますか？\nx", u"ファイルの削除", Buttons::YesNo, Icon::Warning,
+                       Answer::Yes);
+  InvokeShellMenu(list_, {1}, ShellMenuMode::Delete, ui_);
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Predicted(0), kFine);
+}
+
+TEST_F(Prediction, TheUndoListingIsPredictedToo) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  ListRows({Row("b", "a"), Row("d", "c")});
+  Rename(2, 0);
+  ::unlink((folder_ / "b").c_str());
+  folder_.CreateFile("c");  // the name d goes back to is taken again
+  Undo();
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{Taken(), kSourceMissing}));
+  RenameAndCompare(Predictions());
+}
+
+// Both forms of one name look the same; the rules treat them as one.
+TEST_F(Prediction, AFolderHoldingBothFormsOfANameGivesOneClash) {
+  const std::string composed = "が.txt", decomposed = "か\u3099.txt";
+  folder_.CreateFile(composed, "composed");
+  folder_.CreateFile(decomposed, "decomposed");
+  folder_.CreateFile("か.txt", "other");
+  RuleState rules;
+  SetRuleRows(rules, {{u"が", u"ガ"}});
+  auto scanned = ScanRows(folder_.Path(), rules);
+  ASSERT_TRUE(scanned);
+  ASSERT_EQ(scanned->Rows.size(), 2u);
+  EXPECT_EQ(scanned->Rows[0].OldName, decomposed);  // listed in byte order: か before が
+  EXPECT_EQ(scanned->Rows[1].OldName, composed);
+  list_.Replace(folder_.Path(), std::move(scanned->Rows), std::move(scanned->Listing));
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine, Taken(0)}));
+  RenameAndCompare(Predictions());
+  EXPECT_EQ(Snapshot(folder_), (FolderSnapshot{{"ガ.txt", "decomposed"}, {composed, "composed"}, {"か.txt", "other"}}));
+}
+
+TEST_F(Prediction, TheTipNamesThePredictedResultAndTheClashingRow) {
+  for (const char* name : {"a", "b", "c"}) folder_.CreateFile(name);
+  ListRows({Row("x", "a"), Row("x", "b"), Row("", "c")});
+  EXPECT_EQ(PredictionTip(list_, 0), u"");
+  EXPECT_EQ(PredictionTip(list_, 1), u"予想される結果: ファイル名重複\n重なる行: 1行目 a → x");
+  EXPECT_EQ(PredictionTip(list_, 2), u"予想される結果: ファイル名不正");
+}
+
+TEST(RowBackground, WarnsOnPendingRowsOnlyAndApartFromTheStatusColours) {
+  const RowPrediction fails = Taken();
+  const Rgb warning = RowBackground(RowStatus::Pending, fails);
+  for (RowStatus status : {RowStatus::Pending, RowStatus::Completed, RowStatus::Failed}) {
+    EXPECT_NE(warning, StatusColor(status));
+    EXPECT_EQ(RowBackground(status, kFine), StatusColor(status));
+  }
+  EXPECT_EQ(RowBackground(RowStatus::Failed, fails), StatusColor(RowStatus::Failed));
+  EXPECT_EQ(RowBackground(RowStatus::Missing, kSourceMissing), StatusColor(RowStatus::Missing));
+}
+
+}  // namespace
+}  // namespace vask::testing
