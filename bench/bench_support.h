@@ -70,10 +70,11 @@ inline const RuleState& TenRules() {
   static RuleState rules;
   if (rules.RuleCount() > 0) return rules;
   const std::pair<const char16_t*, const char16_t*> rows[] = {
-      {u"\\.JPG$", u".jpg"},      {u"\\.jpeg$", u".jpg"},       {u"^IMG_", u"photo_"},
-      {u"^DSC(\\d+)", u"dsc_$1"}, {u"\\s+", u"_"},              {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
-      {u"（", u"("},             {u"）", u")"},               {u"　", u" "},
-      {u"__+", u"_"},
+      {u"\\.JPG$", u".jpg"}, {u"\\.jpeg$", u".jpg"},
+      {u"^IMG_", u"photo_"}, {u"^DSC(\\d+)", u"dsc_$1"},
+      {u"\\s+", u"_"},       {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
+      {u"（", u"("},         {u"）", u")"},
+      {u"　", u" "},         {u"__+", u"_"},
   };
   for (const auto& [before, after] : rows) {
     rules.AppendRule(before, after);

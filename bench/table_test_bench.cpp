@@ -15,8 +15,9 @@ namespace {
 // 128 valid rules of the kinds people write: anchors, groups, classes,
 // case-insensitive and Japanese patterns; each differs from the others.
 RuleState FullTable() {
-  const char16_t* patterns[] = {u"\\.JPG$",     u"^IMG_(\\d+)", u"(\\d{4})-(\\d{2})-(\\d{2})", u"(?i)draft",
-                                u"[ _]+",        u"写真_(\\w+)", u"\\s+\\(\\d+\\)",              u"_old\\b"};
+  const char16_t* patterns[] = {u"\\.JPG$",        u"^IMG_(\\d+)", u"(\\d{4})-(\\d{2})-(\\d{2})",
+                                u"(?i)draft",      u"[ _]+",       u"写真_(\\w+)",
+                                u"\\s+\\(\\d+\\)", u"_old\\b"};
   const char16_t* formats[] = {u".jpg", u"photo_$1", u"$1$2$3", u"final", u"_", u"photo_$1", u"", u""};
   RuleState rules;
   for (int i = 0; rules.RuleCount() < RuleState::kMaxEditorRows; ++i) {

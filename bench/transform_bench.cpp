@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,22 +24,18 @@ namespace {
 constexpr int kNames = 100'000;
 
 const std::vector<std::pair<std::u16string, std::u16string>> kRules = {
-    {u"\\.JPG$", u".jpg"},
-    {u"\\.jpeg$", u".jpg"},
-    {u"_old", u""},
-    {u"^IMG_", u"photo_"},
-    {u" ", u"_"},
-    {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
-    {u"写真", u"photo"},
-    {u"(?i)draft", u"final"},
-    {u"__+", u"_"},
-    {u"\\.TXT$", u".txt"},
+    {u"\\.JPG$", u".jpg"}, {u"\\.jpeg$", u".jpg"},
+    {u"_old", u""},        {u"^IMG_", u"photo_"},
+    {u" ", u"_"},          {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
+    {u"写真", u"photo"},   {u"(?i)draft", u"final"},
+    {u"__+", u"_"},        {u"\\.TXT$", u".txt"},
 };
 
 // Names of the kinds a photo or document folder holds, some untouched by the rules.
 std::vector<std::string> GeneratedNames() {
-  const char* patterns[] = {"IMG_%05d.JPG",     "report 2023-04-%02d_old.TXT", "写真_%05d.jpeg",
-                            "Draft notes %d.md", "scan__%06d.pdf",             "song %04d.mp3"};
+  const char* patterns[] = {"IMG_%05d.JPG",   "report 2023-04-%02d_old.TXT",
+                            "写真_%05d.jpeg", "Draft notes %d.md",
+                            "scan__%06d.pdf", "song %04d.mp3"};
   std::vector<std::string> names;
   names.reserve(kNames);
   char buffer[128];

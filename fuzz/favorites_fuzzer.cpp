@@ -9,7 +9,8 @@
 #include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const std::string& favorite : vask::ParseFavorites(std::string_view(reinterpret_cast<const char*>(data), size))) {
+  for (const std::string& favorite :
+       vask::ParseFavorites(std::string_view(reinterpret_cast<const char*>(data), size))) {
     vask::fuzz::Require(favorite.find('\n') == std::string::npos, "a favourite holds no line feed");
   }
   return 0;

@@ -12,8 +12,8 @@ ProgramFiles FilesBesideProgram(const std::string& folder) {
 }
 
 std::vector<std::string> OwnFilePaths(const ProgramFiles& program, const std::string& table_file_path) {
-  return {program.Settings, program.DefaultTable, program.Favorites, program.RenameLog, program.Executable,
-          table_file_path};
+  return {program.Settings,  program.DefaultTable, program.Favorites,
+          program.RenameLog, program.Executable,   table_file_path};
 }
 
 }  // namespace vask

@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
-#include <array>
 #include <limits.h>
+#include <array>
 #include <utility>
 #include <vector>
 

@@ -17,7 +17,8 @@ constexpr std::u16string_view kUnreadableQuestion =
     u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
 constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
 constexpr std::u16string_view kPartlyReadQuestion =
-    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか？";
+    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか"
+    u"？";
 constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
 constexpr std::u16string_view kNotATableError = u"テーブルファイルの形式ではないため、読み込みませんでした。\n";
 constexpr std::u16string_view kRowsLeftOut =

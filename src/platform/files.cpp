@@ -99,15 +99,15 @@ std::optional<std::vector<FolderEntry>> ListFolderAt(int dirFd, const std::strin
 // folder, or AT_FDCWD for paths.
 bool FolderHasExactEntry(int dirFd, const std::string& folder, const std::string& name) {
   auto entries = ListFolderAt(dirFd, folder);
-  return entries && std::any_of(entries->begin(), entries->end(),
-                                [&](const FolderEntry& e) { return e.Name == name; });
+  return entries && std::any_of(entries->begin(), entries->end(), [&](const FolderEntry& e) { return e.Name == name; });
 }
 
 // On a case-insensitive file system (a FAT stick) the target of a rename that
 // only changes letter case resolves to the source itself. Only then may the
 // plain rename run: the target name is then no entry of its own.
 bool IsSameFileUnderOtherCase(int dirFd, const std::string& from, const std::string& to) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (::fstatat(dirFd, from.c_str(), &a, 0) != 0 || ::fstatat(dirFd, to.c_str(), &b, 0) != 0) return false;
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
   if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
@@ -162,8 +162,7 @@ std::error_code LinkThenUnlink(int dirFd, const std::string& from, const std::st
 }
 
 // The rename of RenameNoReplace, without the test seam.
-std::error_code MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to,
-                                     std::string* stranded) {
+std::error_code MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
   if (RenameAt(dirFd, from, to, RENAME_NOREPLACE)) return {};
   int code = errno;
   if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dirFd, from, to);

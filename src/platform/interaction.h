@@ -35,8 +35,8 @@ class Interaction {
 
   // A modal message box; returns the button pressed (closing the box answers
   // Cancel, or No where there is no Cancel).
-  virtual Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption,
-                            Buttons buttons, Icon icon) = 0;
+  virtual Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
+                            Icon icon) = 0;
 
   // The simple message dialog: the program's title as caption and an OK button.
   virtual void ShowMessage(std::u16string_view text) = 0;

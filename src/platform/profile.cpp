@@ -77,8 +77,7 @@ struct Place {
   std::size_t section_end;  // one past the last line of the section
 };
 
-std::optional<Place> Find(const std::vector<std::string_view>& lines, std::string_view section,
-                          std::string_view key) {
+std::optional<Place> Find(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key) {
   std::optional<Place> place;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (auto name = SectionName(lines[i])) {
@@ -149,8 +148,7 @@ std::string WithString(std::string_view content, std::string_view section, std::
   return joined;
 }
 
-bool WriteString(const std::string& path, std::string_view section, std::string_view key,
-                 std::string_view value) {
+bool WriteString(const std::string& path, std::string_view section, std::string_view key, std::string_view value) {
   return WriteStrings(path, section, {{std::string(key), std::string(value)}}) == files::FileStatus::Done;
 }
 

@@ -46,8 +46,7 @@ std::string WithString(std::string_view content, std::string_view section, std::
 // are missing. A value never carries a line break into the file: it is cut at
 // its first CR or LF. False, with the file unchanged, when it is read-only,
 // cannot be read, or could not be written.
-bool WriteString(const std::string& path, std::string_view section, std::string_view key,
-                 std::string_view value);
+bool WriteString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 
 // WriteString of every key and value of `values`, in their order, with one
 // read and one write of the file. Done when written; otherwise the file is as

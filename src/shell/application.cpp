@@ -39,8 +39,6 @@ bool VaskApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void ShowException(const char* what) {
-  QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what));
-}
+void ShowException(const char* what) { QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what)); }
 
 }  // namespace vask

@@ -56,12 +56,9 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
       std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
       return tip.empty() ? QVariant() : QVariant(Wide(tip));
     }
-    case Qt::BackgroundRole:
-      return Brush(Background(static_cast<std::size_t>(index.row())));
-    case Qt::ForegroundRole:
-      return Brush(ReadableTextOn(Background(static_cast<std::size_t>(index.row()))));
-    default:
-      return {};
+    case Qt::BackgroundRole: return Brush(Background(static_cast<std::size_t>(index.row())));
+    case Qt::ForegroundRole: return Brush(ReadableTextOn(Background(static_cast<std::size_t>(index.row()))));
+    default: return {};
   }
 }
 
@@ -138,7 +135,7 @@ void CandidateModel::RefreshPredictions() {
     if (changed && !run) run = i;
     if (!changed && run) {
       Q_EMIT dataChanged(index(static_cast<int>(*run), 0), index(static_cast<int>(i - 1), ColumnCount - 1),
-                       {Qt::BackgroundRole, Qt::ToolTipRole});
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
       run.reset();
     }
   }

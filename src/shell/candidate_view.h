@@ -26,7 +26,7 @@ class CandidateView : public QTableView {
  public:
   using QTableView::QTableView;
 
-  std::function<bool(QKeyEvent*)> OnKeyDown;      // true: the key was used up
+  std::function<bool(QKeyEvent*)> OnKeyDown;  // true: the key was used up
   std::function<void(QKeyEvent*)> OnKeyUp;
   std::function<void(QMouseEvent*)> OnMouseDown;  // after the view's own handling
   std::function<void()> OnDblClick;               // after the view's own handling

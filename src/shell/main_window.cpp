@@ -2,14 +2,14 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
-#include "shell/application.h"
 #include "platform/text_format.h"
+#include "shell/application.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "table_editor/qt/add_table.h"
@@ -39,8 +39,7 @@ QString ShortcutTip(QString caption, const QKeySequence& shortcut) {
 
 }  // namespace
 
-TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent)
-    : QMainWindow(parent), renamer_(renamer), ui_(ui) {
+TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow(parent), renamer_(renamer), ui_(ui) {
   setObjectName("Form1");
   setWindowTitle(ProgramTitle());
   setWindowIcon(QIcon(QStringLiteral(":/vaskrenamer.svg")));
@@ -155,8 +154,8 @@ WindowSettings TForm1::CurrentWindowSettings() const {
   s.Column1Width = ListView1->columnWidth(CandidateModel::OldNameColumn);
   s.Column2Width = ListView1->columnWidth(CandidateModel::ResultColumn);
   s.WindowState = static_cast<int>(isMaximized()   ? ShowState::Maximized
-                                    : isMinimized() ? ShowState::Minimized
-                                                    : ShowState::Normal);
+                                   : isMinimized() ? ShowState::Minimized
+                                                   : ShowState::Normal);
   // A window dragged partly off the screens is stored where its title bar is
   // on one, so that the next start shows it whole.
   const QPoint corner = TitleBarOnScreen(frameGeometry(), TitleBarHeight());
@@ -265,12 +264,8 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
   std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return select_all_key;  // never the view's own select-all
   switch (event->key()) {
-    case Qt::Key_Control:
-      CtrlFlag = true;
-      return false;
-    case Qt::Key_Space:
-      FlipChecks(renamer_.Candidates(), selected);
-      return true;
+    case Qt::Key_Control: CtrlFlag = true; return false;
+    case Qt::Key_Space: FlipChecks(renamer_.Candidates(), selected); return true;
     case Qt::Key_Delete:
       if (ctrl) {
         RemoveRows(renamer_.Candidates(), selected);
@@ -287,8 +282,7 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
     case Qt::Key_F2:
       ListView1->edit(model_->index(static_cast<int>(selected.front()), CandidateModel::NewNameColumn));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -46,8 +46,8 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   CandidateView* ListView1 = nullptr;
   QLabel* StatusPanel = nullptr;
   QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
-  QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr,
-          *E1 = nullptr, *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
+  QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr, *E1 = nullptr,
+          *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
   QMenu *F1 = nullptr, *S2 = nullptr;
 
   // The dialogs, created with the window and shown modally from its menu.

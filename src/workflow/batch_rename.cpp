@@ -68,7 +68,8 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
   int error = 0;
   if (!MoveFile(folder, row, stranded, error)) {
     if (!stranded.empty()) return LeaveStranded(list, i, stranded, log, counts);
-    list.Update(i, [&](CandidateRow& r) { MarkFailed(r, FailureResult(folder, r.OldName, r.NewName));
+    list.Update(i, [&](CandidateRow& r) {
+      MarkFailed(r, FailureResult(folder, r.OldName, r.NewName));
       r.RenameError = error;
     });
     ++counts.Failed;

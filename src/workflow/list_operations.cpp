@@ -29,7 +29,8 @@ void RemoveCompletedRows(CandidateList& list) {
 
 void RemoveRows(CandidateList& list, const std::vector<std::size_t>& indices) {
   const auto doomed = DistinctRows(indices);
-  list.RemoveIf([&](const CandidateRow&, std::size_t i) { return std::binary_search(doomed.begin(), doomed.end(), i); });
+  list.RemoveIf(
+      [&](const CandidateRow&, std::size_t i) { return std::binary_search(doomed.begin(), doomed.end(), i); });
 }
 
 void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {

@@ -42,7 +42,8 @@ std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
   const RowPrediction& prediction = list.Predicted(i);
   if (!IsPredictedFailure(prediction)) return {};
   std::u16string tip = u"予想される結果: " + std::u16string(ResultText(prediction.Result));
-  if (prediction.ClashRow != kNoRow) tip += u"\n重なる行: " + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
+  if (prediction.ClashRow != kNoRow)
+    tip += u"\n重なる行: " + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
   return tip;
 }
 
@@ -191,7 +192,9 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   predictions_.assign(count, RowPrediction{});
   failures_ = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const RowPrediction prediction = Predict(i, [&](std::uint32_t name) { return NameState{holds[name], movedInBy[name]}; });
+    const RowPrediction prediction = Predict(i, [&](std::uint32_t name) {
+      return NameState{holds[name], movedInBy[name]};
+    });
     SetPrediction(i, prediction);
     if (prediction.Result != RowResult::Success) continue;
     holds[keys_[i].Old] = Entry::None;

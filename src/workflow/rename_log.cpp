@@ -5,7 +5,8 @@ namespace {
 
 constexpr std::u16string_view kReadOnlyQuestion =
     u"ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？";
-constexpr std::u16string_view kUnwritableQuestion = u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
+constexpr std::u16string_view kUnwritableQuestion =
+    u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
 
 // Asks whether the batch may run although it cannot be undone.
 bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
@@ -26,8 +27,7 @@ std::optional<files::ReplacingFile> StartLogFile(const std::string& path, const 
 
 }  // namespace
 
-std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listedFolder,
-                                        Interaction& ui) {
+std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listedFolder, Interaction& ui) {
   const bool readOnly = files::FileExists(path) && files::IsReadOnly(path);
   auto file = readOnly ? std::nullopt : StartLogFile(path, listedFolder);
   if (file) return BatchLog(std::move(*file));

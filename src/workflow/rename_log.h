@@ -25,8 +25,7 @@ class BatchLog {
   // FIFO, a device, or its folder takes no file), asks whether to rename
   // without it: nullopt when the user cancels, a log that records nothing
   // when they go on.
-  static std::optional<BatchLog> Begin(const std::string& logPath, const std::string& listedFolder,
-                                       Interaction& ui);
+  static std::optional<BatchLog> Begin(const std::string& logPath, const std::string& listedFolder, Interaction& ui);
 
   // Writes one rename, on the disk before it returns. The first replaces the
   // log atomically by line 1 and this rename. False when the log could not

@@ -21,7 +21,8 @@ bool RulesUsable(const RuleState& rules, Interaction& ui) {
     return false;
   }
   if (rules.RuleCount() == rules.ValidRuleCount()) return true;
-  const auto warning = FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount() - rules.ValidRuleCount()});
+  const auto warning =
+      FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount() - rules.ValidRuleCount()});
   return ui.MessageBox(Owner::MainWindow, warning, u"警告", Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
@@ -31,10 +32,10 @@ void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
                                  : FormatCounts(u"マッチするファイルが%d個ありました。", {count});
   ui.MessageBox(Owner::MainWindow, result, u"結果", Buttons::Ok, Icon::Information);
   if (unrepresentable == 0) return;
-  ui.MessageBox(Owner::MainWindow,
-                FormatCounts(u"文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。",
-                             {unrepresentable}),
-                u"警告", Buttons::Ok, Icon::Warning);
+  ui.MessageBox(
+      Owner::MainWindow,
+      FormatCounts(u"文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。", {unrepresentable}),
+      u"警告", Buttons::Ok, Icon::Warning);
 }
 
 // The files to leave out that could lie in `folder`: those on its device.
@@ -82,8 +83,8 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   return scanned;
 }
 
-std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder,
-                                            bool pick_folder, Interaction& ui) {
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,
+                                            Interaction& ui) {
   if (!RulesUsable(rules, ui)) return std::nullopt;
   std::string folder = current_folder;
   if (pick_folder) {

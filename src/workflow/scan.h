@@ -17,8 +17,8 @@ namespace vask {
 // wholly invalid rule table and asks about invalid rules; with `pick_folder`
 // the user then picks a file, whose folder is scanned. The folder made
 // absolute against the working folder, or nullopt when the scan stops here.
-std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder,
-                                            bool pick_folder, Interaction& ui);
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,
+                                            Interaction& ui);
 
 // The second step: makes `folder` the working folder and replaces the rows by
 // its files whose names the rules change, leaving out `own_files` (the
@@ -29,10 +29,10 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
 
 // The rows for the files of one folder.
 struct ScannedRows {
-  std::vector<CandidateRow> Rows;  // in listing order
+  std::vector<CandidateRow> Rows;           // in listing order
   std::vector<files::FolderEntry> Listing;  // every entry the folder listed
-  int Unrepresentable = 0;         // files left out: the code page cannot hold their names
-  files::FolderHandle Folder;      // the folder the rows belong to, held open
+  int Unrepresentable = 0;                  // files left out: the code page cannot hold their names
+  files::FolderHandle Folder;               // the folder the rows belong to, held open
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
 // rules change, leaving out the files `leaveOut` names (the same file under

@@ -39,10 +39,10 @@ SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& fol
 }
 
 bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
-  std::u16string text = paths.size() == 1
-                            ? u"このファイルをごみ箱に移動しますか？\n" + codepage::ToWide(files::ExtractFileName(paths[0]))
-                            : FormatCounts(u"これらの%d個のファイルをごみ箱に移動しますか？",
-                                           {static_cast<long long>(paths.size())});
+  std::u16string text =
+      paths.size() == 1
+          ? u"このファイルをごみ箱に移動しますか？\n" + codepage::ToWide(files::ExtractFileName(paths[0]))
+          : FormatCounts(u"これらの%d個のファイルをごみ箱に移動しますか？", {static_cast<long long>(paths.size())});
   return ui.MessageBox(Owner::MainWindow, text, u"ファイルの削除", Buttons::YesNo, Icon::Warning) == Answer::Yes;
 }
 
@@ -74,14 +74,9 @@ void RunAction(ShellAction action, CandidateList& list, const std::vector<std::s
         ReportNoApplication(u"フォルダを開くアプリケーションが見つかりませんでした。", ui);
       }
       break;
-    case ShellAction::CopyPath:
-      ui.CopyPaths(paths);
-      break;
-    case ShellAction::MoveToTrash:
-      MoveToTrash(list, paths, ui);
-      break;
-    case ShellAction::None:
-      break;
+    case ShellAction::CopyPath: ui.CopyPaths(paths); break;
+    case ShellAction::MoveToTrash: MoveToTrash(list, paths, ui); break;
+    case ShellAction::None: break;
   }
 }
 
@@ -103,15 +98,9 @@ void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& select
   }
   const std::vector<std::string>& paths = found.Offerable;
   switch (mode) {
-    case ShellMenuMode::Popup:
-      RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui);
-      break;
-    case ShellMenuMode::Default:
-      RunAction(ShellAction::Open, list, paths, ui);
-      break;
-    case ShellMenuMode::Delete:
-      RunAction(ShellAction::MoveToTrash, list, paths, ui);
-      break;
+    case ShellMenuMode::Popup: RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui); break;
+    case ShellMenuMode::Default: RunAction(ShellAction::Open, list, paths, ui); break;
+    case ShellMenuMode::Delete: RunAction(ShellAction::MoveToTrash, list, paths, ui); break;
   }
 }
 

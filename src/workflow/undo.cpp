@@ -22,8 +22,9 @@ CandidateRow ReverseRow(const files::FolderHandle& folder, const std::string& be
 
 void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui) {
   if (!files::FileExists(path)) return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
-  if (ui.MessageBox(Owner::MainWindow, u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
-                    u"確認", Buttons::OkCancel, Icon::Information) != Answer::Ok) {
+  if (ui.MessageBox(Owner::MainWindow,
+                    u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。", u"確認",
+                    Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return;
   }
   const files::FileRead read = files::ReadSmallFile(path, kMaxLogBytes);
@@ -38,8 +39,8 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
   }
   // Only an absolute folder surely names the folder of the batch. It is held
   // open from here, so the rows stay in the folder they were listed from.
-  files::FolderHandle folder = batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder)
-                                                                : files::FolderHandle();
+  files::FolderHandle folder =
+      batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder) : files::FolderHandle();
   if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
   files::SetWorkingFolder(batch->Folder);
   std::vector<CandidateRow> rows;

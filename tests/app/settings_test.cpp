@@ -6,9 +6,9 @@
 
 #include <utility>
 
+#include "app/table_file_flow.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "app/table_file_flow.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
@@ -134,7 +134,8 @@ TEST_F(SettingsTest, LongPathsAndPathsWithBlanksAtTheirEndsComeBackWhole) {
   const std::string blankFolder = exe.CreateDir(" photos ");
   exe.CreateDir(" photos");
 
-  for (const auto& [table_path, scan_dir] : {std::pair{table, folder}, std::pair{folder + "/../../mine.vsk ", blankFolder}}) {
+  for (const auto& [table_path, scan_dir] :
+       {std::pair{table, folder}, std::pair{folder + "/../../mine.vsk ", blankFolder}}) {
     SCOPED_TRACE(scan_dir);
     ASSERT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, table_path, scan_dir),
               files::FileStatus::Done);
@@ -206,17 +207,19 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoFileKeepsTheDefaultsAndIsLeftAlone) {
 // What could not be read is told once, at start; what could not be written, at close.
 TEST_F(SettingsTest, ReadsAndSavesThatFailAreTold) {
   testing::GTestInteraction ui;
-  for (files::FileStatus quiet : {files::FileStatus::Done, files::FileStatus::Missing}) ReportSettingsRead(ui, Ini(), quiet);
-  for (files::FileStatus quiet : {files::FileStatus::Done, files::FileStatus::NotRegular, files::FileStatus::TooLarge}) {
+  for (files::FileStatus quiet : {files::FileStatus::Done, files::FileStatus::Missing})
+    ReportSettingsRead(ui, Ini(), quiet);
+  for (files::FileStatus quiet :
+       {files::FileStatus::Done, files::FileStatus::NotRegular, files::FileStatus::TooLarge}) {
     ReportSettingsSaved(ui, Ini(), quiet);
   }
   const std::u16string path = codepage::ToWide(Ini());
   ui.ExpectMessageBox(u"設定ファイルを読み込めなかったため、\n設定は保存されません。\n" + path, u"エラー", Buttons::Ok,
                       Icon::Error, Answer::Ok, Owner::MainWindow)
-      .ExpectMessageBox(u"設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n" + path, u"エラー",
-                        Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow)
-      .ExpectMessageBox(u"設定ファイルを保存できませんでした。\n" + path, u"エラー", Buttons::Ok, Icon::Error, Answer::Ok,
-                        Owner::MainWindow);
+      .ExpectMessageBox(u"設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n" + path,
+                        u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow)
+      .ExpectMessageBox(u"設定ファイルを保存できませんでした。\n" + path, u"エラー", Buttons::Ok, Icon::Error,
+                        Answer::Ok, Owner::MainWindow);
   ReportSettingsRead(ui, Ini(), files::FileStatus::NotRegular);
   ReportSettingsSaved(ui, Ini(), files::FileStatus::ReadOnly);
   ReportSettingsSaved(ui, Ini(), files::FileStatus::Failed);
@@ -238,8 +241,8 @@ TEST_F(SettingsTest, ATableFileThatIsNoFileIsReportedAndNeverWrittenOver) {
     ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(node), u"エラー", Buttons::Ok,
                         Icon::Error, Answer::Ok);
     table.Load(rules, Owner::MainWindow);
-    ui.ExpectMessageBox(u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？", u"確認",
-                        Buttons::YesNo, Icon::Question, Answer::No);
+    ui.ExpectMessageBox(u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？",
+                        u"確認", Buttons::YesNo, Icon::Question, Answer::No);
     table.Save(rules, Owner::MainWindow);
   }
   EXPECT_TRUE(testing::IsFifoOrDevice(exe / "fifo.vsk"));

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/table_file_flow.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
-#include "app/table_file_flow.h"
 #include "rules/table_file.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
@@ -113,21 +113,31 @@ std::vector<TableCase> TableCases() {
       {"129 pairs", FileOf(NumberedRows(129)), NumberedRows(129), FileOf(NumberedRows(129))},
       {"CR LF kept", Utf16le(u"a\r\nb\r\n"), {{u"a\r\n", u"b\r\n"}}, Utf16le(u"a\r\nb\r\n")},
       {"BOM kept", Utf16le(u"\uFEFFa\nb\n"), {{u"\uFEFFa\n", u"b\n"}}, Utf16le(u"\uFEFFa\nb\n")},
-      {"Japanese and a surrogate pair", Utf16le(u"写真\n画像🙂\n"), {{u"写真\n", u"画像🙂\n"}},
+      {"Japanese and a surrogate pair",
+       Utf16le(u"写真\n画像🙂\n"),
+       {{u"写真\n", u"画像🙂\n"}},
        Utf16le(u"写真\n画像🙂\n")},
-      {"3000-unit line split", Utf16le(x2047 + x953 + u"\nafter\n"), {{x2047, x953 + u"\n"}, {u"after\n", u"\n"}},
+      {"3000-unit line split",
+       Utf16le(x2047 + x953 + u"\nafter\n"),
+       {{x2047, x953 + u"\n"}, {u"after\n", u"\n"}},
        Utf16le(x2047 + x953 + u"\nafter\n\n")},
-      {"2046 units and line feed in one piece", Utf16le(x2047.substr(1) + u"\nb\n"),
-       {{x2047.substr(1) + u"\n", u"b\n"}}, Utf16le(x2047.substr(1) + u"\nb\n")},
+      {"2046 units and line feed in one piece",
+       Utf16le(x2047.substr(1) + u"\nb\n"),
+       {{x2047.substr(1) + u"\n", u"b\n"}},
+       Utf16le(x2047.substr(1) + u"\nb\n")},
       {"2047 units, then the line feed alone", Utf16le(x2047 + u"\n"), {{x2047, u"\n"}}, Utf16le(x2047 + u"\n")},
       // The text is cut at the NUL, but keeps its line feed: the lines after
       // it stay in their places when the table is written back.
-      {"NUL inside a line", Utf16le(std::u16string(u"a\0b\nc\nd\ne\n", 10)), {{u"a\n", u"c\n"}, {u"d\n", u"e\n"}},
+      {"NUL inside a line",
+       Utf16le(std::u16string(u"a\0b\nc\nd\ne\n", 10)),
+       {{u"a\n", u"c\n"}, {u"d\n", u"e\n"}},
        Utf16le(u"a\nc\nd\ne\n")},
       // A piece of a long line cut at its NUL, written back without a line
       // feed, would join the next piece: every later line would shift.
-      {"NUL inside a piece of a long line", Utf16le(u"a" + std::u16string(1, u'\0') + x2047 + u"b\nc\n"),
-       {{u"a\n", u"xxb\n"}, {u"c\n", u"\n"}}, Utf16le(u"a\nxxb\nc\n\n")},
+      {"NUL inside a piece of a long line",
+       Utf16le(u"a" + std::u16string(1, u'\0') + x2047 + u"b\nc\n"),
+       {{u"a\n", u"xxb\n"}, {u"c\n", u"\n"}},
+       Utf16le(u"a\nxxb\nc\n\n")},
       {"missing file created, table unchanged", std::nullopt, kOldRows, Utf16le(u"old\nrule\n")},
   };
 }
@@ -165,7 +175,8 @@ TEST(TableCodecTest, WritingGivesBackWhatWasRead) {
     std::string saved = EncodeRuleTable(rules);
     bool same = saved == file && read.RowsLeftOut == 0;
     bool feed_added = saved == file + Utf16le(u"\n") && read.RowsLeftOut == 0;
-    bool cut = rules.RuleCount() == RuleState::kMaxRows && read.RowsLeftOut > 0 && file.compare(0, saved.size(), saved) == 0;
+    bool cut =
+        rules.RuleCount() == RuleState::kMaxRows && read.RowsLeftOut > 0 && file.compare(0, saved.size(), saved) == 0;
     ASSERT_TRUE(same || feed_added || cut) << "round " << round;
   }
 }
@@ -227,7 +238,10 @@ TEST(TableCodecTest, PlainlyNoTable) {
            Case{"odd length", Utf16le(u"a\nb\n") + "c", true, true},
            Case{"lone odd byte", "c", true, true},
            Case{"lone low surrogate", Utf16le(u"a\n") + Utf16le(std::u16string(1, u'\xDC00')), true, true},
-           Case{"high surrogate before a letter", Utf16le(std::u16string(u"\xD800" u"a\n")), true, true},
+           Case{"high surrogate before a letter",
+                Utf16le(std::u16string(u"\xD800"
+                                       u"a\n")),
+                true, true},
            Case{"high surrogate at the end", Utf16le(std::u16string(u"a\n\xD800", 3)), true, true},
            // Of a file's start, a pair cut in two is no fault, nor a character cut in two.
            Case{"high surrogate where the part read ends", Utf16le(std::u16string(u"a\n\xD800", 3)), false, false},
@@ -278,8 +292,7 @@ TEST_F(ReadOnlyTableTest, NoKeepsTheFileAndStillCompiles) {
 
 TEST_F(ReadOnlyTableTest, YesThenAWritableFileWritesThere) {
   std::string other = dir / "other.vsk";
-  ui.ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes)
-      .ExpectFileDialog(other);
+  ui.ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes).ExpectFileDialog(other);
   Save();
   EXPECT_EQ(table.Path(), other);
   EXPECT_EQ(Saved(other), kEdited);
@@ -334,15 +347,13 @@ class UnreadableTableTest : public TableFileTest {
     MakeSocket(path);
     owner = Owner::TableEditor;
     SetRows(rules, kOldRows);
-    ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(path), u"エラー",
-                        Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
+    ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(path), u"エラー", Buttons::Ok,
+                        Icon::Error, Answer::Ok, Owner::TableEditor);
     Load();
   }
 };
 
-TEST_F(UnreadableTableTest, EmptiesTheTableAndReports) {
-  EXPECT_EQ(rules.RuleCount(), 0);
-}
+TEST_F(UnreadableTableTest, EmptiesTheTableAndReports) { EXPECT_EQ(rules.RuleCount(), 0); }
 
 TEST_F(UnreadableTableTest, SavingAsksBeforeWritingOverIt) {
   ui.ExpectMessageBox(kUnreadableQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No, Owner::TableEditor);
@@ -404,12 +415,16 @@ TEST_F(TableFileTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsItsMode) {
 }
 
 const std::u16string kPartlyReadQuestion =
-    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか？";
+    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか"
+    u"？";
 
 std::u16string RowsLeftOutNotice(int count, bool atLeast) {
-  return FormatCounts(atLeast ? u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上"
-                              : u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個",
-                      {129, 129, count});
+  return FormatCounts(
+      atLeast
+          ? u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: "
+            u"%d個以上"
+          : u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個",
+      {129, 129, count});
 }
 
 // A table of 10,000 rules: the first 129 are read, the user is told how many
@@ -455,8 +470,8 @@ TEST_F(TableFileTest, AUtf8TextFileIsReportedAndNeverWrittenOver) {
   const std::string text = "写真\nphotos\n";  // even in length
   dir.CreateFile("vasksetting.vsk", text);
   SetRows(rules, kOldRows);
-  ui.ExpectMessageBox(u"テーブルファイルの形式ではないため、読み込みませんでした。\n" + codepage::ToWide(path), u"エラー",
-                      Buttons::Ok, Icon::Error, Answer::Ok);
+  ui.ExpectMessageBox(u"テーブルファイルの形式ではないため、読み込みませんでした。\n" + codepage::ToWide(path),
+                      u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
   Load();
   EXPECT_EQ(rules.RuleCount(), 0);
 
@@ -509,8 +524,8 @@ class FallBackTest : public ::testing::Test {
  protected:
   void SetUp() override { rules_.AppendRule(u"held", u"x"); }
   void ExpectNotice() {
-    ui_.ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
-                         Icon::Information, Answer::Ok, Owner::None);
+    ui_.ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok, Icon::Information,
+                         Answer::Ok, Owner::None);
   }
 
   TempDir exe_;

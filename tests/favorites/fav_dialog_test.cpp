@@ -1,8 +1,8 @@
 #include "favorites/qt/fav_dialog.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QApplication>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -115,12 +115,16 @@ class FavDialogTest : public QObject {
     QCOMPARE(d.objectName(), QStringLiteral("FavDialog"));
     QCOMPARE(d.windowTitle(), QStringLiteral("お気に入りの編集"));
     QVERIFY(testing::IsFixedAndCentred(d));
-    testing::VerifyControls(d, {561, 325}, 4, {
-        {d.OKBtn, "OK", {438, 293, 75, 25}},        {d.ListBox1, "", {8, 8, 505, 279}},
-        {d.Button1, "追加(&A)", {8, 293, 75, 25}},  {d.Button2, "削除(&R)", {89, 293, 75, 25}},
-        {d.Button3, "編集(&E)", {170, 293, 75, 25}}, {d.Button4, "↑", {519, 8, 33, 137}},
-        {d.Button5, "↓", {519, 150, 33, 137}},
-    });
+    testing::VerifyControls(d, {561, 325}, 4,
+                            {
+                                {d.OKBtn, "OK", {438, 293, 75, 25}},
+                                {d.ListBox1, "", {8, 8, 505, 279}},
+                                {d.Button1, "追加(&A)", {8, 293, 75, 25}},
+                                {d.Button2, "削除(&R)", {89, 293, 75, 25}},
+                                {d.Button3, "編集(&E)", {170, 293, 75, 25}},
+                                {d.Button4, "↑", {519, 8, 33, 137}},
+                                {d.Button5, "↓", {519, 150, 33, 137}},
+                            });
     testing::VerifyNothingCutOrCovered(d);
     QVERIFY(d.OKBtn->isDefault());
     QVERIFY(d.Button1->isEnabled());

@@ -16,7 +16,6 @@ using testing::MakeSocket;
 using testing::TempDir;
 using Favorites = std::vector<std::string>;
 
-
 struct LoadCase {
   const char* what;
   std::string content;
@@ -72,7 +71,8 @@ TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
 
 TEST(FavoritesStore, AddKeepsEveryFolderWithoutLineBreak) {
   Favorites favorites;
-  for (const char* folder : {"/a", "/a", "", "/does/not/exist", "/with\ttab"}) EXPECT_TRUE(AddFavorite(favorites, folder));
+  for (const char* folder : {"/a", "/a", "", "/does/not/exist", "/with\ttab"})
+    EXPECT_TRUE(AddFavorite(favorites, folder));
   EXPECT_EQ(favorites, (Favorites{"/a", "/a", "", "/does/not/exist", "/with\ttab"}));
 }
 

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"UTF-8", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
                       Case{"windows-932", "\x93\xfa\x96\x7b\x8c\xea.txt", u"日本語.txt"},
                       Case{"windows-932", "\xb6\xc0\xb6\xc5", u"ｶﾀｶﾅ"},  // half-width kana, one byte each
-                      Case{"windows-932", "\x83\x5c", u"ソ"}));         // trail byte 0x5C, the '\' byte
+                      Case{"windows-932", "\x83\x5c", u"ソ"}));          // trail byte 0x5C, the '\' byte
 
 TEST_F(CodePageTest, ACharacterTheCodePageLacksBecomesAQuestionMark) {
   ASSERT_TRUE(SetCodePage("windows-932"));
@@ -53,10 +53,10 @@ TEST_F(CodePageTest, InvalidBytesBecomeSubstitutesAndNeverRoundTrip) {
     const char* code_page;
     std::string ansi;
   };
-  for (const Bytes& b : {Bytes{"UTF-8", "bad\xff.txt"}, Bytes{"UTF-8", "\xc0\xaf"},  // overlong '/'
-                         Bytes{"UTF-8", "\xed\xa0\x80"},                               // an encoded surrogate
-                         Bytes{"UTF-8", "cut\xe6\x97"}, Bytes{"windows-932", "\x81\x20"},
-                         Bytes{"windows-932", "cut\x93"}}) {
+  for (const Bytes& b :
+       {Bytes{"UTF-8", "bad\xff.txt"}, Bytes{"UTF-8", "\xc0\xaf"},  // overlong '/'
+        Bytes{"UTF-8", "\xed\xa0\x80"},                             // an encoded surrogate
+        Bytes{"UTF-8", "cut\xe6\x97"}, Bytes{"windows-932", "\x81\x20"}, Bytes{"windows-932", "cut\x93"}}) {
     SCOPED_TRACE(b.ansi);
     ASSERT_TRUE(SetCodePage(b.code_page));
     std::u16string wide = ToWide(b.ansi);

@@ -46,9 +46,8 @@ TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
   std::vector<std::pair<std::string, bool>> got;
   for (const FolderEntry& e : *entries) got.emplace_back(e.Name, e.IsFolder);
   std::vector<std::pair<std::string, bool>> expected{
-      {"A.txt", false}, {"a.txt", false},   {"b.txt", false},    {"bad\xff", false}, {"dangling", false},
-      {"dir", true},    {"tofile", false},  {"tofolder", true},  {"Z", false},       {"_x", false},
-      {"日本.txt", false}};
+      {"A.txt", false},  {"a.txt", false},   {"b.txt", false}, {"bad\xff", false}, {"dangling", false}, {"dir", true},
+      {"tofile", false}, {"tofolder", true}, {"Z", false},     {"_x", false},      {"日本.txt", false}};
   EXPECT_EQ(got, expected);
 }
 
@@ -127,10 +126,10 @@ TEST_F(FilesTest, ExistenceAndReadOnlyFollowLinksAndModeBits) {
   Link(dir_ / "folder", dir_ / "link-to-folder");
   Link(dir_ / "nowhere", dir_ / "dangling");
   const Case cases[] = {
-      {"writable", true, false, false},          {"readonly", true, false, true},
-      {"writeonly", true, false, false},         {"groupwrite", true, false, false},
-      {"folder", false, true, false},            {"link-to-readonly", true, false, true},
-      {"link-to-folder", false, true, false},    {"dangling", false, false, false},
+      {"writable", true, false, false},       {"readonly", true, false, true},
+      {"writeonly", true, false, false},      {"groupwrite", true, false, false},
+      {"folder", false, true, false},         {"link-to-readonly", true, false, true},
+      {"link-to-folder", false, true, false}, {"dangling", false, false, false},
       {"missing", false, false, false},
   };
   for (const Case& c : cases) {
@@ -273,11 +272,12 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAFifoOrADevice) {
     std::string path;
     FileStatus status;
   };
-  for (const Case& c : {Case{dir_ / "file", FileStatus::Done}, Case{dir_ / "link-to-file", FileStatus::Done},
-                        Case{dir_ / "missing", FileStatus::Missing}, Case{dir_ / "folder", FileStatus::NotRegular},
-                        Case{dir_ / "fifo", FileStatus::NotRegular}, Case{dir_ / "link-to-fifo", FileStatus::NotRegular},
-                        Case{dir_ / "socket", FileStatus::NotRegular}, Case{"/dev/zero", FileStatus::NotRegular},
-                        Case{dir_ / "link-to-zero", FileStatus::NotRegular}}) {
+  for (const Case& c :
+       {Case{dir_ / "file", FileStatus::Done}, Case{dir_ / "link-to-file", FileStatus::Done},
+        Case{dir_ / "missing", FileStatus::Missing}, Case{dir_ / "folder", FileStatus::NotRegular},
+        Case{dir_ / "fifo", FileStatus::NotRegular}, Case{dir_ / "link-to-fifo", FileStatus::NotRegular},
+        Case{dir_ / "socket", FileStatus::NotRegular}, Case{"/dev/zero", FileStatus::NotRegular},
+        Case{dir_ / "link-to-zero", FileStatus::NotRegular}}) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(ReadFileStart(c.path, 100).Status, c.status);
     EXPECT_EQ(ReadSmallFile(c.path, 100).Status, c.status);
@@ -437,7 +437,8 @@ class FatMount {
   std::string operator/(std::string_view name) const { return folder_ + "/" + std::string(name); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const FolderEntry& entry : ListFolder(folder_).value_or(std::vector<FolderEntry>{})) names.push_back(entry.Name);
+    for (const FolderEntry& entry : ListFolder(folder_).value_or(std::vector<FolderEntry>{}))
+      names.push_back(entry.Name);
     return names;
   }
 

@@ -21,32 +21,32 @@ class ProfileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileTest, ReadFindsKeysWhateverTheirCaseAndTrimsValues) {
-  std::string path = Ini(
-      "; a comment SCANDIR=/comment\n"
-      "[OTHER]\n"
-      "SCANDIR=/other\n"
-      "[settings]\n"
-      "  scandir  =  /home/u/My Photos  \n"
-      "SCANDIR=/second\n"
-      "SCANDIR2=/longer-key\n"
-      ";TABLEFILE=/commented\n"
-      "TABLEFILE=\"/q/t.vsk\"\n"
-      "SINGLE=' quoted '\n"
-      "HALF=\"open\n"
-      "EMPTY=\n"
-      "EQUALS=a=b\n"
-      "\tTAB\t=\tx\t\n"
-      "[NEXT]\n"
-      "MISSING=/next\n");
+  std::string path =
+      Ini("; a comment SCANDIR=/comment\n"
+          "[OTHER]\n"
+          "SCANDIR=/other\n"
+          "[settings]\n"
+          "  scandir  =  /home/u/My Photos  \n"
+          "SCANDIR=/second\n"
+          "SCANDIR2=/longer-key\n"
+          ";TABLEFILE=/commented\n"
+          "TABLEFILE=\"/q/t.vsk\"\n"
+          "SINGLE=' quoted '\n"
+          "HALF=\"open\n"
+          "EMPTY=\n"
+          "EQUALS=a=b\n"
+          "\tTAB\t=\tx\t\n"
+          "[NEXT]\n"
+          "MISSING=/next\n");
   struct Case {
     std::string section, key, expected;
   };
-  for (const Case& c : {Case{"SETTINGS", "SCANDIR", "/home/u/My Photos"}, Case{"Settings", "ScanDir", "/home/u/My Photos"},
-                        Case{"SETTINGS", "TABLEFILE", "/q/t.vsk"}, Case{"SETTINGS", "SINGLE", " quoted "},
-                        Case{"SETTINGS", "HALF", "\"open"}, Case{"SETTINGS", "EMPTY", ""},
-                        Case{"SETTINGS", "EQUALS", "a=b"}, Case{"SETTINGS", "TAB", "x"},
-                        Case{"SETTINGS", "MISSING", "fallback"}, Case{"NOSECTION", "SCANDIR", "fallback"},
-                        Case{"OTHER", "SCANDIR", "/other"}}) {
+  for (const Case& c :
+       {Case{"SETTINGS", "SCANDIR", "/home/u/My Photos"}, Case{"Settings", "ScanDir", "/home/u/My Photos"},
+        Case{"SETTINGS", "TABLEFILE", "/q/t.vsk"}, Case{"SETTINGS", "SINGLE", " quoted "},
+        Case{"SETTINGS", "HALF", "\"open"}, Case{"SETTINGS", "EMPTY", ""}, Case{"SETTINGS", "EQUALS", "a=b"},
+        Case{"SETTINGS", "TAB", "x"}, Case{"SETTINGS", "MISSING", "fallback"}, Case{"NOSECTION", "SCANDIR", "fallback"},
+        Case{"OTHER", "SCANDIR", "/other"}}) {
     SCOPED_TRACE(c.section + "/" + c.key);
     EXPECT_EQ(ReadString(path, c.section, c.key, "fallback"), c.expected);
   }
@@ -101,11 +101,11 @@ TEST_F(ProfileTest, WriteAddsTheSectionWhenMissing) {
   struct Case {
     std::string name, before, after;
   };
-  for (const Case& c : {Case{"no file", "", "[SETTINGS]\nSCANDIR=/x\n"},
-                        Case{"empty file", "", "[SETTINGS]\nSCANDIR=/x\n"},
-                        Case{"other section", "[Other]\nA=1\n", "[Other]\nA=1\n\n[SETTINGS]\nSCANDIR=/x\n"},
-                        Case{"no final line end", "[Other]\nA=1", "[Other]\nA=1\n\n[SETTINGS]\nSCANDIR=/x\n"},
-                        Case{"crlf", "[Other]\r\nA=1\r\n", "[Other]\r\nA=1\r\n\r\n[SETTINGS]\r\nSCANDIR=/x\r\n"}}) {
+  for (const Case& c :
+       {Case{"no file", "", "[SETTINGS]\nSCANDIR=/x\n"}, Case{"empty file", "", "[SETTINGS]\nSCANDIR=/x\n"},
+        Case{"other section", "[Other]\nA=1\n", "[Other]\nA=1\n\n[SETTINGS]\nSCANDIR=/x\n"},
+        Case{"no final line end", "[Other]\nA=1", "[Other]\nA=1\n\n[SETTINGS]\nSCANDIR=/x\n"},
+        Case{"crlf", "[Other]\r\nA=1\r\n", "[Other]\r\nA=1\r\n\r\n[SETTINGS]\r\nSCANDIR=/x\r\n"}}) {
     SCOPED_TRACE(c.name);
     std::string path = dir_ / (c.name + ".ini");
     if (c.name != "no file") dir_.CreateFile(c.name + ".ini", c.before);
@@ -207,11 +207,11 @@ TEST(ParseIntTest, ReadsTheLeadingDecimalNumber) {
     std::string text;
     int value;
   };
-  for (const Case& c : {Case{"", 0}, Case{"abc", 0}, Case{"754", 754}, Case{" 12x", 12}, Case{"\t 7", 7},
-                        Case{"-5", -5}, Case{"+7", 7}, Case{"- 5", 0}, Case{"+-5", 0}, Case{"1 2", 1},
-                        Case{"0x1F", 0}, Case{"007", 7}, Case{"2147483647", 2147483647},
-                        Case{"-2147483648", -2147483647 - 1}, Case{"2147483648", 2147483647},
-                        Case{"99999999999999999999", 2147483647}, Case{"-99999999999999999999", -2147483647 - 1}}) {
+  for (const Case& c :
+       {Case{"", 0}, Case{"abc", 0}, Case{"754", 754}, Case{" 12x", 12}, Case{"\t 7", 7}, Case{"-5", -5}, Case{"+7", 7},
+        Case{"- 5", 0}, Case{"+-5", 0}, Case{"1 2", 1}, Case{"0x1F", 0}, Case{"007", 7}, Case{"2147483647", 2147483647},
+        Case{"-2147483648", -2147483647 - 1}, Case{"2147483648", 2147483647}, Case{"99999999999999999999", 2147483647},
+        Case{"-99999999999999999999", -2147483647 - 1}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseInt(c.text), c.value);
   }

@@ -133,7 +133,8 @@ class QtInteractionTest : public QObject {
         if (button->text() == click) QTest::mouseClick(button, Qt::LeftButton);
       }
     });
-    Answer got = interaction.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", buttons, Icon::Error);
+    Answer got =
+        interaction.MessageBox(Owner::MainWindow, u"ファイルが存在しません。", u"エラー", buttons, Icon::Error);
 
     QCOMPARE(got, answer);
     QCOMPARE(text, Text("ファイルが存在しません。"));
@@ -211,7 +212,8 @@ class QtInteractionTest : public QObject {
   void nameFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("one pair") << Text("テーブルファイル(*.vsk)|*.vsk") << Text("テーブルファイル(*.vsk) (*.vsk)");
     QTest::newRow("every file") << Text("すべてのファイル(*.*)|*.*") << Text("すべてのファイル(*.*) (*)");
     QTest::newRow("two pairs") << "Tables|*.vsk|All|*.*"
@@ -219,7 +221,7 @@ class QtInteractionTest : public QObject {
     QTest::newRow("patterns joined by ;") << "Text|*.txt;*.log; *.md"
                                           << "Text (*.txt *.log *.md)";
     QTest::newRow("description without pattern") << "Tables|*.vsk|Lonely"
-                                                  << "Tables (*.vsk)";
+                                                 << "Tables (*.vsk)";
   }
 
   void nameFilters() {

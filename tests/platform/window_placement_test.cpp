@@ -19,8 +19,8 @@ class WindowPlacementTest : public QObject {
     QTest::newRow("left of the screen") << QRect(-100, 30, 300, 200) << QPoint(screen.left(), 30);
     QTest::newRow("partly off the right edge")
         << QRect(screen.right() - 100, 30, 300, 200) << QPoint(screen.right() + 1 - 300, 30);
-    QTest::newRow("below every screen")
-        << QRect(40, screen.bottom() + 500, 300, 200) << QPoint(40, screen.bottom() + 1 - 25);
+    QTest::newRow("below every screen") << QRect(40, screen.bottom() + 500, 300, 200)
+                                        << QPoint(40, screen.bottom() + 1 - 25);
     QTest::newRow("wider than the screen keeps its left edge on it")
         << QRect(-50, 30, screen.width() + 400, 200) << QPoint(screen.left(), 30);
     QTest::newRow("no width at all") << QRect(-20, -20, 0, 0) << QPoint(screen.left(), screen.top());

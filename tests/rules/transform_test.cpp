@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"empty pattern rejected", {{u"", u"x"}}, 0, "a.txt", "a.txt"},
         TransformCase{"before text ending in CR", {{u"a\r", u"b"}}, 1, "a.txt", "a.txt"},
         TransformCase{"before text ending in CR matches a CR", {{u"a\r", u"b"}}, 1, "a\r.txt", "b.txt"},
-        TransformCase{"Japanese word characters", {{u"写真_(\\w+)", u"photo_$1"}}, 1, "写真_旅行.jpg", "photo_旅行.jpg"},
+        TransformCase{
+            "Japanese word characters", {{u"写真_(\\w+)", u"photo_$1"}}, 1, "写真_旅行.jpg", "photo_旅行.jpg"},
         TransformCase{"Japanese case folding", {{u"(?i)ｊｐｇ", u"jpg"}}, 1, "写真.ＪＰＧ", "写真.jpg"},
         TransformCase{"format up to its first NUL", {{u"a", std::u16string(u"x\0y", 3)}}, 1, "a", "x"},
         // A format naming a surrogate or no character at all cannot be written
@@ -80,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // some systems write が) are matched in composed form.
         TransformCase{"decomposed name matches", {{u"が", u"ga"}}, 1, "か\u3099っこう.txt", "gaっこう.txt"},
         TransformCase{"decomposed Latin name matches", {{u"é", u"e"}}, 1, "cafe\u0301.txt", "cafe.txt"},
-        TransformCase{"decomposed name no rule changes keeps its bytes", {{u"q", u"z"}}, 1, "か\u3099.txt",
-                      "か\u3099.txt"},
+        TransformCase{
+            "decomposed name no rule changes keeps its bytes", {{u"q", u"z"}}, 1, "か\u3099.txt", "か\u3099.txt"},
         TransformCase{"changed name is written composed", {{u"\\.txt$", u".md"}}, 1, "か\u3099.txt", "が.md"}));
 
 TEST(CompileRules, ReportsOnlyValidRules) {

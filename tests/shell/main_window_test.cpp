@@ -7,13 +7,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
-#include <QScreen>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -24,12 +24,12 @@
 
 #include "favorites/qt/fav_dialog.h"
 #include "platform/codepage.h"
-#include "shell/build_info.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_interaction.h"
 #include "platform/text_format.h"
 #include "shell/application.h"
+#include "shell/build_info.h"
 #include "shell/candidate_model.h"
 #include "shell/candidate_view.h"
 #include "shell/main_window.h"
@@ -89,9 +89,9 @@ class MainWindowTest : public QObject {
   void ExpectRename(int succeeded, int failed, Where where = Where::current()) {
     ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok,
                           Owner::MainWindow, where);
-    ui_->ExpectMessageBox(FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)",
-                                       {succeeded, failed}),
-                          u"結果", Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
+    ui_->ExpectMessageBox(
+        FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {succeeded, failed}), u"結果",
+        Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
   // Files a.txt, b.txt ... scanned with the rule a -> b style rules of the test.
   void Scan(int expected_rows, Where where = Where::current()) {
@@ -160,10 +160,12 @@ class MainWindowTest : public QObject {
 
   // The favourite entries of the "お気に入り" submenu as it opens, " (off)" marking disabled ones.
   QStringList FavouriteEntries() {
-    QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {}, form_->menuBar()->actionGeometry(form_->F1->menuAction()).center());
+    QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {},
+                      form_->menuBar()->actionGeometry(form_->F1->menuAction()).center());
     if (!QTest::qWaitFor([&] { return form_->F1->isVisible(); })) return {"the menu did not open"};
     QStringList entries;
-    for (QAction* action : form_->F1->actions().mid(4)) entries << action->text() + (action->isEnabled() ? "" : " (off)");
+    for (QAction* action : form_->F1->actions().mid(4))
+      entries << action->text() + (action->isEnabled() ? "" : " (off)");
     form_->F1->close();
     return entries;
   }
@@ -582,7 +584,8 @@ class MainWindowTest : public QObject {
     ui_->ExpectFileDialog(file);
     ChooseMenu(form_->F1->menuAction(), form_->A2);
     ChooseMenu(form_->F1->menuAction(), form_->N4);
-    QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(other.Path()), QString::fromStdString(data_->Path())}));
+    QCOMPARE(FavouriteEntries(),
+             QStringList({QString::fromStdString(other.Path()), QString::fromStdString(data_->Path())}));
     Drop({"/"});
     ChooseMenu(form_->F1->menuAction(), form_->N4);  // the root folder like any other
     QCOMPARE(FavouriteEntries().size(), 3);
@@ -843,7 +846,8 @@ class MainWindowTest : public QObject {
                                        : QColor(StatusColor(rows[row].Status).Red, StatusColor(rows[row].Status).Green,
                                                 StatusColor(rows[row].Status).Blue);
       QVERIFY2(qAbs(background.red() - expected.red()) + qAbs(background.green() - expected.green()) +
-                       qAbs(background.blue() - expected.blue()) <= 8,
+                       qAbs(background.blue() - expected.blue()) <=
+                   8,
                qPrintable(QStringLiteral("row %1: background %2").arg(row).arg(background.name())));
       double best = 1;
       for (int x = cell.left() + 2; x < cell.right() - 2; ++x) {
@@ -883,7 +887,8 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = form_->frameGeometry();
-    const int title_bar = std::max(form_->geometry().top() - frame.top(), form_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int title_bar =
+        std::max(form_->geometry().top() - frame.top(), form_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
     QVERIFY(screen.contains(QRect(frame.topLeft(), QSize(frame.width(), title_bar))));
     QVERIFY(form_->width() >= form_->minimumSizeHint().width());
 

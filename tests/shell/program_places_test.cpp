@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "platform/files.h"
 #include "shell/build_info.h"
-#include "app/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -136,9 +136,8 @@ TEST_F(ProgramPlacesTest, WritableByUserFollowsTheOwnerGroupAndOthersBits) {
     bool writable;
   };
   const Case cases[] = {
-      {true, true, 0755, true},   {true, true, 0555, false},  {true, false, 0577, false},
-      {false, true, 0775, true},  {false, true, 0755, false}, {false, true, 0757, false},
-      {false, false, 0757, true}, {false, false, 0775, false},
+      {true, true, 0755, true},   {true, true, 0555, false},  {true, false, 0577, false}, {false, true, 0775, true},
+      {false, true, 0755, false}, {false, true, 0757, false}, {false, false, 0757, true}, {false, false, 0775, false},
   };
   const uid_t other_user = ::geteuid() + 4242;
   const gid_t other_group = ::getegid() + 4242;

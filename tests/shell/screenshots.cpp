@@ -28,8 +28,7 @@ namespace {
 // The questions of a scan and a rename, answered OK without a box.
 class AnswerOk : public vask::QtInteraction {
  public:
-  vask::Answer MessageBox(vask::Owner, std::u16string_view, std::u16string_view, vask::Buttons,
-                          vask::Icon) override {
+  vask::Answer MessageBox(vask::Owner, std::u16string_view, std::u16string_view, vask::Buttons, vask::Icon) override {
     return vask::Answer::Ok;
   }
 };
@@ -38,9 +37,9 @@ class AnswerOk : public vask::QtInteraction {
 // names is taken already; returns its path.
 std::string FillFolder(const vask::testing::TempDir& home) {
   const std::string photos = home.CreateDir("photos");
-  for (const char* name : {"IMG_20261201_093012.JPG", "IMG_20261201_093547.JPG", "IMG_20261202_181203.JPG",
-                           "IMG_20261203_120011.JPG", "IMG_20261205_075532.JPG", "notes draft.txt",
-                           "report_old.doc", "report.doc", "旅行 メモ.txt"}) {
+  for (const char* name :
+       {"IMG_20261201_093012.JPG", "IMG_20261201_093547.JPG", "IMG_20261202_181203.JPG", "IMG_20261203_120011.JPG",
+        "IMG_20261205_075532.JPG", "notes draft.txt", "report_old.doc", "report.doc", "旅行 メモ.txt"}) {
     home.CreateFile(std::string("photos/") + name, "content");
   }
   return photos;

@@ -28,8 +28,7 @@ struct DesignedControl {
 // True when `dialog` keeps a fixed size and stands centred on its screen.
 inline bool IsFixedAndCentred(const QWidget& dialog) {
   QPoint off = dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
-  return dialog.minimumSize() == dialog.size() && dialog.maximumSize() == dialog.size() &&
-         off.manhattanLength() <= 2;
+  return dialog.minimumSize() == dialog.size() && dialog.maximumSize() == dialog.size() && off.manhattanLength() <= 2;
 }
 
 // Compares the dialog and each control with its design, allowing each the
@@ -43,8 +42,9 @@ inline void VerifyControls(const QWidget& dialog, QSize designed, int slack,
            qPrintable(QStringLiteral("dialog %1x%2").arg(dialog.width()).arg(dialog.height())));
   for (const DesignedControl& c : controls) {
     const QRect got = c.widget->geometry();
-    const QString where = c.widget->objectName() + QStringLiteral(" at %1,%2 %3x%4")
-                                                       .arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height());
+    const QString where =
+        c.widget->objectName() +
+        QStringLiteral(" at %1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height());
     QVERIFY2(got.width() >= c.place.width() && got.height() >= c.place.height(), qPrintable(where));
     QVERIFY2(got.width() <= c.place.width() + slack && got.height() <= c.place.height() + slack, qPrintable(where));
     QVERIFY2((got.topLeft() - c.place.topLeft()).manhattanLength() <= slack, qPrintable(where));
@@ -86,7 +86,8 @@ inline void VerifyNothingCutOrCovered(const QWidget& dialog) {
     if (!control->isVisible()) continue;
     const QString name = control->objectName();
     QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(name + " leaves the dialog"));
-    if (auto* label = qobject_cast<QLabel*>(control); label && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+    if (auto* label = qobject_cast<QLabel*>(control);
+        label && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
       QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
                qPrintable(name + " cuts its text"));
     }
@@ -96,8 +97,7 @@ inline void VerifyNothingCutOrCovered(const QWidget& dialog) {
     }
     for (QWidget* other : controls) {
       if (other == control || !other->isVisible()) continue;
-      QVERIFY2(!control->geometry().intersects(other->geometry()),
-               qPrintable(name + " covers " + other->objectName()));
+      QVERIFY2(!control->geometry().intersects(other->geometry()), qPrintable(name + " covers " + other->objectName()));
     }
   }
 }

@@ -27,9 +27,8 @@ ScriptedInteraction::~ScriptedInteraction() {
   }
 }
 
-ScriptedInteraction& ScriptedInteraction::ExpectMessageBox(std::u16string text, std::u16string caption,
-                                                           Buttons buttons, Icon icon, Answer answer, Owner owner,
-                                                           Where where) {
+ScriptedInteraction& ScriptedInteraction::ExpectMessageBox(std::u16string text, std::u16string caption, Buttons buttons,
+                                                           Icon icon, Answer answer, Owner owner, Where where) {
   Expected e;
   e.where = where;
   e.kind = Kind::MessageBox;
@@ -98,10 +97,10 @@ Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, st
   if (!e) return dismissed;
   if (e->text != text || e->caption != caption || e->buttons != buttons || e->icon != icon || e->owner != owner) {
     report_("message box differs: got " + what + " buttons " + std::to_string(static_cast<int>(buttons)) + " icon " +
-            std::to_string(static_cast<int>(icon)) + " owner " + std::to_string(static_cast<int>(owner)) +
-            "; expected [" + Utf8(e->caption) + "] " + Utf8(e->text) + " buttons " +
-            std::to_string(static_cast<int>(e->buttons)) + " icon " + std::to_string(static_cast<int>(e->icon)) +
-            " owner " + std::to_string(static_cast<int>(e->owner)),
+                std::to_string(static_cast<int>(icon)) + " owner " + std::to_string(static_cast<int>(owner)) +
+                "; expected [" + Utf8(e->caption) + "] " + Utf8(e->text) + " buttons " +
+                std::to_string(static_cast<int>(e->buttons)) + " icon " + std::to_string(static_cast<int>(e->icon)) +
+                " owner " + std::to_string(static_cast<int>(e->owner)),
             e->where);
   }
   return e->answer;
@@ -110,7 +109,8 @@ Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, st
 void ScriptedInteraction::ShowMessage(std::u16string_view text) {
   message_texts_.emplace_back(text);
   auto e = Next(Kind::ShowMessage, Utf8(text));
-  if (e && e->text != text) report_("simple message differs: got " + Utf8(text) + "; expected " + Utf8(e->text), e->where);
+  if (e && e->text != text)
+    report_("simple message differs: got " + Utf8(text) + "; expected " + Utf8(e->text), e->where);
 }
 
 std::optional<std::string> ScriptedInteraction::ChooseFile(Owner owner, FilePurpose purpose,

@@ -191,23 +191,34 @@ class AddTableTest : public QObject {
     QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
     QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
     QVERIFY(testing::IsFixedAndCentred(d));
-    testing::VerifyControls(d, {744, 520}, 8, {
-        {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}}, {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
-        {d.ListView1, "", {8, 48, 689, 337}},               {d.Button3, "↑", {710, 48, 26, 165}},
-        {d.Button4, "↓", {710, 220, 26, 165}},              {d.Edit3, "", {62, 402, 255, 21}},
-        {d.Edit4, "", {356, 402, 255, 21}},                 {d.Button8, "テスト(&T)", {622, 400, 75, 25}},
-        {d.Edit1, "", {62, 429, 635, 21}},                  {d.Edit2, "", {62, 456, 635, 21}},
-        {d.Button1, "追加(&A)", {62, 483, 75, 25}},         {d.Button2, "削除(&D)", {143, 483, 75, 25}},
-        {d.Button5, "編集(&E)", {224, 483, 75, 25}},        {d.OKBtn, "OK", {622, 483, 75, 25}},
-    });
+    testing::VerifyControls(d, {744, 520}, 8,
+                            {
+                                {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}},
+                                {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
+                                {d.ListView1, "", {8, 48, 689, 337}},
+                                {d.Button3, "↑", {710, 48, 26, 165}},
+                                {d.Button4, "↓", {710, 220, 26, 165}},
+                                {d.Edit3, "", {62, 402, 255, 21}},
+                                {d.Edit4, "", {356, 402, 255, 21}},
+                                {d.Button8, "テスト(&T)", {622, 400, 75, 25}},
+                                {d.Edit1, "", {62, 429, 635, 21}},
+                                {d.Edit2, "", {62, 456, 635, 21}},
+                                {d.Button1, "追加(&A)", {62, 483, 75, 25}},
+                                {d.Button2, "削除(&D)", {143, 483, 75, 25}},
+                                {d.Button5, "編集(&E)", {224, 483, 75, 25}},
+                                {d.OKBtn, "OK", {622, 483, 75, 25}},
+                            });
     // Labels start where designed, their middle on the designed line.
     struct Caption {
       QLabel* label;
       QString text;
       QPoint left_middle;
     } labels[] = {
-        {d.Label3, "　テーブルファイル名:", {8, 22}}, {d.Label5, "テスト", {16, 411}}, {d.Label6, "  ->", {323, 411}},
-        {d.Label1, "置換前:", {16, 438}},               {d.Label2, "置換後:", {16, 465}},
+        {d.Label3, "　テーブルファイル名:", {8, 22}},
+        {d.Label5, "テスト", {16, 411}},
+        {d.Label6, "  ->", {323, 411}},
+        {d.Label1, "置換前:", {16, 438}},
+        {d.Label2, "置換後:", {16, 465}},
     };
     for (const Caption& c : labels) {
       QCOMPARE(c.label->text(), c.text);
@@ -259,7 +270,7 @@ class AddTableTest : public QObject {
 
   void buttonsFollowAClick_data() {
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("row");  // -1: below the rows
+    QTest::addColumn<int>("row");         // -1: below the rows
     QTest::addColumn<QString>("states");  // 削除, 編集, ↑, ↓
     QTest::newRow("empty table") << 0 << -1 << "0000";
     QTest::newRow("only rule") << 1 << 0 << "1100";
@@ -695,8 +706,8 @@ class AddTableTest : public QObject {
     const std::string locked = exe_->CreateFile("locked.vsk", "old");
     testing::SetMode(locked, 0444);
     ui_->ExpectFileDialog(locked).ExpectMessageBox(
-        u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？", u"確認",
-        Buttons::YesNo, Icon::Question, Answer::No, Owner::TableEditor);
+        u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？", u"確認", Buttons::YesNo,
+        Icon::Question, Answer::No, Owner::TableEditor);
     Click(d.Button7);
     QCOMPARE(exe_->Read("locked.vsk"), std::string("old"));
     QCOMPARE(d.Label4->text(), QStringLiteral("locked.vsk"));
@@ -744,8 +755,8 @@ class AddTableTest : public QObject {
     ui_->ExpectFileDialog(gone);
     Click(d.Button6);
     ::remove(gone.c_str());
-    ui_->ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
-                          Icon::Information, Answer::Ok, Owner::None);
+    ui_->ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok, Icon::Information,
+                          Answer::Ok, Owner::None);
     Reopen();
     QCOMPARE(renamer_->TableFilePath(), *exe_ / "vasksetting.vsk");
     QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));

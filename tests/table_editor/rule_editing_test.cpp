@@ -155,25 +155,25 @@ std::u16string WithLoneSurrogate() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunTableTestTest,
-    ::testing::Values(TestRunCase{"empty table", {}, u"a b.txt", u"a b.txt"},
-                      TestRunCase{"chained", {{u"a", u"b"}, {u"b", u"c"}}, u"a", u"c"},
-                      TestRunCase{"bad pattern skipped", {{u"(", u"x"}, {u"a", u"b"}}, u"aa", u"bb"},
-                      TestRunCase{"blank before text skipped", {{u"", u"x"}, {u"a", u"b"}}, u"a", u"b"},
-                      TestRunCase{"engine gives up on one rule",
-                                  {{u"(x+x+)+y", u"q"}, {u"x", u"z"}},
-                                  std::u16string(30, u'x'),
-                                  std::u16string(30, u'z')},
-                      TestRunCase{"group", {{u"(.*)_old", u"$1"}}, u"report_old.doc", u"report.doc"},
-                      TestRunCase{"deletion", {{u"a", u""}}, u"banana", u"bnn"},
-                      TestRunCase{"case-sensitive", {{u"JPG", u"jpg"}}, u"a.Jpg", u"a.Jpg"},
-                      TestRunCase{"characters outside any code page", {{u"a", u"b"}}, u"é😀a", u"é😀b"},
-                      TestRunCase{"a lone surrogate skips every rule", {{u"a", u"b"}}, WithLoneSurrogate(),
-                                  WithLoneSurrogate()},
-                      TestRunCase{"decomposed sample matches", {{u"が", u"ga"}}, u"か\u3099.txt", u"ga.txt"},
-                      TestRunCase{"decomposed sample no rule changes comes back as typed",
-                                  {{u"q", u"z"}},
-                                  u"か\u3099.txt",
-                                  u"か\u3099.txt"}));
+    ::testing::Values(
+        TestRunCase{"empty table", {}, u"a b.txt", u"a b.txt"},
+        TestRunCase{"chained", {{u"a", u"b"}, {u"b", u"c"}}, u"a", u"c"},
+        TestRunCase{"bad pattern skipped", {{u"(", u"x"}, {u"a", u"b"}}, u"aa", u"bb"},
+        TestRunCase{"blank before text skipped", {{u"", u"x"}, {u"a", u"b"}}, u"a", u"b"},
+        TestRunCase{"engine gives up on one rule",
+                    {{u"(x+x+)+y", u"q"}, {u"x", u"z"}},
+                    std::u16string(30, u'x'),
+                    std::u16string(30, u'z')},
+        TestRunCase{"group", {{u"(.*)_old", u"$1"}}, u"report_old.doc", u"report.doc"},
+        TestRunCase{"deletion", {{u"a", u""}}, u"banana", u"bnn"},
+        TestRunCase{"case-sensitive", {{u"JPG", u"jpg"}}, u"a.Jpg", u"a.Jpg"},
+        TestRunCase{"characters outside any code page", {{u"a", u"b"}}, u"é😀a", u"é😀b"},
+        TestRunCase{"a lone surrogate skips every rule", {{u"a", u"b"}}, WithLoneSurrogate(), WithLoneSurrogate()},
+        TestRunCase{"decomposed sample matches", {{u"が", u"ga"}}, u"か\u3099.txt", u"ga.txt"},
+        TestRunCase{"decomposed sample no rule changes comes back as typed",
+                    {{u"q", u"z"}},
+                    u"か\u3099.txt",
+                    u"か\u3099.txt"}));
 
 }  // namespace
 }  // namespace vask

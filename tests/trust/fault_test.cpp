@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FaultInBatch,
     ::testing::Values(
         // The failed row stays where it is, so a row that wanted its name fails too.
-        FaultCase{"FirstRenameFails", FaultOp::Rename, 1, 1, 3}, FaultCase{"SecondRenameFails", FaultOp::Rename, 2, 2, 2},
+        FaultCase{"FirstRenameFails", FaultOp::Rename, 1, 1, 3},
+        FaultCase{"SecondRenameFails", FaultOp::Rename, 2, 2, 2},
         FaultCase{"ThirdRenameFails", FaultOp::Rename, 3, 3, 1}, FaultCase{"LastRenameFails", FaultOp::Rename, 4, 3, 1},
         // The rename the log refused is taken back and the batch stops.
         FaultCase{"FirstRecordFails", FaultOp::Write, 2, 0, 0}, FaultCase{"SecondRecordFails", FaultOp::Write, 3, 1, 0},

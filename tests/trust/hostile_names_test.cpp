@@ -10,8 +10,8 @@
 
 #include "app/favorites_commands.h"
 #include "favorites/favorites_store.h"
-#include "support/folder_snapshot.h"
 #include "platform/codepage.h"
+#include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
 #include "workflow/list_operations.h"
 #include "workflow/scan.h"
@@ -27,9 +27,9 @@ struct HostileCase {
   const char* codePage;
   std::string name;
   std::vector<std::string> neighbours;  // names a misreading of the hostile one would reach
-  bool listed;     // the scan can take the name
-  bool usable;     // a rename can move the file and the desktop can be handed it
-  bool favourite;  // a folder of that name can be a favourite
+  bool listed;                          // the scan can take the name
+  bool usable;                          // a rename can move the file and the desktop can be handed it
+  bool favourite;                       // a folder of that name can be a favourite
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.label; }
@@ -69,7 +69,6 @@ class HostileName : public WorkflowTest, public ::testing::WithParamInterface<Ho
 
   RuleState rules_;
   std::string current_ = folder_.Path();
-
 };
 
 TEST_P(HostileName, IsRenamedOnlyWhenAskedAndNoOtherFileIsTouched) {

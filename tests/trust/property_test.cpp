@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/folder_snapshot.h"
 #include "platform/codepage.h"
+#include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
 #include "workflow/prediction.h"
 #include "workflow/scan.h"
@@ -52,8 +52,7 @@ struct Expected {
 
 // A name a rename can give: not empty, "." or "..", no "/" and not too long.
 bool CanBeGiven(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.size() <= kNameMax;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos && name.size() <= kNameMax;
 }
 
 // The batch on the model: rows in order, each checked and not completed row
@@ -71,14 +70,19 @@ Expected ExpectedBatch(const std::vector<CandidateRow>& rows, FolderSnapshot fol
       disk[row.NewName] = std::move(source->second);
       disk.erase(source);
       expected.Renames.emplace_back(row.OldName, row.NewName);
-      row = {.NewName = row.NewName, .OldName = row.NewName, .Result = RowResult::Success,
-             .Status = RowStatus::Completed, .Checked = false};
+      row = {.NewName = row.NewName,
+             .OldName = row.NewName,
+             .Result = RowResult::Success,
+             .Status = RowStatus::Completed,
+             .Checked = false};
       ++expected.Succeeded;
       continue;
     }
     row.Status = RowStatus::Failed;
     const bool targetIsFile = target != disk.end() && target->second != kFolderMark;
-    row.Result = !sourceIsFile ? RowResult::SourceMissing : targetIsFile ? RowResult::NameTaken : RowResult::NameInvalid;
+    row.Result = !sourceIsFile  ? RowResult::SourceMissing
+                 : targetIsFile ? RowResult::NameTaken
+                                : RowResult::NameInvalid;
     ++expected.Failed;
   }
   return expected;

@@ -58,24 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"CaseOnly", {"a.txt"}, {}, "A.TXT", "a.txt", RowResult::Success, {"A.TXT"}},
         OutcomeCase{"SourceGone", {}, {}, "b.txt", "a.txt", RowResult::SourceMissing, {}},
         OutcomeCase{"TargetTaken", {"a.txt", "b.txt"}, {}, "b.txt", "a.txt", RowResult::NameTaken, {"a.txt", "b.txt"}},
-        OutcomeCase{"TargetIsFolder", {"a.txt"}, {"b.txt"}, "b.txt", "a.txt", RowResult::NameInvalid, {"a.txt", "b.txt"}},
+        OutcomeCase{
+            "TargetIsFolder", {"a.txt"}, {"b.txt"}, "b.txt", "a.txt", RowResult::NameInvalid, {"a.txt", "b.txt"}},
         OutcomeCase{"EmptyNewName", {"a.txt"}, {}, "", "a.txt", RowResult::NameInvalid, {"a.txt"}},
         OutcomeCase{"EmptyNewNameSourceGone", {}, {}, "", "a.txt", RowResult::SourceMissing, {}},
         OutcomeCase{"DotNewName", {"a.txt"}, {}, ".", "a.txt", RowResult::NameInvalid, {"a.txt"}},
         OutcomeCase{"DotDotNewName", {"a.txt"}, {}, "..", "a.txt", RowResult::NameInvalid, {"a.txt"}},
         // A "/" would move the file out of the listed folder.
-        OutcomeCase{"NewNameIntoSubfolder", {"a.txt"}, {"sub"}, "sub/b.txt", "a.txt", RowResult::NameInvalid,
-                    {"a.txt", "sub"}},
-        OutcomeCase{"OldNameInSubfolder", {"sub/a.txt"}, {"sub"}, "b.txt", "sub/a.txt", RowResult::NameInvalid,
-                    {"sub"}},
+        OutcomeCase{
+            "NewNameIntoSubfolder", {"a.txt"}, {"sub"}, "sub/b.txt", "a.txt", RowResult::NameInvalid, {"a.txt", "sub"}},
+        OutcomeCase{
+            "OldNameInSubfolder", {"sub/a.txt"}, {"sub"}, "b.txt", "sub/a.txt", RowResult::NameInvalid, {"sub"}},
         // Line breaks would break the pairs of the line-based log apart.
         OutcomeCase{"LineFeedInNewName", {"a.txt"}, {}, "b\n.txt", "a.txt", RowResult::NameInvalid, {"a.txt"}},
-        OutcomeCase{"CarriageReturnInNewName", {"a.txt"}, {}, "b\r.txt", "a.txt", RowResult::NameInvalid,
-                    {"a.txt"}},
+        OutcomeCase{"CarriageReturnInNewName", {"a.txt"}, {}, "b\r.txt", "a.txt", RowResult::NameInvalid, {"a.txt"}},
         OutcomeCase{"LineFeedInOldName", {"x\ny"}, {}, "xy", "x\ny", RowResult::NameInvalid, {"x\ny"}},
         // A rule can write U+0000; the system would read the name only up to it.
-        OutcomeCase{"NulInNewName", {"a.txt"}, {}, std::string("b\0.txt", 6), "a.txt", RowResult::NameInvalid,
-                    {"a.txt"}}),
+        OutcomeCase{
+            "NulInNewName", {"a.txt"}, {}, std::string("b\0.txt", 6), "a.txt", RowResult::NameInvalid, {"a.txt"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 using BatchRename = WorkflowTest;
@@ -348,9 +348,7 @@ TEST_F(BatchRename, AFolderSwappedAfterTheScanIsNeverEntered) {
   EXPECT_EQ(FolderOfRows(list_), folder_ / "moved");
 
   // Its failures are judged in the folder listed too: "a" is gone there.
-  list_.Update(0, [](CandidateRow& row) {
-    row = Row("c", "a");
-  });
+  list_.Update(0, [](CandidateRow& row) { row = Row("c", "a"); });
   Rename(0, 1);
   EXPECT_EQ(list_.Row(0).Result, RowResult::SourceMissing);
   EXPECT_EQ(folder_.Read("photos/a"), "new folder");

@@ -69,10 +69,10 @@ TEST_F(ListOperations, RemoveVanishedRowsLooksForTheNameOnDisk) {
   folder_.CreateFile("old-there");
   folder_.CreateFile("new-there");
   ListRows({
-      RowWith("new-gone", "old-there", RowStatus::Pending),   // kept: by old name
-      RowWith("new-there", "old-gone", RowStatus::Pending),   // removed
-      RowWith("new-gone", "old-there", RowStatus::Failed),    // kept
-      RowWith("new-there", "old-gone", RowStatus::Failed),    // removed
+      RowWith("new-gone", "old-there", RowStatus::Pending),     // kept: by old name
+      RowWith("new-there", "old-gone", RowStatus::Pending),     // removed
+      RowWith("new-gone", "old-there", RowStatus::Failed),      // kept
+      RowWith("new-there", "old-gone", RowStatus::Failed),      // removed
       RowWith("new-there", "new-there", RowStatus::Completed),  // kept: by new name
       RowWith("new-gone", "old-there", RowStatus::Completed),   // removed
       RowWith("new-gone", "old-gone", RowStatus::Missing),      // kept: never removed

@@ -4,8 +4,8 @@
 
 #include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
-#include "workflow/scan.h"
 #include "workflow/list_operations.h"
+#include "workflow/scan.h"
 #include "workflow/shell_menu.h"
 #include "workflow_fixture.h"
 
@@ -80,8 +80,8 @@ TEST_P(PredictionCases, PredictWhatTheBatchThenDoes) {
     Predictions();
   }
   EXPECT_EQ(Predictions(), c.expected);
-  EXPECT_EQ(list_.PredictedFailures(), static_cast<std::size_t>(std::count_if(
-                                            c.expected.begin(), c.expected.end(), IsPredictedFailure)));
+  EXPECT_EQ(list_.PredictedFailures(),
+            static_cast<std::size_t>(std::count_if(c.expected.begin(), c.expected.end(), IsPredictedFailure)));
   RenameAndCompare(c.expected);
 }
 
@@ -90,37 +90,53 @@ const std::string kTooLong(256, 'n');
 INSTANTIATE_TEST_SUITE_P(
     Cases, PredictionCases,
     ::testing::Values(
-        PredictionCase{"DuplicatesAmongRows", {"a", "c", "e"}, {}, {Row("x", "a"), Row("x", "c"), Row("x", "e")}, {},
+        PredictionCase{"DuplicatesAmongRows",
+                       {"a", "c", "e"},
+                       {},
+                       {Row("x", "a"), Row("x", "c"), Row("x", "e")},
+                       {},
                        {kFine, Taken(0), Taken(0)}},
         PredictionCase{"NameHeldByAnUntouchedFile", {"a", "x"}, {}, {Row("x", "a")}, {}, {Taken()}},
         PredictionCase{"ChainInWorkingOrder", {"a", "b"}, {}, {Row("c", "b"), Row("b", "a")}, {}, {kFine, kFine}},
         PredictionCase{"ChainInTheOtherOrder", {"a", "b"}, {}, {Row("b", "a"), Row("c", "b")}, {}, {Taken(1), kFine}},
         PredictionCase{"Swap", {"a", "b"}, {}, {Row("b", "a"), Row("a", "b")}, {}, {Taken(1), Taken(0)}},
-        PredictionCase{"UntickedRowKeepsItsName", {"a", "b"}, {}, {Unticked("c", "b"), Row("b", "a")}, {},
-                       {kSkipped, Taken(0)}},
-        PredictionCase{"UntickedRowLeavesTheNameFree", {"a", "c"}, {}, {Unticked("x", "a"), Row("x", "c")}, {},
-                       {kSkipped, kFine}},
-        PredictionCase{"EditMakesAClash", {"a", "c"}, {}, {Row("x", "a"), Row("y", "c")}, {{1, "x"}},
-                       {kFine, Taken(0)}},
-        PredictionCase{"EditClearsAClash", {"a", "c", "e"}, {}, {Row("x", "a"), Row("x", "c"), Row("x", "e")},
-                       {{0, "z"}}, {kFine, kFine, Taken(1)}},
-        PredictionCase{"EditTurnsAChainIntoASwap", {"a", "b"}, {}, {Row("b", "a"), Row("c", "b")}, {{1, "a"}},
-                       {Taken(1), Taken(0)}},
-        PredictionCase{"EditOntoAnUntouchedFileAndBack", {"a", "b", "f"}, {}, {Row("x", "a"), Row("y", "b")},
-                       {{0, "f"}, {1, "x"}, {0, "x"}}, {kFine, Taken(0)}},
-        PredictionCase{"CompletedRowHoldsItsName", {"b", "c"}, {}, {Completed("b"), Row("b", "c")}, {},
-                       {kSkipped, Taken(0)}},
-        PredictionCase{"InvalidNames",
-                       {"a", "b", "c", "d", "e", "f"},
-                       {"sub"},
-                       {Row("", "a"), Row(".", "b"), Row("..", "c"), Row("sub/x", "d"), Row("l\nf", "e"),
-                        Row(kTooLong, "f")},
+        PredictionCase{
+            "UntickedRowKeepsItsName", {"a", "b"}, {}, {Unticked("c", "b"), Row("b", "a")}, {}, {kSkipped, Taken(0)}},
+        PredictionCase{
+            "UntickedRowLeavesTheNameFree", {"a", "c"}, {}, {Unticked("x", "a"), Row("x", "c")}, {}, {kSkipped, kFine}},
+        PredictionCase{
+            "EditMakesAClash", {"a", "c"}, {}, {Row("x", "a"), Row("y", "c")}, {{1, "x"}}, {kFine, Taken(0)}},
+        PredictionCase{"EditClearsAClash",
+                       {"a", "c", "e"},
                        {},
-                       {kInvalid, kInvalid, kInvalid, kInvalid, kInvalid, kInvalid}},
+                       {Row("x", "a"), Row("x", "c"), Row("x", "e")},
+                       {{0, "z"}},
+                       {kFine, kFine, Taken(1)}},
+        PredictionCase{"EditTurnsAChainIntoASwap",
+                       {"a", "b"},
+                       {},
+                       {Row("b", "a"), Row("c", "b")},
+                       {{1, "a"}},
+                       {Taken(1), Taken(0)}},
+        PredictionCase{"EditOntoAnUntouchedFileAndBack",
+                       {"a", "b", "f"},
+                       {},
+                       {Row("x", "a"), Row("y", "b")},
+                       {{0, "f"}, {1, "x"}, {0, "x"}},
+                       {kFine, Taken(0)}},
+        PredictionCase{
+            "CompletedRowHoldsItsName", {"b", "c"}, {}, {Completed("b"), Row("b", "c")}, {}, {kSkipped, Taken(0)}},
+        PredictionCase{
+            "InvalidNames",
+            {"a", "b", "c", "d", "e", "f"},
+            {"sub"},
+            {Row("", "a"), Row(".", "b"), Row("..", "c"), Row("sub/x", "d"), Row("l\nf", "e"), Row(kTooLong, "f")},
+            {},
+            {kInvalid, kInvalid, kInvalid, kInvalid, kInvalid, kInvalid}},
         PredictionCase{"FolderOfTheNewName", {"a"}, {"d"}, {Row("d", "a")}, {}, {kInvalid}},
         PredictionCase{"SourceGone", {}, {}, {Row("x", "gone")}, {}, {kSourceMissing}},
-        PredictionCase{"SourceMovedAwayByAnEarlierRow", {"a"}, {}, {Row("b", "a"), Row("c", "a")}, {},
-                       {kFine, kSourceMissing}}),
+        PredictionCase{
+            "SourceMovedAwayByAnEarlierRow", {"a"}, {}, {Row("b", "a"), Row("c", "a")}, {}, {kFine, kSourceMissing}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Prediction, NothingIsPredictedWithoutAListing) {

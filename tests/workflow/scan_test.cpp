@@ -112,10 +112,10 @@ TEST_F(Scan, ListsTheFilesWhoseNamesChangeAsCheckedPendingRows) {
   ScanFolder(false);
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{".hidden.jpeg", ".hidden.jpg"},
-                                         {"A.jpeg", "A.jpg"},
-                                         {"b.jpeg", "b.jpg"},
-                                         {"drop-me", ""},
-                                         {"IMG_1.png", "img_1.png"}}));
+                                        {"A.jpeg", "A.jpg"},
+                                        {"b.jpeg", "b.jpg"},
+                                        {"drop-me", ""},
+                                        {"IMG_1.png", "img_1.png"}}));
   for (const auto& row : list_.Rows()) {
     EXPECT_TRUE(row.Checked);
     EXPECT_EQ(row.Status, RowStatus::Pending);
@@ -182,8 +182,8 @@ TEST_F(Scan, MissingFolderKeepsTheRows) {
   SetRules({{u"a", u"b"}});
   ListEarlierRows();
   current_ = folder_ / "gone";
-  ui_.ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok,
-                       Icon::Error, Answer::Ok);
+  ui_.ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok, Icon::Error,
+                       Answer::Ok);
 
   ScanFolder(false);
   EXPECT_EQ(current_, folder_ / "gone");
@@ -259,8 +259,8 @@ TEST_F(Scan, NamesTheCodePageCannotHoldAreLeftOutWithAWarning) {
   folder_.CreateFile("worse\xc3.txt");
   folder_.CreateFile("good.txt");
   ExpectResult(u"マッチするファイルが1個ありました。");
-  ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが2個あったため、処理しませんでした。", u"警告",
-                       Buttons::Ok, Icon::Warning, Answer::Ok);
+  ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが2個あったため、処理しませんでした。", u"警告", Buttons::Ok,
+                       Icon::Warning, Answer::Ok);
 
   ScanFolder(false);
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"good.txt", "good.dat"}}));

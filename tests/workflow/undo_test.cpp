@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"

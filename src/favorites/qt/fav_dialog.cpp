@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "app/favorites_commands.h"
-#include "platform/qt/qt_text.h"
 #include "platform/files.h"
 #include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 
 namespace vask {

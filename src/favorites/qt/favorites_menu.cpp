@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "platform/qt/qt_text.h"
 #include "platform/files.h"
+#include "platform/qt/qt_text.h"
 
 namespace vask {
 namespace {
@@ -18,9 +18,7 @@ void RemoveFavoriteEntries(QMenu* menu) {
 }
 
 // The caption of a favourite: its text as it is, "&" included (no access key).
-QString EntryCaption(const std::string& favorite) {
-  return Wide(favorite).replace(u'&', QStringLiteral("&&"));
-}
+QString EntryCaption(const std::string& favorite) { return Wide(favorite).replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 

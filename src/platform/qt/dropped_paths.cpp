@@ -34,8 +34,7 @@ class FileDropFilter : public QObject {
         if (event->type() == QEvent::Drop) on_drop_(DroppedPaths(drop->mimeData()));
         return true;
       }
-      default:
-        break;
+      default: break;
     }
     return QObject::eventFilter(watched, event);
   }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,8 +44,7 @@ std::vector<BoxButton> ButtonsOf(Buttons buttons) {
   switch (buttons) {
     case Buttons::Ok: return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}};
     case Buttons::OkCancel:
-      return {{u"OK", QMessageBox::AcceptRole, Answer::Ok},
-              {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
+      return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}, {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
     case Buttons::YesNo:
       return {{u"はい", QMessageBox::YesRole, Answer::Yes}, {u"いいえ", QMessageBox::NoRole, Answer::No}};
   }
@@ -128,8 +127,8 @@ QWidget* QtInteraction::OwnerWindow(Owner owner) const {
   return nullptr;
 }
 
-Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption,
-                                 Buttons buttons, Icon icon) {
+Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
+                                 Icon icon) {
   QMessageBox box(QtIcon(icon), Wide(caption), Wide(text), QMessageBox::NoButton, OwnerWindow(owner));
   std::vector<std::pair<QAbstractButton*, Answer>> answers;
   for (const BoxButton& button : ButtonsOf(buttons)) {
@@ -147,14 +146,12 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
 }
 
 void QtInteraction::ShowMessage(std::u16string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, program_title_, Wide(text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::NoIcon, program_title_, Wide(text), QMessageBox::NoButton, QApplication::activeWindow());
   box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();
 }
 
-std::optional<std::string> QtInteraction::ChooseFile(Owner owner, FilePurpose purpose,
-                                                     const std::string& initial_dir) {
+std::optional<std::string> QtInteraction::ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) {
   auto entry = dialogs_.try_emplace({owner, purpose}, DialogFor(owner, purpose));
   FileDialog& dialog = entry.first->second;
   dialog.InitialDir = initial_dir;

@@ -16,14 +16,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/qt_text.h"
 #include "platform/files.h"
 #include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
-#include "table_editor/rule_editing.h"
 #include "table_editor/qt/rule_list_model.h"
+#include "table_editor/rule_editing.h"
 #include "table_editor/table_files.h"
 
 namespace vask {
@@ -46,8 +46,7 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 
 }  // namespace
 
-TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
-    : QDialog(parent), renamer_(renamer), ui_(ui) {
+TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent) : QDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
   BuildControls();
@@ -55,13 +54,15 @@ TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
   // A file dropped anywhere on the editor is a table to read, also on an
   // entry box, which would otherwise type the file's name.
   const DropHandler drop = [this](const std::vector<std::string>& paths) { WMDropFiles(paths); };
-  for (QWidget* target : std::initializer_list<QWidget*>{this, Edit1, Edit2, Edit3, Edit4}) AcceptFileDrops(target, drop);
+  for (QWidget* target : std::initializer_list<QWidget*>{this, Edit1, Edit2, Edit3, Edit4})
+    AcceptFileDrops(target, drop);
 }
 
 void TAddTable::BuildControls() {
   Label3 = AddLabel("Label3", QStringLiteral("　テーブルファイル名:"), 96);
   Label4 = AddLabel("Label4", QString(), 0);
-  Label4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long name is shortened, see ShowTableFileName
+  Label4->setSizePolicy(QSizePolicy::Ignored,
+                        QSizePolicy::Preferred);  // a long name is shortened, see ShowTableFileName
   Label4->installEventFilter(this);
   Label5 = AddLabel("Label5", QStringLiteral("テスト"), 26);
   Label6 = AddLabel("Label6", QStringLiteral("  ->"), 33);  // the designed 18 and the gap of 15 before Edit4
@@ -379,7 +380,9 @@ void TAddTable::Button7Click() {
   UpdateButtons();
 }
 
-void TAddTable::Button8Click() { Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3)))); }
+void TAddTable::Button8Click() {
+  Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3))));
+}
 
 void TAddTable::Edit3KeyUp() { Button8Click(); }
 

@@ -33,8 +33,8 @@ class TAddTable : public QDialog {
   TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
 
   // Components.
-  QLabel* Label3 = nullptr;  // "　テーブルファイル名:"
-  QLabel* Label4 = nullptr;  // the table file's name
+  QLabel* Label3 = nullptr;        // "　テーブルファイル名:"
+  QLabel* Label4 = nullptr;        // the table file's name
   QPushButton* Button6 = nullptr;  // "テーブル読込(&L)"
   QPushButton* Button7 = nullptr;  // "テーブル保存(&L)"
   QTableView* ListView1 = nullptr;
