@@ -50,11 +50,11 @@ FileIdentity IdentityFrom(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-bool IsFolderEntry(int dirFd, const dirent& entry) {
+bool IsFolderEntry(int dir_fd, const dirent& entry) {
   if (entry.d_type == DT_DIR) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat st {};
-  return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  return ::fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
@@ -72,9 +72,9 @@ bool ListingOrder(const FolderEntry& a, const FolderEntry& b) {
   return x < y;
 }
 
-// The entries of `folder`, a path relative to `dirFd` ("" for that folder itself).
-std::optional<std::vector<FolderEntry>> ListFolderAt(int dirFd, const std::string& folder) {
-  int fd = ::openat(dirFd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The entries of `folder`, a path relative to `dir_fd` ("" for that folder itself).
+std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder) {
+  int fd = ::openat(dir_fd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
   if (!dir) {
@@ -95,45 +95,45 @@ std::optional<std::vector<FolderEntry>> ListFolderAt(int dirFd, const std::strin
   return entries;
 }
 
-// The names of every rename below are resolved relative to `dirFd`: an open
+// The names of every rename below are resolved relative to `dir_fd`: an open
 // folder, or AT_FDCWD for paths.
-bool FolderHasExactEntry(int dirFd, const std::string& folder, const std::string& name) {
-  auto entries = ListFolderAt(dirFd, folder);
+bool FolderHasExactEntry(int dir_fd, const std::string& folder, const std::string& name) {
+  auto entries = ListFolderAt(dir_fd, folder);
   return entries && std::any_of(entries->begin(), entries->end(), [&](const FolderEntry& e) { return e.Name == name; });
 }
 
 // On a case-insensitive file system (a FAT stick) the target of a rename that
 // only changes letter case resolves to the source itself. Only then may the
 // plain rename run: the target name is then no entry of its own.
-bool IsSameFileUnderOtherCase(int dirFd, const std::string& from, const std::string& to) {
+bool IsSameFileUnderOtherCase(int dir_fd, const std::string& from, const std::string& to) {
   struct stat a {
   }, b{};
-  if (::fstatat(dirFd, from.c_str(), &a, 0) != 0 || ::fstatat(dirFd, to.c_str(), &b, 0) != 0) return false;
+  if (::fstatat(dir_fd, from.c_str(), &a, 0) != 0 || ::fstatat(dir_fd, to.c_str(), &b, 0) != 0) return false;
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
   if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
-  return !FolderHasExactEntry(dirFd, ExtractFileDir(to), ExtractFileName(to));
+  return !FolderHasExactEntry(dir_fd, ExtractFileDir(to), ExtractFileName(to));
 }
 
-bool RenameAt(int dirFd, const std::string& from, const std::string& to, unsigned flags) {
-  return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), flags) == 0;
+bool RenameAt(int dir_fd, const std::string& from, const std::string& to, unsigned flags) {
+  return ::renameat2(dir_fd, from.c_str(), dir_fd, to.c_str(), flags) == 0;
 }
 
 // Moves `from` to `to` through a free temporary name beside it, never
 // replacing anything; on failure of the second step the file goes back. When
 // it cannot go back, `stranded` learns the name it is left under.
-std::error_code RenameThroughTemporaryName(int dirFd, const std::string& from, const std::string& to,
+std::error_code RenameThroughTemporaryName(int dir_fd, const std::string& from, const std::string& to,
                                            std::string* stranded) {
   std::string folder = ExtractFileDir(to);
   std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = prefix + std::to_string(attempt);
-    if (!RenameAt(dirFd, from, temp, RENAME_NOREPLACE)) {
+    if (!RenameAt(dir_fd, from, temp, RENAME_NOREPLACE)) {
       if (errno == EEXIST) continue;
       return LastError();
     }
-    if (RenameAt(dirFd, temp, to, RENAME_NOREPLACE)) return {};
+    if (RenameAt(dir_fd, temp, to, RENAME_NOREPLACE)) return {};
     std::error_code error = LastError();
-    if (!RenameAt(dirFd, temp, from, RENAME_NOREPLACE) && stranded) *stranded = temp;
+    if (!RenameAt(dir_fd, temp, from, RENAME_NOREPLACE) && stranded) *stranded = temp;
     return error;
   }
   return std::make_error_code(std::errc::file_exists);
@@ -143,37 +143,38 @@ std::error_code RenameThroughTemporaryName(int dirFd, const std::string& from, c
 // Some kernels take rename() of a name onto the same file for a no-op that
 // succeeds; the folder is read back, and the name goes through a temporary
 // one when the new case did not take.
-std::error_code RenameLetterCase(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
-  if (!RenameAt(dirFd, from, to, 0)) return LastError();
-  if (FolderHasExactEntry(dirFd, ExtractFileDir(to), ExtractFileName(to))) return {};
-  return RenameThroughTemporaryName(dirFd, from, to, stranded);
+std::error_code RenameLetterCase(int dir_fd, const std::string& from, const std::string& to, std::string* stranded) {
+  if (!RenameAt(dir_fd, from, to, 0)) return LastError();
+  if (FolderHasExactEntry(dir_fd, ExtractFileDir(to), ExtractFileName(to))) return {};
+  return RenameThroughTemporaryName(dir_fd, from, to, stranded);
 }
 
 // For file systems without RENAME_NOREPLACE: link() fails when the target
 // exists, so no file is ever replaced.
-std::error_code LinkThenUnlink(int dirFd, const std::string& from, const std::string& to) {
-  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return LastError();
-  if (::unlinkat(dirFd, from.c_str(), 0) != 0) {
+std::error_code LinkThenUnlink(int dir_fd, const std::string& from, const std::string& to) {
+  if (::linkat(dir_fd, from.c_str(), dir_fd, to.c_str(), 0) != 0) return LastError();
+  if (::unlinkat(dir_fd, from.c_str(), 0) != 0) {
     std::error_code error = LastError();
-    ::unlinkat(dirFd, to.c_str(), 0);
+    ::unlinkat(dir_fd, to.c_str(), 0);
     return error;
   }
   return {};
 }
 
 // The rename of RenameNoReplace, without the test seam.
-std::error_code MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
-  if (RenameAt(dirFd, from, to, RENAME_NOREPLACE)) return {};
+std::error_code MoveWithoutReplacing(int dir_fd, const std::string& from, const std::string& to,
+                                     std::string* stranded) {
+  if (RenameAt(dir_fd, from, to, RENAME_NOREPLACE)) return {};
   int code = errno;
-  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dirFd, from, to);
-  if (code == EEXIST && IsSameFileUnderOtherCase(dirFd, from, to)) return RenameLetterCase(dirFd, from, to, stranded);
+  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dir_fd, from, to);
+  if (code == EEXIST && IsSameFileUnderOtherCase(dir_fd, from, to)) return RenameLetterCase(dir_fd, from, to, stranded);
   return {code, std::system_category()};
 }
 
-std::error_code RenameWithSeam(int dirFd, const std::string& from, const std::string& to, std::string* stranded) {
+std::error_code RenameWithSeam(int dir_fd, const std::string& from, const std::string& to, std::string* stranded) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;
-  error = MoveWithoutReplacing(dirFd, from, to, stranded);
+  error = MoveWithoutReplacing(dir_fd, from, to, stranded);
   KillIfArmed(FaultOp::Rename);
   return error;
 }
@@ -190,8 +191,8 @@ void SyncFolder(const std::string& folder) {
 // root may give a file to another owner; where that fails, no set-user or
 // set-group bit is passed on.
 void KeepOwnerAndMode(int fd, const struct stat& st) {
-  const bool ownerKept = ::fchown(fd, st.st_uid, st.st_gid) == 0;
-  ::fchmod(fd, st.st_mode & (ownerKept ? 07777 : 01777));
+  const bool owner_kept = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+  ::fchmod(fd, st.st_mode & (owner_kept ? 07777 : 01777));
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -200,11 +201,11 @@ struct ClosingFd {
   ~ClosingFd() { ::close(fd); }
 };
 
-// Reads from `fd` until `maxBytes` are read or the file ends.
-bool ReadUpTo(int fd, std::size_t maxBytes, std::string& bytes) {
+// Reads from `fd` until `max_bytes` are read or the file ends.
+bool ReadUpTo(int fd, std::size_t max_bytes, std::string& bytes) {
   std::array<char, 65536> buffer{};
-  while (bytes.size() < maxBytes) {
-    std::size_t want = std::min(buffer.size(), maxBytes - bytes.size());
+  while (bytes.size() < max_bytes) {
+    std::size_t want = std::min(buffer.size(), max_bytes - bytes.size());
     ssize_t got = ::read(fd, buffer.data(), want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
@@ -373,7 +374,7 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
   return FileExists(path);
 }
 
-FileRead ReadFileStart(const std::string& path, std::size_t maxBytes) {
+FileRead ReadFileStart(const std::string& path, std::size_t max_bytes) {
   FileRead read;
   std::error_code fault;
   if (ConsumeFault(FaultOp::Read, fault)) return read;
@@ -391,17 +392,17 @@ FileRead ReadFileStart(const std::string& path, std::size_t maxBytes) {
     return read;
   }
   read.Size = static_cast<std::uint64_t>(st.st_size);
-  if (!ReadUpTo(fd, maxBytes, read.Bytes)) {
+  if (!ReadUpTo(fd, max_bytes, read.Bytes)) {
     read.Bytes.clear();
     return read;
   }
-  read.Cut = read.Bytes.size() == maxBytes && MoreToRead(fd);
+  read.Cut = read.Bytes.size() == max_bytes && MoreToRead(fd);
   read.Status = FileStatus::Done;
   return read;
 }
 
-FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
-  FileRead read = ReadFileStart(path, maxBytes);
+FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes) {
+  FileRead read = ReadFileStart(path, max_bytes);
   if (read.Cut) {
     read.Status = FileStatus::TooLarge;
     read.Bytes.clear();

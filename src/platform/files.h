@@ -119,13 +119,13 @@ struct FileRead {
   bool Cut = false;        // the file goes on past the bytes read
   std::uint64_t Size = 0;  // the file's size as the system gives it
 };
-// The first `maxBytes` bytes of the file at `path`, only when it is a regular
+// The first `max_bytes` bytes of the file at `path`, only when it is a regular
 // file: it is opened without blocking (a FIFO or a device never holds the
 // program up) and anything else is NotRegular.
-FileRead ReadFileStart(const std::string& path, std::size_t maxBytes);
+FileRead ReadFileStart(const std::string& path, std::size_t max_bytes);
 // The whole file at `path` as ReadFileStart reads it; TooLarge, with nothing
-// read, when it holds more than `maxBytes` bytes.
-FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes);
+// read, when it holds more than `max_bytes` bytes.
+FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes);
 
 // The whole content of a regular file; nullopt when it cannot be opened or
 // read, or is no regular file.

@@ -115,10 +115,10 @@ std::string ReadString(const std::string& path, std::string_view section, std::s
 }
 
 std::string Quoted(std::string_view value) {
-  const bool blankAtAnEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
-  const bool quotedAlready =
+  const bool blank_at_an_end = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  const bool quoted_already =
       value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
-  if (!blankAtAnEnd && !quotedAlready) return std::string(value);
+  if (!blank_at_an_end && !quoted_already) return std::string(value);
   return "\"" + std::string(value) + "\"";
 }
 

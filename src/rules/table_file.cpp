@@ -112,9 +112,9 @@ bool IsUtf8(std::string_view bytes) {
 // byte in each of its line feeds. Of a file's start, only the part up to its
 // last line feed is looked at, which ends where a character ends.
 bool IsUtf8TextWithLineFeeds(std::string_view bytes, bool whole) {
-  std::size_t lastFeed = bytes.rfind('\n');
-  if (lastFeed == std::string_view::npos || bytes.find('\0') != std::string_view::npos) return false;
-  return IsUtf8(whole ? bytes : bytes.substr(0, lastFeed + 1));
+  std::size_t last_feed = bytes.rfind('\n');
+  if (last_feed == std::string_view::npos || bytes.find('\0') != std::string_view::npos) return false;
+  return IsUtf8(whole ? bytes : bytes.substr(0, last_feed + 1));
 }
 
 // Fills the emptied table with the first RuleState::kMaxRows rows of

@@ -14,11 +14,11 @@ struct Counts {
   int Failed = 0;
 };
 
-// Why the rename of `oldName` to `newName` in `folder` failed, by the tests a
+// Why the rename of `old_name` to `new_name` in `folder` failed, by the tests a
 // person would make: the file is gone, the name is taken, or anything else.
-RowResult FailureResult(const files::FolderHandle& folder, const std::string& oldName, const std::string& newName) {
-  if (!files::FileExists(folder, oldName)) return RowResult::SourceMissing;
-  if (files::FileExists(folder, newName)) return RowResult::NameTaken;
+RowResult FailureResult(const files::FolderHandle& folder, const std::string& old_name, const std::string& new_name) {
+  if (!files::FileExists(folder, old_name)) return RowResult::SourceMissing;
+  if (files::FileExists(folder, new_name)) return RowResult::NameTaken;
   return RowResult::NameInvalid;
 }
 
@@ -76,8 +76,8 @@ bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts
     return true;
   }
   const bool logged = log.Record(row.OldName, row.NewName);
-  const bool takenBack = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
-  if (!takenBack) {
+  const bool taken_back = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
+  if (!taken_back) {
     list.NoteRenamed(row.OldName, row.NewName);
     list.Update(i, MarkSucceeded);
     ++counts.Succeeded;

@@ -57,9 +57,9 @@ std::string_view NameTable::Name(std::uint32_t id) const {
   return {bytes_.data() + starts_[id], starts_[id + 1] - starts_[id]};
 }
 
-void NameTable::Rehash(std::size_t slotCount) {
-  slots_.assign(slotCount, Slot{});
-  const std::size_t mask = slotCount - 1;
+void NameTable::Rehash(std::size_t slot_count) {
+  slots_.assign(slot_count, Slot{});
+  const std::size_t mask = slot_count - 1;
   for (std::size_t id = 0; id < Size(); ++id) {
     std::size_t i = hashes_[id] & mask;
     while (slots_[i].IdPlusOne != 0) i = (i + 1) & mask;

@@ -14,11 +14,11 @@ class NameTable {
   // The number of `name`, adding it when new. Numbers count up from 0 in the
   // order names were first added.
   std::uint32_t Intern(std::string_view name);
-  // Numbers the names nameOf(0) .. nameOf(count - 1), in that order, as
+  // Numbers the names name_of(0) .. name_of(count - 1), in that order, as
   // Intern would, and hands each number to take(i, number). Faster on many
   // names: the index is read ahead of the names being numbered.
   template <class NameOf, class Take>
-  void InternEach(std::size_t count, NameOf nameOf, Take take);
+  void InternEach(std::size_t count, NameOf name_of, Take take);
   // How many names the table holds.
   std::size_t Size() const { return hashes_.size(); }
   // Makes room for `count` names in all without growing the index again.
@@ -38,7 +38,7 @@ class NameTable {
   std::uint64_t Expect(std::string_view name) const;
   std::uint32_t InternHashed(std::string_view name, std::uint64_t hash);
   std::string_view Name(std::uint32_t id) const;
-  void Rehash(std::size_t slotCount);
+  void Rehash(std::size_t slot_count);
 
   std::vector<char> bytes_;                // every name, one after the other
   std::vector<std::size_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
@@ -47,13 +47,13 @@ class NameTable {
 };
 
 template <class NameOf, class Take>
-void NameTable::InternEach(std::size_t count, NameOf nameOf, Take take) {
+void NameTable::InternEach(std::size_t count, NameOf name_of, Take take) {
   std::uint64_t ahead[kLookAhead];
-  for (std::size_t i = 0; i < count && i < kLookAhead; ++i) ahead[i] = Expect(nameOf(i));
+  for (std::size_t i = 0; i < count && i < kLookAhead; ++i) ahead[i] = Expect(name_of(i));
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t hash = ahead[i % kLookAhead];
-    if (i + kLookAhead < count) ahead[i % kLookAhead] = Expect(nameOf(i + kLookAhead));
-    take(i, InternHashed(nameOf(i), hash));
+    if (i + kLookAhead < count) ahead[i % kLookAhead] = Expect(name_of(i + kLookAhead));
+    take(i, InternHashed(name_of(i), hash));
   }
 }
 

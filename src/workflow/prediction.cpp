@@ -120,12 +120,12 @@ void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
 }
 
 // Takes in the listing handed to SetListing, once, with room for the names
-// of `rowCount` rows besides.
-void BatchPrediction::ReadListing(std::size_t rowCount) {
+// of `row_count` rows besides.
+void BatchPrediction::ReadListing(std::size_t row_count) {
   if (!unreadListing_) return;
   const std::vector<files::FolderEntry>& listing = *unreadListing_;
-  names_.Reserve(listing.size() + rowCount);
-  holds_.reserve(listing.size() + rowCount);
+  names_.Reserve(listing.size() + row_count);
+  holds_.reserve(listing.size() + row_count);
   names_.InternEach(
       listing.size(), [&](std::size_t i) -> std::string_view { return listing[i].Name; },
       [&](std::size_t i, std::uint32_t id) {
@@ -145,14 +145,14 @@ void BatchPrediction::GrowNameArrays() {
   owner_.resize(names_.Size(), kNone);
 }
 
-// The batch's own tests, in its order, on the names as `stateOf` finds them
+// The batch's own tests, in its order, on the names as `state_of` finds them
 // just before `row`.
 template <class StateOfName>
-RowPrediction BatchPrediction::Predict(std::uint32_t row, StateOfName stateOf) const {
+RowPrediction BatchPrediction::Predict(std::uint32_t row, StateOfName state_of) const {
   const RowKey& key = keys_[row];
   if (!key.InBatch) return {};
-  if (stateOf(key.Old).Holds != Entry::File) return {.Result = RowResult::SourceMissing};
-  const NameState target = stateOf(key.New);
+  if (state_of(key.Old).Holds != Entry::File) return {.Result = RowResult::SourceMissing};
+  const NameState target = state_of(key.New);
   if (target.Holds == Entry::File) {
     std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
     return {.Result = RowResult::NameTaken, .ClashRow = clash == kNone || clash == row ? kNoRow : clash};
@@ -186,21 +186,21 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
 
   std::vector<Entry>& holds = passHolds_;
-  std::vector<std::uint32_t>& movedInBy = passMovedInBy_;
+  std::vector<std::uint32_t>& moved_in_by = passMovedInBy_;
   holds.assign(holds_.begin(), holds_.end());
-  movedInBy.assign(names_.Size(), kNone);
+  moved_in_by.assign(names_.Size(), kNone);
   predictions_.assign(count, RowPrediction{});
   failures_ = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const RowPrediction prediction = Predict(i, [&](std::uint32_t name) {
-      return NameState{holds[name], movedInBy[name]};
+      return NameState{holds[name], moved_in_by[name]};
     });
     SetPrediction(i, prediction);
     if (prediction.Result != RowResult::Success) continue;
     holds[keys_[i].Old] = Entry::None;
-    movedInBy[keys_[i].Old] = kNone;
+    moved_in_by[keys_[i].Old] = kNone;
     holds[keys_[i].New] = Entry::File;
-    movedInBy[keys_[i].New] = i;
+    moved_in_by[keys_[i].New] = i;
   }
   IndexReferences();
 }

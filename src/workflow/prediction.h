@@ -89,13 +89,13 @@ class BatchPrediction {
   };
   class Budget;
 
-  void ReadListing(std::size_t rowCount);
+  void ReadListing(std::size_t row_count);
   RowKey KeyOf(const CandidateRow& row);
   void GrowNameArrays();
   void WorkOutAll(const std::vector<CandidateRow>& rows);
   bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
   template <class StateOfName>
-  RowPrediction Predict(std::uint32_t row, StateOfName stateOf) const;
+  RowPrediction Predict(std::uint32_t row, StateOfName state_of) const;
   void SetPrediction(std::uint32_t row, const RowPrediction& prediction);
   void IndexReferences();
   void AddReference(std::uint32_t name, std::uint32_t row);

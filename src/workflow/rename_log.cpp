@@ -18,28 +18,28 @@ bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") ==
 
 // The new log begun beside the old one, its line 1 written, or nullopt when
 // either failed. Never written through a link or into anything but a file.
-std::optional<files::ReplacingFile> StartLogFile(const std::string& path, const std::string& listedFolder) {
-  if (listedFolder.empty() || !FitsOnLogLine(listedFolder)) return std::nullopt;
+std::optional<files::ReplacingFile> StartLogFile(const std::string& path, const std::string& listed_folder) {
+  if (listed_folder.empty() || !FitsOnLogLine(listed_folder)) return std::nullopt;
   auto file = files::ReplacingFile::Start(path, files::ReplacingFile::Links::Refuse);
-  if (!file || !file->Write(listedFolder + "\n")) return std::nullopt;
+  if (!file || !file->Write(listed_folder + "\n")) return std::nullopt;
   return file;
 }
 
 }  // namespace
 
-std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listedFolder, Interaction& ui) {
-  const bool readOnly = files::FileExists(path) && files::IsReadOnly(path);
-  auto file = readOnly ? std::nullopt : StartLogFile(path, listedFolder);
+std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listed_folder, Interaction& ui) {
+  const bool read_only = files::FileExists(path) && files::IsReadOnly(path);
+  auto file = read_only ? std::nullopt : StartLogFile(path, listed_folder);
   if (file) return BatchLog(std::move(*file));
-  if (!GoOnWithoutLog(ui, readOnly ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
+  if (!GoOnWithoutLog(ui, read_only ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
   return BatchLog();
 }
 
-bool BatchLog::Record(std::string_view oldName, std::string_view newName) {
+bool BatchLog::Record(std::string_view old_name, std::string_view new_name) {
   if (!file_) return true;
   std::string pair;
-  pair.reserve(oldName.size() + newName.size() + 2);
-  pair.append(oldName).append("\n").append(newName).append("\n");
+  pair.reserve(old_name.size() + new_name.size() + 2);
+  pair.append(old_name).append("\n").append(new_name).append("\n");
   if (file_->Committed() ? file_->Write(pair) : file_->WriteAndCommit(pair)) return true;
   End();
   return false;

@@ -25,12 +25,12 @@ class BatchLog {
   // FIFO, a device, or its folder takes no file), asks whether to rename
   // without it: nullopt when the user cancels, a log that records nothing
   // when they go on.
-  static std::optional<BatchLog> Begin(const std::string& logPath, const std::string& listedFolder, Interaction& ui);
+  static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder, Interaction& ui);
 
   // Writes one rename, on the disk before it returns. The first replaces the
   // log atomically by line 1 and this rename. False when the log could not
   // take it; the log then records nothing more. Always true without a log.
-  bool Record(std::string_view oldName, std::string_view newName);
+  bool Record(std::string_view old_name, std::string_view new_name);
 
   // Puts what was recorded on the disk and closes the log.
   void End();

@@ -50,10 +50,10 @@ std::vector<files::FileIdentity> LeftOutIn(const files::FolderHandle& folder, co
 }
 
 bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
-               const std::vector<files::FileIdentity>& leftOut) {
-  if (leftOut.empty()) return false;
+               const std::vector<files::FileIdentity>& left_out) {
+  if (left_out.empty()) return false;
   auto identity = files::IdentityOf(folder, name);
-  return identity && std::find(leftOut.begin(), leftOut.end(), *identity) != leftOut.end();
+  return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
 }
 
 }  // namespace
@@ -63,18 +63,18 @@ std::u16string FolderStatusText(const std::string& folder) {
 }
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leaveOut) {
+                                    const std::vector<std::string>& leave_out) {
   ScannedRows scanned;
   scanned.Folder = files::FolderHandle::Open(folder);
   auto entries = files::ListFolder(scanned.Folder);
   if (!entries) return std::nullopt;
-  const std::vector<files::FileIdentity> leftOut = LeftOutIn(scanned.Folder, leaveOut);
+  const std::vector<files::FileIdentity> left_out = LeftOutIn(scanned.Folder, leave_out);
   for (auto& entry : *entries) {
     if (entry.IsFolder) continue;
-    std::string newName = rules.TransformName(entry.Name);
-    if (newName != entry.Name) {
-      if (IsLeftOut(scanned.Folder, entry.Name, leftOut)) continue;
-      scanned.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = entry.Name});
+    std::string new_name = rules.TransformName(entry.Name);
+    if (new_name != entry.Name) {
+      if (IsLeftOut(scanned.Folder, entry.Name, left_out)) continue;
+      scanned.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = entry.Name});
     } else if (!codepage::RoundTrips(entry.Name)) {
       ++scanned.Unrepresentable;  // the rules leave such a name alone
     }

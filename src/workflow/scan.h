@@ -35,10 +35,10 @@ struct ScannedRows {
   files::FolderHandle Folder;               // the folder the rows belong to, held open
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
-// rules change, leaving out the files `leaveOut` names (the same file under
+// rules change, leaving out the files `leave_out` names (the same file under
 // any name, by device and inode). nullopt when the folder cannot be read.
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leaveOut = {});
+                                    const std::vector<std::string>& leave_out = {});
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);
