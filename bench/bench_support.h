@@ -3,6 +3,8 @@
 // own, a table of ten everyday rules, a folder of 100,000 files, and the peak
 // memory of the process.
 
+#include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -109,6 +111,18 @@ inline double PeakResidentMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The floor of a scan: every name of the scanned folder read and run through
+// the ten rules, with nothing kept.
+inline void BareEnumerateAndTransform(benchmark::State& state) {
+  const RuleState& rules = TenRules();
+  const std::string& folder = ScannedFolder().Path();
+  for (auto _ : state) {
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) benchmark::DoNotOptimize(rules.TransformName(entry->d_name));
+    ::closedir(dir);
+  }
 }
 
 }  // namespace vask::bench

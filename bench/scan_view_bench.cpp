@@ -6,7 +6,6 @@
 // process's peak, Qt and the making of the folder included.
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
 #include <QApplication>
 #include <QTableView>
@@ -38,16 +37,7 @@ void BM_ScanIntoListView(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanIntoListView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_BareEnumerateAndTransform(benchmark::State& state) {
-  const RuleState& rules = bench::TenRules();
-  const std::string& folder = bench::ScannedFolder().Path();
-  for (auto _ : state) {
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) benchmark::DoNotOptimize(rules.TransformName(entry->d_name));
-    ::closedir(dir);
-  }
-}
-BENCHMARK(BM_BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bench::BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace vask

@@ -11,7 +11,6 @@
 //   decomposed (1), to set beside BM_ScanRows.
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
 #include <string>
 #include <vector>
@@ -97,16 +96,7 @@ void BM_ScanRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanRows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_BareEnumerateAndTransform(benchmark::State& state) {
-  const RuleState& rules = TenRules();
-  const std::string& folder = ScannedFolder().Path();
-  for (auto _ : state) {
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) benchmark::DoNotOptimize(rules.TransformName(entry->d_name));
-    ::closedir(dir);
-  }
-}
-BENCHMARK(BM_BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bench::BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 std::vector<std::u16string> NamesToCompose(bool decomposed) {
   std::vector<std::u16string> names;
