@@ -1,6 +1,7 @@
 #include "workflow/batch_rename.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/files.h"
 #include "platform/text_format.h"
@@ -28,6 +29,12 @@ RowResult FailureResult(const files::FolderHandle& folder, const std::string& ol
 // could not put it back.
 bool MoveFile(const files::FolderHandle& folder, const CandidateRow& row, std::string& stranded, int& error) {
   if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return false;
+  // Only files are renamed: a folder that took the name of a listed file
+  // since is never moved.
+  if (!files::FileExists(folder, row.OldName)) {
+    error = ENOENT;
+    return false;
+  }
   error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value();
   return error == 0;
 }

@@ -154,6 +154,18 @@ TEST_F(BatchRename, FailedAndMissingRowsAreTriedAgain) {
   EXPECT_EQ(folder_.Names(), (Names{"b", "d"}));
 }
 
+// A folder that has taken the name of a listed file is never renamed: the row
+// fails as a file that is gone.
+TEST_F(BatchRename, AFolderUnderAListedNameIsNeverRenamed) {
+  folder_.CreateDir("a");
+  folder_.CreateFile("a/inside", "kept");
+  ListRows({Row("b", "a")});
+  Rename(0, 1);
+  EXPECT_EQ(folder_.Read("a/inside"), "kept");
+  EXPECT_FALSE(files::DirectoryExists(folder_ / "b"));
+  EXPECT_EQ(list_.Row(0).Result, RowResult::SourceMissing);
+}
+
 // A batch that renames nothing leaves the log of the batch before it.
 TEST_F(BatchRename, BatchWithoutSuccessLeavesTheLogAsItWas) {
   exe_.CreateFile("vasklog.vbk", "/elsewhere\nx\ny\n");
