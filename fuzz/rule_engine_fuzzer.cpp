@@ -13,6 +13,7 @@
 #include <unicode/utf16.h>
 
 #include "require.h"
+#include "rules/rule_engine.h"
 #include "rules/rule_state.h"
 
 namespace {
