@@ -93,7 +93,21 @@ std::u16string StripLineFeeds(std::u16string_view text) {
   return stripped;
 }
 
+namespace {
+
+// True when `pattern` ends in a backslash that escapes nothing. The engine
+// reads past the end of such a pattern inside a set ("[\\"), so it is refused
+// here, as the engine refuses it elsewhere.
+bool EndsInLoneBackslash(std::u16string_view pattern) {
+  const std::size_t last = pattern.find_last_not_of(u'\\');
+  const std::size_t backslashes = pattern.size() - (last == std::u16string_view::npos ? 0 : last + 1);
+  return backslashes % 2 == 1;
+}
+
+}  // namespace
+
 boost::u32regex CompilePattern(std::u16string_view pattern) {
+  if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
   try {
     return boost::make_u32regex(pattern.begin(), pattern.end(), kSyntax);
   } catch (const std::out_of_range& error) {

@@ -105,6 +105,14 @@ TEST(RuleState, KeepsItsBounds) {
   EXPECT_EQ(state.TransformName("a"), "a");
 }
 
+// The engine would read past the end of a set that ends in a lone backslash.
+TEST(CompilePattern, RefusesAPatternEndingInALoneBackslash) {
+  for (std::u16string_view pattern : {u"[\\", u"(?i)[\\", u"a\\", u"a\\\\\\"}) {
+    EXPECT_THROW(CompilePattern(pattern), std::runtime_error);
+  }
+  EXPECT_NO_THROW(CompilePattern(u"a\\\\"));
+}
+
 TEST(CompileRules, RecompilingReplacesTheSlots) {
   RuleState state = CompiledTable({{u"a", u"b"}, {u"c", u"d"}});
   state.ChangeRule(0, u"(", u"b");
