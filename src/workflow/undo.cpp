@@ -50,7 +50,9 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
   for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
     rows.push_back(ReverseRow(folder, it->first, it->second));
   }
-  list.Replace(batch->Folder, std::move(folder), std::move(rows), files::ListFolder(batch->Folder));
+  // The listing the predictions start from is read through the open folder too.
+  auto listing = files::ListFolder(folder);
+  list.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
 }
 
 }  // namespace vask
