@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each on a copy of its seed
 # corpus. Installs the Debian packages it needs.
-#   scripts/fuzz.sh            every target for 60 seconds
-#   scripts/fuzz.sh 600        every target for 600 seconds
-#   scripts/fuzz.sh 45 readers the file readers only (what CI runs): the rules
-#                              engine target still finds reads past the end
-#                              of unterminated sets inside Boost's pattern
-#                              parser, which are not fenced off yet
+#   scripts/fuzz.sh        every target for 60 seconds
+#   scripts/fuzz.sh 600    every target for 600 seconds (CI runs 45)
 # Exits non-zero when a target finds a crash, a hang, a leak or a sanitizer
 # report; the input that caused it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer)
-[ "${2:-}" = "readers" ] || targets+=(rule_engine_fuzzer)
+targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer)
 # -timeout: an input that runs longer is reported as a hang. The engine bounds
 # its work on every rule, so its target gets a tighter limit.
 declare -A timeout=([rule_engine_fuzzer]=2)

@@ -21,6 +21,6 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 if [ "${1:-}" = "--all" ]; then
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVASK_SANITIZE=ON -DVASK_BUILD_BENCH=OFF
-  scripts/fuzz.sh 45 readers
+  scripts/fuzz.sh 45
   scripts/check-format.sh
 fi

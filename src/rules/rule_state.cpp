@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
@@ -108,11 +109,19 @@ bool EndsInLoneBackslash(std::u16string_view pattern) {
 
 boost::u32regex CompilePattern(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
-  try {
-    return boost::make_u32regex(pattern.begin(), pattern.end(), kSyntax);
-  } catch (const std::out_of_range& error) {
-    RethrowAsEngineError(error);
-  }
+  // The engine's parser looks at the element just past the end of a pattern
+  // that stops inside a group or set ("(?8", "[[:"); a U+0000 kept there
+  // gives it a character that closes nothing, so it reports the pattern as
+  // unterminated instead of reading outside the text.
+  const std::u32string points = ToCodePoints(pattern);
+  std::vector<UChar32> padded(points.begin(), points.end());
+  padded.push_back(0);
+  // Through const pointers the engine parses this buffer in place; any other
+  // iterator makes it copy the pattern without the U+0000.
+  const UChar32* first = padded.data();
+  boost::u32regex rule;
+  rule.assign(first, first + points.size(), kSyntax);
+  return rule;
 }
 
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {

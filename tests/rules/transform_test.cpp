@@ -113,6 +113,16 @@ TEST(CompilePattern, RefusesAPatternEndingInALoneBackslash) {
   EXPECT_NO_THROW(CompilePattern(u"a\\\\"));
 }
 
+// The engine's parser looks one place past the end of a pattern that stops
+// inside a set range or a group reference; each is refused, and the
+// sanitizer build checks nothing is read outside the pattern.
+TEST(CompilePattern, RefusesAPatternStoppingInsideARangeOrReference) {
+  for (std::u16string_view pattern : {u"[a-z", u"[a-\\d", u"[a-\\E", u"(?8", u"(?1", u"x(?12", u"(?+1", u"(?R"}) {
+    SCOPED_TRACE(std::string(pattern.begin(), pattern.end()));
+    EXPECT_THROW(CompilePattern(pattern), std::runtime_error);
+  }
+}
+
 TEST(CompileRules, RecompilingReplacesTheSlots) {
   RuleState state = CompiledTable({{u"a", u"b"}, {u"c", u"d"}});
   state.ChangeRule(0, u"(", u"b");
