@@ -13,7 +13,7 @@ namespace vask {
 // The window a message box or file dialog belongs to.
 enum class Owner { None, MainWindow, TableEditor, FavoritesEditor };
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Error, Warning, Information, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
@@ -60,6 +60,10 @@ class Interaction {
   // Moves each file to the desktop's trash. Returns the paths that were moved.
   virtual std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) = 0;
 };
+
+// The answer of a box closed without a button: Cancel, or No where there is
+// no Cancel, or OK for a box that has only OK.
+Answer ClosedAnswer(Buttons buttons);
 
 // Shows `text` in an error box (caption "エラー", an OK button) of `owner`.
 void ShowError(Interaction& ui, Owner owner, std::u16string_view text);

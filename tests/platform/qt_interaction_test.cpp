@@ -230,18 +230,20 @@ class QtInteractionTest : public QObject {
     QCOMPARE(vask::QtNameFilters(filter.toStdU16String()), qt);
   }
 
-  void saveDialogAppendsTheSuffixAndAsksNoOverwriteQuestion_data() {
+  void saveDialogAppendsTheSuffixAndAsksBeforeReplacing_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen");  // name in the folder
+    QTest::addColumn<bool>("asked");      // whether the dialog asks before replacing
     QTest::newRow("suffix added") << "rules"
-                                  << "rules.vsk";
-    QTest::newRow("existing file, no question") << "old.vsk"
-                                                << "old.vsk";
+                                  << "rules.vsk" << false;
+    QTest::newRow("existing file, asked") << "old.vsk"
+                                          << "old.vsk" << true;
   }
 
-  void saveDialogAppendsTheSuffixAndAsksNoOverwriteQuestion() {
+  void saveDialogAppendsTheSuffixAndAsksBeforeReplacing() {
     QFETCH(QString, typed);
     QFETCH(QString, chosen);
+    QFETCH(bool, asked);
     TempDir dir;
     std::string folder = dir.CreateDir("テーブル");
     dir.CreateFile("テーブル/old.vsk", "kept");
@@ -255,21 +257,54 @@ class QtInteractionTest : public QObject {
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     QStringList filters;
     QString directory;
+    bool replace_confirmed = false;
     WhenShown<QFileDialog>([&](QFileDialog* shown) {
       mode = shown->acceptMode();
       filters = shown->nameFilters();
       directory = shown->directory().absolutePath();
+      if (asked) {
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+          replace_confirmed = true;
+          box->button(QMessageBox::Yes)->click();
+        });
+      }
       TypeFileName(shown, typed);
     });
     bool accepted = false;
-    FailOnAnyMessageBox([&] { accepted = interaction.ExecuteFileDialog(Owner::TableEditor, dialog); });
+    const auto choose = [&] { accepted = interaction.ExecuteFileDialog(Owner::TableEditor, dialog); };
+    if (asked) {
+      choose();
+    } else {
+      FailOnAnyMessageBox(choose);
+    }
 
     QVERIFY(accepted);
+    QCOMPARE(replace_confirmed, asked);
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QCOMPARE(filters, QStringList{Text("テーブルファイル(*.vsk) (*.vsk)")});
     QCOMPARE(directory, QFile::decodeName(QByteArray::fromStdString(folder)));
     QCOMPARE(dialog.FileName, folder + "/" + chosen.toStdString());
     QCOMPARE(dir.Read("テーブル/old.vsk"), std::string("kept"));
+  }
+
+  void savingOverAFileCanBeRefused() {
+    TempDir dir;
+    dir.CreateFile("old.vsk", "kept");
+    vask::QtInteraction interaction;
+    FileDialog dialog;
+    dialog.Mode = FileDialog::Kind::Save;
+    dialog.DefaultExt = u"vsk";
+    dialog.InitialDir = dir.Path();
+    WhenShown<QFileDialog>([&](QFileDialog* shown) {
+      // "No" leaves the dialog open for another name; then the user gives up.
+      WhenShown<QMessageBox>([shown](QMessageBox* box) {
+        box->button(QMessageBox::No)->click();
+        QTimer::singleShot(0, shown, [shown] { QTest::keyClick(shown, Qt::Key_Escape); });
+      });
+      TypeFileName(shown, Text("old.vsk"));
+    });
+    QVERIFY(!interaction.ExecuteFileDialog(Owner::TableEditor, dialog));
+    QCOMPARE(dir.Read("old.vsk"), std::string("kept"));
   }
 
   void openDialogProposesTheFileNameAndTakesANameThatDoesNotExist() {

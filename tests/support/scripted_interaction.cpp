@@ -93,7 +93,7 @@ Answer ScriptedInteraction::MessageBox(Owner owner, std::u16string_view text, st
   message_texts_.emplace_back(text);
   std::string what = "[" + Utf8(caption) + "] " + Utf8(text);
   auto e = Next(Kind::MessageBox, what);
-  Answer dismissed = buttons == Buttons::YesNo ? Answer::No : (buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
+  Answer dismissed = ClosedAnswer(buttons);
   if (!e) return dismissed;
   if (e->text != text || e->caption != caption || e->buttons != buttons || e->icon != icon || e->owner != owner) {
     report_("message box differs: got " + what + " buttons " + std::to_string(static_cast<int>(buttons)) + " icon " +

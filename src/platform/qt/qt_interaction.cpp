@@ -47,19 +47,12 @@ std::vector<BoxButton> ButtonsOf(Buttons buttons) {
       return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}, {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
     case Buttons::YesNo:
       return {{u"はい", QMessageBox::YesRole, Answer::Yes}, {u"いいえ", QMessageBox::NoRole, Answer::No}};
+    case Buttons::YesNoCancel:
+      return {{u"はい", QMessageBox::YesRole, Answer::Yes},
+              {u"いいえ", QMessageBox::NoRole, Answer::No},
+              {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
   }
   return {};
-}
-
-// The answer of a box that was closed without a button: Cancel, or No where
-// there is no Cancel, or OK for a box that has only OK.
-Answer ClosedAnswer(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::OkCancel: return Answer::Cancel;
-    case Buttons::YesNo: return Answer::No;
-  }
-  return Answer::Cancel;
 }
 
 // The Qt form of the paths that survive the trip to QString, in order.
@@ -165,9 +158,8 @@ bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
   QFileDialog window(OwnerWindow(owner));
   bool save = dialog.Mode == FileDialog::Kind::Save;
   window.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // A typed name need not exist, and saving over a file asks nothing.
+  // A typed name need not exist; saving over a file asks first.
   window.setFileMode(QFileDialog::AnyFile);
-  window.setOption(QFileDialog::DontConfirmOverwrite);
   window.setOption(QFileDialog::HideNameFilterDetails);
   QString filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) window.setNameFilter(filters);
