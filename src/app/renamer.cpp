@@ -75,14 +75,21 @@ void Renamer::LoadRuleTable(Owner owner) {
   Notify(&RenamerObserver::RuleTableChanged);
 }
 
-void Renamer::ReadTableFile(std::string path) {
+bool Renamer::ReadTableFile(std::string path) {
+  const std::string before = TableFilePath();
+  if (!table_file_.OfferToSaveChanges(rules_, Owner::TableEditor)) {
+    if (TableFilePath() != before) Notify(&RenamerObserver::RuleTableChanged);  // the save picked another file
+    return false;
+  }
   table_file_.SetPath(std::move(path));
   LoadRuleTable(Owner::TableEditor);
+  return true;
 }
 
 void Renamer::SaveRuleTableAs(std::string path) {
-  table_file_.SetPath(std::move(path));
-  SaveRuleTable(Owner::TableEditor);
+  table_file_.SaveAs(rules_, std::move(path), Owner::TableEditor);
+  rules_.CompileRules();
+  Notify(&RenamerObserver::RuleTableChanged);
 }
 
 void Renamer::SaveRuleTable(Owner owner) {

@@ -62,9 +62,12 @@ class Renamer {
   RuleState& Rules() { return rules_; }
   // The table file (TableFilePath).
   const std::string& TableFilePath() const { return table_file_.Path(); }
-  // Makes `path` the table file and reads it in place of the rules held now.
-  void ReadTableFile(std::string path);
-  // Makes `path` the table file and saves the rules there.
+  // Makes `path` the table file and reads it in place of the rules held now,
+  // first offering to save the rules when they changed since read or saved.
+  // False, and nothing read, when the user cancels.
+  bool ReadTableFile(std::string path);
+  // Makes `path` the table file and saves the rules there; a file that cannot
+  // be created there is reported and the table file stays as it was.
   void SaveRuleTableAs(std::string path);
   // Saves the rules to the table file, asking in boxes of `owner` when it may
   // not be written, then compiles them in every case.

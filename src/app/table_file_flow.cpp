@@ -26,6 +26,7 @@ constexpr std::u16string_view kRowsLeftOut =
 constexpr std::u16string_view kRowsLeftOutAtLeast =
     u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上";
 constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
+constexpr std::u16string_view kSaveChangesQuestion = u"テーブルが変更されています。\n読み込む前に保存しますか？";
 
 }  // namespace
 
@@ -39,21 +40,45 @@ void TableFileFlow::Load(RuleState& rules, Owner owner) {
   }
   const TableRead read = ReadRuleTableFile(path_, rules);
   if (read.Status == TableStatus::Missing) return;
+  stored_rows_ = rules.RuleTexts();
   unreadable_path_.clear();
   partly_read_path_.clear();
   if (read.Status != TableStatus::Read) {
     unreadable_path_ = path_;
-    ReportError(read.Status == TableStatus::NotATable ? kNotATableError : kReadError, owner);
+    ReportError(read.Status == TableStatus::NotATable ? kNotATableError : kReadError, path_, owner);
   } else if (read.RowsLeftOut > 0) {
     partly_read_path_ = path_;
     ReportRowsLeftOut(read, owner);
   }
 }
 
-void TableFileFlow::Save(const RuleState& rules, Owner owner) {
+bool TableFileFlow::Save(const RuleState& rules, Owner owner) {
   files::CreateEmptyFileIfMissing(path_);
-  if (!MayWrite(owner)) return;
-  if (!WriteRuleTableFile(path_, rules)) ReportError(kWriteError, owner);
+  if (!MayWrite(owner)) return false;
+  if (!WriteRuleTableFile(path_, rules)) {
+    ReportError(kWriteError, path_, owner);
+    return false;
+  }
+  stored_rows_ = rules.RuleTexts();
+  return true;
+}
+
+void TableFileFlow::SaveAs(const RuleState& rules, std::string path, Owner owner) {
+  if (!files::CreateEmptyFileIfMissing(path)) {
+    ReportError(kWriteError, path, owner);
+    return;
+  }
+  path_ = std::move(path);
+  Save(rules, owner);
+}
+
+bool TableFileFlow::OfferToSaveChanges(const RuleState& rules, Owner owner) {
+  if (rules.RuleTexts() == stored_rows_) return true;
+  switch (ui_.MessageBox(owner, kSaveChangesQuestion, u"確認", Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes: return Save(rules, owner);
+    case Answer::No: return true;
+    default: return false;
+  }
 }
 
 void TableFileFlow::FallBackToDefault(RuleState& rules) {
@@ -86,17 +111,20 @@ bool TableFileFlow::MayWrite(Owner owner) {
 }
 
 // Shows the save dialog until the user picks a file, which becomes the table
-// file (true), or gives up saving (false).
+// file (true), or gives up saving (false). A file that cannot be created is
+// reported and the dialog shown again.
 bool TableFileFlow::PickAnotherFile(Owner owner) {
   for (;;) {
     std::optional<std::string> file =
         ui_.ChooseFile(owner, FilePurpose::SaveTable, files::ExtractFileDir(default_table_));
-    if (file) {
+    if (!file) {
+      if (Ask(kContinueUnsavedQuestion, owner) == Answer::Yes) return false;
+    } else if (!files::CreateEmptyFileIfMissing(*file)) {
+      ReportError(kWriteError, *file, owner);
+    } else {
       path_ = std::move(*file);
-      files::CreateEmptyFileIfMissing(path_);
       return true;
     }
-    if (Ask(kContinueUnsavedQuestion, owner) == Answer::Yes) return false;
   }
 }
 
@@ -104,9 +132,9 @@ Answer TableFileFlow::Ask(std::u16string_view question, Owner owner) {
   return ui_.MessageBox(owner, question, u"確認", Buttons::YesNo, Icon::Question);
 }
 
-void TableFileFlow::ReportError(std::u16string_view what, Owner owner) {
+void TableFileFlow::ReportError(std::u16string_view what, const std::string& path, Owner owner) {
   std::u16string text(what);
-  text += codepage::ToWide(path_);
+  text += codepage::ToWide(path);
   ShowError(ui_, owner, text);
 }
 

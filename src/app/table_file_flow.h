@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
@@ -32,8 +33,17 @@ class TableFileFlow {
 
   // Writes `rules` to the table file, asking for another file when that one
   // is read-only or could not be read; the user may give up. A failed write
-  // is reported. Compiles nothing.
-  void Save(const RuleState& rules, Owner owner);
+  // is reported. True when the rules were written. Compiles nothing.
+  bool Save(const RuleState& rules, Owner owner);
+
+  // Makes `path` the table file and saves there as Save does. A file that
+  // cannot be created there is reported, and the table file stays as it was.
+  void SaveAs(const RuleState& rules, std::string path, Owner owner);
+
+  // Before other rules replace `rules`: when they changed since the table
+  // file was last read or written, asks whether to save them first. False
+  // when the user cancels, or gives up the save, and keeps the rules.
+  bool OfferToSaveChanges(const RuleState& rules, Owner owner);
 
   // When no file exists at the table file's path: switches to the default
   // table file, creating it empty when missing, reads it into `rules`, and
@@ -45,12 +55,13 @@ class TableFileFlow {
   bool MayWrite(Owner owner);
   bool PickAnotherFile(Owner owner);
   Answer Ask(std::u16string_view question, Owner owner);
-  void ReportError(std::u16string_view what, Owner owner);
+  void ReportError(std::u16string_view what, const std::string& path, Owner owner);
   void ReportRowsLeftOut(const TableRead& read, Owner owner);
 
   std::string path_;
-  std::string unreadable_path_;   // the file the last read failed on; empty after a good read
-  std::string partly_read_path_;  // the file the last read kept only the first rows of
+  std::string unreadable_path_;       // the file the last read failed on; empty after a good read
+  std::string partly_read_path_;      // the file the last read kept only the first rows of
+  std::vector<RuleRow> stored_rows_;  // the rows as last read from or written to the table file
   const std::string default_table_;
   Interaction& ui_;
 };

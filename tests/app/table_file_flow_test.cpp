@@ -520,6 +520,67 @@ TEST_F(TableFileTest, AFileThatCannotBeOpenedForWritingIsReported) {
   EXPECT_EQ(rules.ValidRuleCount(), 1);
 }
 
+// Save-as to a place where no file can be made (a missing folder): the rules
+// and the table file stay, and the user is told; nothing falls back to the
+// default table afterwards.
+TEST_F(TableFileTest, SavingAsWhereNoFileCanBeMadeKeepsTheTableFile) {
+  dir.CreateFile("vasksetting.vsk", Utf16le(u"a\nb\n"));
+  Load();
+  rules.ChangeRule(0, u"a", u"c");
+  const std::string nowhere = dir / "missing/new.vsk";
+  ui.ExpectMessageBox(u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(nowhere), u"エラー", Buttons::Ok,
+                      Icon::Error, Answer::Ok);
+  table.SaveAs(rules, nowhere, owner);
+  EXPECT_EQ(table.Path(), original);
+  EXPECT_EQ(Saved(original), Utf16le(u"a\nb\n"));
+  table.FallBackToDefault(rules);  // the table file is there: nothing happens
+  EXPECT_EQ(rules.Row(0)[1], u"c\n");
+}
+
+TEST_F(ReadOnlyTableTest, AChosenFileThatCannotBeMadeIsReportedAndTheDialogShownAgain) {
+  const std::string nowhere = dir / "missing/new.vsk";
+  const std::string other = dir / "other.vsk";
+  ui.ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::Yes)
+      .ExpectFileDialog(nowhere)
+      .ExpectMessageBox(u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(nowhere), u"エラー",
+                        Buttons::Ok, Icon::Error, Answer::Ok)
+      .ExpectFileDialog(other);
+  Save();
+  EXPECT_EQ(table.Path(), other);
+  EXPECT_EQ(Saved(other), kEdited);
+}
+
+// Before other rules replace the table: changed rules are offered for saving
+// (Yes saves, No drops, Cancel keeps); unchanged ones, also after an edit
+// undone by hand, are not.
+TEST_F(TableFileTest, ChangedRulesAreOfferedForSavingBeforeAnotherRead) {
+  const std::u16string question = u"テーブルが変更されています。\n読み込む前に保存しますか？";
+  dir.CreateFile("vasksetting.vsk", Utf16le(u"a\nb\n"));
+  Load();
+  EXPECT_TRUE(table.OfferToSaveChanges(rules, owner));
+  rules.ChangeRule(0, u"a", u"c");
+  for (Answer answer : {Answer::Cancel, Answer::No}) {
+    ui.ExpectMessageBox(question, u"確認", Buttons::YesNoCancel, Icon::Question, answer);
+    EXPECT_EQ(table.OfferToSaveChanges(rules, owner), answer == Answer::No);
+    EXPECT_EQ(Saved(original), Utf16le(u"a\nb\n"));
+  }
+  ui.ExpectMessageBox(question, u"確認", Buttons::YesNoCancel, Icon::Question, Answer::Yes);
+  EXPECT_TRUE(table.OfferToSaveChanges(rules, owner));
+  EXPECT_EQ(Saved(original), Utf16le(u"a\nc\n"));
+  EXPECT_TRUE(table.OfferToSaveChanges(rules, owner));  // saved: nothing to ask
+  rules.ChangeRule(0, u"a", u"d");
+  rules.ChangeRule(0, u"a", u"c");
+  EXPECT_TRUE(table.OfferToSaveChanges(rules, owner));
+}
+
+TEST_F(ReadOnlyTableTest, ASaveGivenUpWhenOfferedKeepsTheRules) {
+  ui.ExpectMessageBox(u"テーブルが変更されています。\n読み込む前に保存しますか？", u"確認", Buttons::YesNoCancel,
+                      Icon::Question, Answer::Yes)
+      .ExpectMessageBox(kReadOnlyQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
+  EXPECT_FALSE(table.OfferToSaveChanges(rules, owner));
+  EXPECT_EQ(Saved(original), kOriginal);
+}
+
 class FallBackTest : public ::testing::Test {
  protected:
   void SetUp() override { rules_.AppendRule(u"held", u"x"); }

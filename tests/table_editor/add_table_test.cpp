@@ -39,8 +39,6 @@ namespace {
 
 const std::u16string kRemoveQuestion = u"この正規表現を削除しますか？";
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
 // Rows as the table holds them: each text ends in a line feed.
 Rows WithLineFeeds(const Rows& rows) {
   Rows stored;
@@ -139,6 +137,11 @@ class AddTableTest : public QObject {
     ui_->ExpectMessageBox(kRemoveQuestion, u"確認", Buttons::OkCancel, Icon::Warning, answer, Owner::TableEditor,
                           where);
   }
+  void ExpectSaveChangesQuestion(Answer answer, Where where = Where::current()) {
+    ui_->ExpectMessageBox(u"テーブルが変更されています。\n読み込む前に保存しますか？", u"確認", Buttons::YesNoCancel,
+                          Icon::Question, answer, Owner::TableEditor, where);
+  }
+
   void ExpectWarning(std::u16string text, std::u16string caption, Where where = Where::current()) {
     ui_->ExpectMessageBox(std::move(text), std::move(caption), Buttons::Ok, Icon::Warning, Answer::Ok,
                           Owner::TableEditor, where);
@@ -421,6 +424,7 @@ class AddTableTest : public QObject {
     Click(d.Button2);
     QCOMPARE(d.Edit4->text(), QStringLiteral("aa"));
     ui_->ExpectFileDialog(other);
+    ExpectSaveChangesQuestion(Answer::No);
     Click(d.Button6);
     QCOMPARE(d.Edit4->text(), QStringLiteral("zz"));
   }
@@ -449,20 +453,31 @@ class AddTableTest : public QObject {
     QCOMPARE(Stored(), WithLineFeeds(rows));
   }
 
-  void typingStopsAt128Characters() {
-    std::u16string long_text(200, u'w');
-    TAddTable& d = Show({{long_text, u"x"}});
+  // Texts are never cut: whatever is typed or pasted stays whole, and a text
+  // longer than a table file line holds is refused with a word.
+  void longTextsStayWholeAndTooLongOnesAreRefused() {
+    TAddTable& d = Show({});
     Type(d.Edit1, QString(130, u'a'));
-    QCOMPARE(d.Edit1->text().size(), 128);
-    // A longer text from the list stays whole; it can be shortened, not lengthened.
-    ClickRow(0);
-    QCOMPARE(d.Edit1->text(), Q(long_text));
-    QTest::keyClick(d.Edit1, Qt::Key_End);
-    QTest::keyClick(d.Edit1, Qt::Key_B);
-    QCOMPARE(d.Edit1->text().size(), 200);
-    QTest::keyClick(d.Edit1, Qt::Key_Backspace);
-    QTest::keyClick(d.Edit1, Qt::Key_B);
-    QCOMPARE(d.Edit1->text().size(), 199);
+    QCOMPARE(d.Edit1->text().size(), 130);
+    Click(d.Button1);
+    QCOMPARE(Stored(), WithLineFeeds({{std::u16string(130, u'a'), u""}}));
+
+    const QString pasted(2047, u'b');
+    QApplication::clipboard()->setText(pasted);
+    Enter("x", "");
+    d.Edit2->setFocus();
+    QTest::keyClick(d.Edit2, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(d.Edit2->text(), pasted);
+    ExpectWarning(u"置換前と置換後の文字列は2046文字までです。", u"上限");
+    Click(d.Button1);
+    QCOMPARE(RowCount(), 1);
+    QCOMPARE(d.Edit2->text(), pasted);
+
+    QTest::keyClick(d.Edit2, Qt::Key_Backspace);
+    Click(d.Button1);
+    QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"x\n"), std::u16string(2046, u'b') + u'\n'));
+    Reopen();
+    QCOMPARE(Stored().size(), std::size_t{2});  // read back whole
   }
 
   void addingAppendsUpTo128Rules() {
@@ -640,8 +655,12 @@ class AddTableTest : public QObject {
     QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
   }
 
-  void readingATableFileDropsUnsavedEdits() {
+  // Reading another table while the rules changed since they were read or
+  // saved asks first: Cancel keeps everything, No drops the edits, Yes saves
+  // them into the table file. Unchanged rules are replaced without a word.
+  void readingAnotherTableOffersToSaveTheEditsFirst() {
     const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"o", u"p"}}));
+    const std::string own = *exe_ / "vasksetting.vsk";
     TAddTable& d = Show({{u"a", u"b"}});
     const std::string before = exe_->Read("vasksetting.vsk");
     Enter("new", "rule");
@@ -652,6 +671,14 @@ class AddTableTest : public QObject {
     QCOMPARE(RowCount(), 2);
 
     ui_->ExpectFileDialog(other);
+    ExpectSaveChangesQuestion(Answer::Cancel);
+    Click(d.Button6);
+    QCOMPARE(ListRows(), QStringList({"a|b|", "new|rule|"}));
+    QCOMPARE(renamer_->TableFilePath(), own);
+    QCOMPARE(exe_->Read("vasksetting.vsk"), before);
+
+    ui_->ExpectFileDialog(other);
+    ExpectSaveChangesQuestion(Answer::No);
     Click(d.Button6);
     QCOMPARE(Stored(), WithLineFeeds({{u"o", u"p"}}));
     QCOMPARE(ListRows(), QStringList({"o|p|"}));
@@ -663,6 +690,17 @@ class AddTableTest : public QObject {
       QCOMPARE(shown.InitialDir, exe_->Path());
       QCOMPARE(shown.Purpose, FilePurpose::OpenTable);
     }
+
+    Enter("o2", "q");
+    Click(d.Button1);
+    ExpectSaveChangesQuestion(Answer::Yes);
+    Drop({own});
+    QCOMPARE(exe_->Read("other.vsk"), TableFileBytes({{u"o", u"p"}, {u"o2", u"q"}}));
+    QCOMPARE(ListRows(), QStringList({"a|b|"}));
+    QCOMPARE(renamer_->TableFilePath(), own);
+
+    Drop({other});  // nothing changed since the read: no question
+    QCOMPARE(ListRows(), QStringList({"o|p|", "o2|q|"}));
   }
 
   // A typed name of no file creates it empty and keeps the rules held.

@@ -29,18 +29,7 @@
 namespace vask {
 namespace {
 
-constexpr int kTypedLimit = 128;  // characters a person may type in an entry box
-
-// Typing stops at kTypedLimit characters; a longer text put there by the
-// program stays whole and can be shortened, never lengthened.
-void KeepTypingLimit(QLineEdit* edit) {
-  edit->setMaxLength(std::max(kTypedLimit, static_cast<int>(edit->text().size())));
-}
-
-void SetEntryText(QLineEdit* edit, const std::u16string& text) {
-  edit->setMaxLength(std::max(kTypedLimit, static_cast<int>(text.size())));
-  edit->setText(QString::fromStdU16String(text));
-}
+void SetEntryText(QLineEdit* edit, const std::u16string& text) { edit->setText(QString::fromStdU16String(text)); }
 
 std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16String(); }
 
@@ -72,10 +61,6 @@ void TAddTable::BuildControls() {
   // The controls that take the focus, made in tab order.
   Edit1 = AddEdit("Edit1", 635);
   Edit2 = AddEdit("Edit2", 635);
-  for (QLineEdit* entry : {Edit1, Edit2}) {
-    KeepTypingLimit(entry);
-    connect(entry, &QLineEdit::textChanged, entry, [entry] { KeepTypingLimit(entry); });
-  }
   Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {75, 25});
   Button1->setDefault(true);
   Button2 = AddButton("Button2", QStringLiteral("削除(&D)"), {75, 25});
@@ -396,9 +381,13 @@ void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
   ReadTableFile(path);
 }
 
-// Makes `path` the table file and reads it in place of the rules held now.
+// Makes `path` the table file and reads it in place of the rules held now,
+// unless the user cancels when asked to save the changed rules first.
 void TAddTable::ReadTableFile(const std::string& path) {
-  renamer_.ReadTableFile(path);
+  if (!renamer_.ReadTableFile(path)) {
+    ShowTableFileName();  // a save the user gave up may have chosen another file
+    return;
+  }
   RefreshRuleList();
   UpdateButtons();
 }
