@@ -9,8 +9,7 @@
 namespace vask {
 namespace {
 
-constexpr std::size_t kLinePiece = 2047;  // code units a line is read in at most
-static_assert(kMaxTableBytesRead == 2 * 2 * RuleState::kMaxRows * kLinePiece);
+constexpr std::size_t kLinePiece = kMaxRuleTextLength + 1;  // code units a line is read in at most
 
 // The file's bytes as UTF-16LE code units; an odd last byte is dropped.
 std::u16string DecodeUnits(std::string_view bytes) {

@@ -26,9 +26,13 @@ struct TableRead {
   bool MoreRowsLeftOut = false;  // the file goes on past what was looked at: RowsLeftOut is a lower bound
 };
 
+// The longest rule text a table file holds: a line is read in one piece of
+// at most 2047 code units, its line feed included.
+inline constexpr std::size_t kMaxRuleTextLength = 2046;
+
 // The most bytes of a table file that its first RuleState::kMaxRows rows can
 // take up (two lines a row, each read in one piece of at most 2047 code units).
-inline constexpr std::size_t kMaxTableBytesRead = 2 * 2 * RuleState::kMaxRows * 2047;
+inline constexpr std::size_t kMaxTableBytesRead = 2 * 2 * RuleState::kMaxRows * (kMaxRuleTextLength + 1);
 
 // Replaces the rule table by the rows a table file's bytes hold: the table is
 // emptied, then takes the first RuleState::kMaxRows rows; only the first

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "rules/table_file.h"
+
 namespace vask {
 namespace {
 
@@ -21,7 +23,9 @@ AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std:
   if (rules.RuleCount() >= RuleState::kMaxEditorRows) return AddRefusal::TableFull;
   std::u16string pattern = StripLineFeeds(before);
   if (pattern.empty()) return AddRefusal::EmptyBefore;
-  if (pattern == StripLineFeeds(after)) return AddRefusal::SameTexts;
+  const std::u16string format = StripLineFeeds(after);
+  if (pattern.size() > kMaxRuleTextLength || format.size() > kMaxRuleTextLength) return AddRefusal::TooLong;
+  if (pattern == format) return AddRefusal::SameTexts;
   if (HasBeforeText(rules, pattern + u'\n')) return AddRefusal::DuplicateBefore;
   return AddRefusal::None;
 }
@@ -29,6 +33,7 @@ AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std:
 void ReportAddRefusal(AddRefusal refusal, Interaction& ui) {
   switch (refusal) {
     case AddRefusal::TableFull: Warn(ui, u"登録できる数は最大で128個です。", u"上限"); break;
+    case AddRefusal::TooLong: Warn(ui, u"置換前と置換後の文字列は2046文字までです。", u"上限"); break;
     case AddRefusal::SameTexts: Warn(ui, u"置換前と置換後の文字列が一緒です。", u"同一"); break;
     case AddRefusal::DuplicateBefore: Warn(ui, u"置換前の文字列が既に登録されています。", u"重複"); break;
     case AddRefusal::None:

@@ -15,6 +15,7 @@ enum class AddRefusal {
   None,             // the rule may be added
   TableFull,        // the table already holds RuleState::kMaxEditorRows rows or more
   EmptyBefore,      // nothing typed as before text: refused without a word
+  TooLong,          // a text longer than a table file line holds (kMaxRuleTextLength)
   SameTexts,        // before and after text are the same
   DuplicateBefore,  // another rule has this before text
 };

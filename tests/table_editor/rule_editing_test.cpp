@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"empty before", 0, u"", u"x", AddRefusal::EmptyBefore},
                       AddCase{"empty goes before same", 0, u"", u"", AddRefusal::EmptyBefore},
                       AddCase{"only a pasted line feed", 0, u"\n", u"x", AddRefusal::EmptyBefore},
+                      AddCase{"a before text a table line holds", 0, std::u16string(2046, u'b'), u"x",
+                              AddRefusal::None},
+                      AddCase{"a before text too long", 0, std::u16string(2047, u'b'), u"x", AddRefusal::TooLong},
+                      AddCase{"an after text too long", 0, u"new", std::u16string(2047, u'b'), AddRefusal::TooLong},
+                      AddCase{"line feeds do not count", 0, std::u16string(2046, u'b') + u'\n', u"x", AddRefusal::None},
+                      AddCase{"too long goes before same", 0, std::u16string(2047, u'b'), std::u16string(2047, u'b'),
+                              AddRefusal::TooLong},
                       AddCase{"same texts", 0, u"def", u"def", AddRefusal::SameTexts},
                       AddCase{"same goes before duplicate", 0, u"abc", u"abc", AddRefusal::SameTexts},
                       AddCase{"other case is not the same", 0, u"def", u"DEF", AddRefusal::None},
@@ -80,12 +87,14 @@ TEST(ReportAddRefusal, WarnsWithTheCaptionOfEachRefusal) {
   GTestInteraction ui;
   ui.ExpectMessageBox(u"登録できる数は最大で128個です。", u"上限", Buttons::Ok, Icon::Warning, Answer::Ok,
                       Owner::TableEditor)
+      .ExpectMessageBox(u"置換前と置換後の文字列は2046文字までです。", u"上限", Buttons::Ok, Icon::Warning, Answer::Ok,
+                        Owner::TableEditor)
       .ExpectMessageBox(u"置換前と置換後の文字列が一緒です。", u"同一", Buttons::Ok, Icon::Warning, Answer::Ok,
                         Owner::TableEditor)
       .ExpectMessageBox(u"置換前の文字列が既に登録されています。", u"重複", Buttons::Ok, Icon::Warning, Answer::Ok,
                         Owner::TableEditor);
-  for (AddRefusal refusal : {AddRefusal::None, AddRefusal::TableFull, AddRefusal::EmptyBefore, AddRefusal::SameTexts,
-                             AddRefusal::DuplicateBefore}) {
+  for (AddRefusal refusal : {AddRefusal::None, AddRefusal::TableFull, AddRefusal::EmptyBefore, AddRefusal::TooLong,
+                             AddRefusal::SameTexts, AddRefusal::DuplicateBefore}) {
     ReportAddRefusal(refusal, ui);
   }
 }
