@@ -12,9 +12,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 
 #include "favorites/qt/fav_dialog.h"
 #include "favorites/qt/favorites_menu.h"
+#include "platform/codepage.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
@@ -54,6 +56,7 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   PredictionPanel->setObjectName("PredictionPanel");
   statusBar()->addPermanentWidget(PredictionPanel);
   connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowPredictionStatus);
+  connect(model_, &CandidateModel::modelReset, this, &TForm1::ShowFolderStatus);
   // The designed size, wider where the font needs more room for the menu.
   resize(std::max(754, menuBar()->sizeHint().width()), 627 + MenuHeight());
 
@@ -136,7 +139,15 @@ void TForm1::BuildList() {
 
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
 
-void TForm1::ShowFolderStatus() { StatusPanel->setText(Wide(FolderStatusText(renamer_.CurrentFolder()))); }
+// The current folder; and when the listed rows belong to another folder,
+// that one too, since a rename or undo of those rows acts there.
+void TForm1::ShowFolderStatus() {
+  std::u16string text = FolderStatusText(renamer_.CurrentFolder());
+  const CandidateList& rows = renamer_.Candidates();
+  const std::optional<std::string> listed = rows.Empty() ? std::nullopt : FolderOfRows(rows);
+  if (listed && *listed != renamer_.CurrentFolder()) text += u"　一覧のフォルダ: " + codepage::ToWide(*listed);
+  StatusPanel->setText(Wide(text));
+}
 
 void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
 

@@ -795,7 +795,9 @@ class MainWindowTest : public QObject {
     ui_->ExpectMessageBox(u"対象となるフォルダが存在しないかファイルが存在しません。", u"エラー", Buttons::Ok,
                           Icon::Error, Answer::Ok);
     QTest::keyClick(List(), Qt::Key_F1);
-    QCOMPARE(shown.back(), StatusFor(gone));
+    // The rows listed before still belong to the other folder, where a rename would act.
+    QCOMPARE(shown.back(),
+             StatusFor(gone) + QStringLiteral("　一覧のフォルダ: ") + QString::fromStdString(other.Path()));
   }
 
   // The "結果" column keeps its designed width; its tooltip shows the whole
