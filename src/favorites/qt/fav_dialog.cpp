@@ -2,10 +2,8 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -15,7 +13,6 @@
 #include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/window_placement.h"
 
 namespace vask {
 namespace {
@@ -25,7 +22,7 @@ QString RowText(const std::string& favorite) { return Wide(favorite); }
 }  // namespace
 
 TFavDialog::TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent)
-    : QDialog(parent), renamer_(renamer), ui_(ui) {
+    : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("FavDialog"));
   setWindowTitle(QStringLiteral("お気に入りの編集"));
   BuildControls();
@@ -88,19 +85,6 @@ QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QSi
   auto* button = new DesignedButton(caption, designed, this);
   button->setObjectName(QLatin1String(name));
   return button;
-}
-
-void TFavDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;  // shown again after being minimised
-  CenterOnScreen(this);
-  FormShow();
-}
-
-// Escape does not close the editor: it closes by OK or by its close box.
-void TFavDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) return event->accept();
-  QDialog::keyPressEvent(event);
 }
 
 void TFavDialog::FormShow() {

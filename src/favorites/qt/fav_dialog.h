@@ -3,21 +3,20 @@
 // favourites. Every change reaches the list at once, so there is no
 // cancel: closing the dialog in any way keeps what was done.
 
-#include <QDialog>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/renamer.h"
 #include "platform/interaction.h"
+#include "platform/qt/editor_dialog.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace vask {
 
-class TFavDialog : public QDialog {
+class TFavDialog : public EditorDialog {
   Q_OBJECT
 
  public:
@@ -35,7 +34,7 @@ class TFavDialog : public QDialog {
   QPushButton* Button5 = nullptr;  // "↓"
 
   // Shows the favourites afresh, nothing selected.
-  void FormShow();
+  void FormShow() override;
   // Follows a new selection: the buttons, and the folder the file dialog opens in.
   void ListBox1Click();
   // Adds the folder of a chosen file.
@@ -58,10 +57,6 @@ class TFavDialog : public QDialog {
   void SwapEntries(int i, int j);
   // Adds every dropped file's folder and every dropped folder.
   void WMDropFiles(const std::vector<std::string>& paths);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QShowEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
-#include "platform/qt/window_placement.h"
 #include "table_editor/qt/rule_list_model.h"
 #include "table_editor/rule_editing.h"
 #include "table_editor/table_files.h"
@@ -35,7 +33,7 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 
 }  // namespace
 
-TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent) : QDialog(parent), renamer_(renamer), ui_(ui) {
+TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent) : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
   BuildControls();
@@ -204,19 +202,6 @@ QLabel* TAddTable::AddLabel(const char* name, const QString& caption, int design
   label->setObjectName(QLatin1String(name));
   label->setMinimumWidth(designed_width);
   return label;
-}
-
-void TAddTable::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;  // shown again after being minimised
-  CenterOnScreen(this);
-  FormShow();
-}
-
-// Escape does not close the editor: it closes by OK or by its close box.
-void TAddTable::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) return event->accept();
-  QDialog::keyPressEvent(event);
 }
 
 bool TAddTable::eventFilter(QObject* watched, QEvent* event) {

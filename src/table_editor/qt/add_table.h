@@ -5,13 +5,12 @@
 // change reaches the table at once, and the main window saves and compiles
 // the table however the dialog is closed.
 
-#include <QDialog>
-
 #include <string>
 #include <vector>
 
 #include "app/renamer.h"
 #include "platform/interaction.h"
+#include "platform/qt/editor_dialog.h"
 
 class QGridLayout;
 class QKeyEvent;
@@ -24,7 +23,7 @@ namespace vask {
 
 class RuleListModel;
 
-class TAddTable : public QDialog {
+class TAddTable : public EditorDialog {
   Q_OBJECT
 
  public:
@@ -55,7 +54,7 @@ class TAddTable : public QDialog {
   QPushButton* OKBtn = nullptr;
 
   // Lists the table afresh with nothing selected.
-  void FormShow();
+  void FormShow() override;
   // Makes sure the table file exists, then fills the list from the table.
   void RefreshRuleList();
   // Enables the buttons the selection allows; empties the entry boxes when
@@ -91,8 +90,6 @@ class TAddTable : public QDialog {
   int SelectedIndex() const;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
