@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -45,6 +47,8 @@ void KillIfArmed(FaultOp op) {
 
 bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
+bool IsDotOrDotDot(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
 bool IsFolderEntry(int dirFd, const dirent& entry) {
   if (entry.d_type == DT_DIR) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
@@ -52,20 +56,31 @@ bool IsFolderEntry(int dirFd, const dirent& entry) {
   return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Eight bytes at once with every ASCII lower-case letter made upper case.
+// Each byte is tested on its low seven bits, and a byte with the high bit set
+// (part of a longer character) is never a letter; no sum carries into the
+// next byte.
+std::uint64_t FoldAsciiLetters(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+  const std::uint64_t low = bytes & (0x7F * kOnes);
+  const std::uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t lower = atLeastA & ~pastZ & ~bytes & kHighBits;
+  return bytes - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// The eight bytes at `p` as a number that orders like the bytes themselves.
+std::uint64_t LoadInReadingOrder(const char* p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
 unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
-bool ListingOrder(const FolderEntry& a, const FolderEntry& b) {
-  const auto& x = a.Name;
-  const auto& y = b.Name;
-  std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char cx = FoldAscii(static_cast<unsigned char>(x[i]));
-    unsigned char cy = FoldAscii(static_cast<unsigned char>(y[i]));
-    if (cx != cy) return cx < cy;
-  }
-  if (x.size() != y.size()) return x.size() < y.size();
-  return x < y;
-}
+bool ListingOrder(const FolderEntry& a, const FolderEntry& b) { return ListsBefore(a.Name, b.Name); }
 
 bool FolderHasExactEntry(const std::string& folder, const std::string& name) {
   auto entries = ListFolder(folder.empty() ? "." : folder);
@@ -134,6 +149,25 @@ std::error_code MoveWithoutReplacing(const std::string& from, const std::string&
   return {code, std::system_category()};
 }
 
+// Calls `visit(name, isFolder)` for every entry of `folder` but "." and "..",
+// in the order the file system gives them. False when the folder cannot be
+// opened, when a read error cuts the listing short (it is then no listing of
+// the folder) and when `stop` is requested before the end.
+template <class Visit>
+bool ReadEntries(const std::string& folder, const std::stop_token& stop, Visit visit) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return false;
+  const int fd = ::dirfd(dir.get());
+  for (std::size_t count = 1;; ++count) {
+    if (count % 4096 == 0 && stop.stop_requested()) return false;
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno == 0;
+    if (IsDotOrDotDot(entry->d_name)) continue;
+    visit(entry->d_name, IsFolderEntry(fd, *entry));
+  }
+}
+
 // Writes all of `bytes` to `fd`; false when the file system refused any.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -148,21 +182,39 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) return std::nullopt;
   std::vector<FolderEntry> entries;
-  int fd = ::dirfd(dir.get());
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) break;
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    entries.push_back({entry->d_name, IsFolderEntry(fd, *entry)});
-  }
-  // A listing cut short by a read error is no listing of the folder.
-  if (errno != 0) return std::nullopt;
+  const bool read = ReadEntries(folder, {}, [&](const char* name, bool isFolder) {
+    entries.push_back({name, isFolder});
+  });
+  if (!read) return std::nullopt;
   std::sort(entries.begin(), entries.end(), ListingOrder);
   return entries;
+}
+
+std::optional<FileNames> ListFileNames(const std::string& folder, const std::stop_token& stop) {
+  FileNames names;
+  const bool read = ReadEntries(folder, stop, [&](const char* name, bool isFolder) {
+    if (!isFolder) names.Add(name);
+  });
+  if (!read) return std::nullopt;
+  return names;
+}
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    const std::uint64_t x = FoldAsciiLetters(LoadInReadingOrder(a.data() + i));
+    const std::uint64_t y = FoldAsciiLetters(LoadInReadingOrder(b.data() + i));
+    if (x != y) return x < y;
+  }
+  for (; i < common; ++i) {
+    const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+    const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 // never replaces an existing file or folder.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,34 @@ struct FolderEntry {
 // (ASCII letters without regard to case, then byte order). nullopt when the
 // folder cannot be opened.
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+
+// The names of the entries of a folder that are not folders (nor links to
+// folders), packed one after the other, in the order the file system gives
+// them: a folder of a million files costs no allocation a name.
+class FileNames {
+ public:
+  std::size_t Size() const { return ends_.size(); }
+  std::string_view Name(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(start, ends_[i] - start);
+  }
+  void Add(std::string_view name) {
+    bytes_.append(name);
+    ends_.push_back(bytes_.size());
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
+// The files of `folder`. nullopt when the folder cannot be read, and when
+// `stop` is requested before the listing is complete.
+std::optional<FileNames> ListFileNames(const std::string& folder, const std::stop_token& stop = {});
+
+// True when the entry named `a` comes before the one named `b` in the order
+// of ListFolder.
+bool ListsBefore(std::string_view a, std::string_view b);
 
 // Renames `from` to `to` and never replaces an existing target: fails with
 // EEXIST when one is there. A rename that only changes the letter case of a

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -46,6 +48,45 @@ TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
       {"dir", true},    {"tofile", false},  {"tofolder", true},  {"Z", false},       {"_x", false},
       {"日本.txt", false}};
   EXPECT_EQ(got, expected);
+}
+
+// The listing order compares eight bytes at a time; it must give what a
+// byte-by-byte comparison gives, on bytes around the letters and past ASCII.
+TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  auto byteByByte = [&](const std::string& a, const std::string& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  };
+  const std::string bytes = "@AZ[`az{_.0\x7f\x80\xc1\xe1\xfa\xff";
+  std::mt19937 random(3);
+  auto name = [&] {
+    std::string text(std::uniform_int_distribution(0, 20)(random), 'a');
+    for (char& c : text) c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+    return text;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::string a = name();
+    const std::string b = i % 2 ? name() : a.substr(0, a.size() / 2) + name();
+    ASSERT_EQ(ListsBefore(a, b), byteByByte(a, b)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+  }
+}
+
+// The files of a folder, packed: no folder, link to a folder, "." or "..".
+TEST_F(FilesTest, ListFileNamesGivesTheFilesOnly) {
+  for (const char* name : {"b.txt", "a.txt", "bad\xff"}) dir_.CreateFile(name);
+  dir_.CreateDir("dir");
+  Link(dir_ / "dir", dir_ / "tofolder");
+  Link(dir_ / "b.txt", dir_ / "tofile");
+  auto names = ListFileNames(dir_.Path());
+  ASSERT_TRUE(names);
+  std::vector<std::string> got;
+  for (std::size_t i = 0; i < names->Size(); ++i) got.emplace_back(names->Name(i));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"a.txt", "b.txt", "bad\xff", "tofile"}));
+  EXPECT_FALSE(ListFileNames(dir_ / "missing"));
 }
 
 TEST_F(FilesTest, ListFolderOfNothingOrOfAFileIsNoListing) {
