@@ -9,6 +9,7 @@
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
 #include "workflow/candidate_list.h"
+#include "workflow/work_control.h"
 
 namespace vask {
 
@@ -30,10 +31,15 @@ void ScanFolder(ScanContext& context, bool pickFolder);
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
+  bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
-// rules change. nullopt when the folder cannot be read.
+// rules change, the names transformed on every core. nullopt when the folder
+// cannot be read.
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules);
+// The same scan, which reports its progress and ends early, without rows,
+// when `control.Stop` is requested. Progress is reported on the calling thread.
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules, const WorkControl& control);
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);
