@@ -52,6 +52,13 @@ void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&
   if (observer_) observer_->RowsChanged(i, i);
 }
 
+void CandidateList::UpdateEach(const std::vector<std::size_t>& indexes,
+                               const std::function<void(CandidateRow&, std::size_t)>& change) {
+  if (indexes.empty()) return;
+  for (std::size_t k = 0; k < indexes.size(); ++k) change(rows_[indexes[k]], k);
+  if (observer_) observer_->RowsChanged(indexes.front(), indexes.back());
+}
+
 void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change) {
   if (rows_.empty()) return;
   for (auto& row : rows_) change(row);

@@ -75,6 +75,10 @@ class CandidateList {
   void Clear();
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
+  // Changes the fields of the rows at `indexes` (ascending), each through
+  // change(row, k) with k its place in `indexes`, and tells the observer once.
+  void UpdateEach(const std::vector<std::size_t>& indexes,
+                  const std::function<void(CandidateRow&, std::size_t)>& change);
   // Changes the fields of every row through `change`.
   void UpdateAll(const std::function<void(CandidateRow&)>& change);
   // Removes the rows for which `remove(row, index)` holds, keeping the order
