@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
+  rename mmv  # the tools the benchmarks measure the scan and the renames against
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
