@@ -217,6 +217,12 @@ bool ListsBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+std::uint64_t ListingPrefix(std::string_view name) {
+  char bytes[8] = {};  // a shorter name is followed by NULs, which no name holds
+  std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
+  return FoldAsciiLetters(LoadInReadingOrder(bytes));
+}
+
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;

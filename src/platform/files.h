@@ -4,6 +4,7 @@
 // Paths are std::string of bytes in the file system's encoding. A rename here
 // never replaces an existing file or folder.
 
+#include <cstdint>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -50,6 +51,10 @@ std::optional<FileNames> ListFileNames(const std::string& folder, const std::sto
 // True when the entry named `a` comes before the one named `b` in the order
 // of ListFolder.
 bool ListsBefore(std::string_view a, std::string_view b);
+// The first eight bytes of a name as a number that orders names as
+// ListsBefore does: the name of the smaller number comes first; equal numbers
+// leave the order to ListsBefore.
+std::uint64_t ListingPrefix(std::string_view name);
 
 // Renames `from` to `to` and never replaces an existing target: fails with
 // EEXIST when one is there. A rename that only changes the letter case of a

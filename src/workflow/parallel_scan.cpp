@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iterator>
 #include <mutex>
-#include <numeric>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/codepage.h"
@@ -48,18 +49,33 @@ void RunOnThreads(std::size_t count, const std::function<void(std::size_t)>& wor
   }
 }
 
-// The indexes of `names` in listing order. Each thread sorts a part of them
-// and the sorted parts are then merged.
-std::vector<std::size_t> ListingOrderOf(const files::FileNames& names, std::size_t threads) {
-  std::vector<std::size_t> order(names.Size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  auto before = [&](std::size_t a, std::size_t b) { return files::ListsBefore(names.Name(a), names.Name(b)); };
+// A name and its first bytes folded into a number, so that most comparisons
+// of a sort read neither the name nor the list of names.
+struct ListedName {
+  std::uint64_t Prefix;
+  std::string_view Name;
+};
+
+bool ListedBefore(const ListedName& a, const ListedName& b) {
+  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  return files::ListsBefore(a.Name, b.Name);
+}
+
+// `names` in listing order. Each thread sorts a part of them and the sorted
+// parts are then merged.
+std::vector<ListedName> InListingOrder(const files::FileNames& names, std::size_t threads) {
+  std::vector<ListedName> listed;
+  listed.reserve(names.Size());
+  for (std::size_t i = 0; i < names.Size(); ++i) {
+    const std::string_view name = names.Name(i);
+    listed.push_back({files::ListingPrefix(name), name});
+  }
   std::vector<std::size_t> bounds;
-  for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(order.size() * part / threads);
-  const auto at = [&](std::size_t part) { return order.begin() + static_cast<std::ptrdiff_t>(bounds[part]); };
-  RunOnThreads(threads, [&](std::size_t part) { std::sort(at(part), at(part + 1), before); });
-  for (std::size_t part = 1; part < threads; ++part) std::inplace_merge(at(0), at(part), at(part + 1), before);
-  return order;
+  for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(listed.size() * part / threads);
+  const auto at = [&](std::size_t part) { return listed.begin() + static_cast<std::ptrdiff_t>(bounds[part]); };
+  RunOnThreads(threads, [&](std::size_t part) { std::sort(at(part), at(part + 1), ListedBefore); });
+  for (std::size_t part = 1; part < threads; ++part) std::inplace_merge(at(0), at(part), at(part + 1), ListedBefore);
+  return listed;
 }
 
 // The names of a listing transformed chunk by chunk on several threads, the
@@ -67,16 +83,15 @@ std::vector<std::size_t> ListingOrderOf(const files::FileNames& names, std::size
 // calling thread as the chunks are done.
 class ChunkedScan {
  public:
-  ChunkedScan(const files::FileNames& names, const std::vector<std::size_t>& order, const RuleState& rules,
-              const WorkControl& control)
-      : names_(names), order_(order), rules_(rules), control_(control),
-        chunks_((order.size() + kChunkNames - 1) / kChunkNames), progress_(control, order.size()) {}
+  ChunkedScan(const std::vector<ListedName>& listed, const RuleState& rules, const WorkControl& control)
+      : listed_(listed), rules_(rules), control_(control),
+        chunks_((listed.size() + kChunkNames - 1) / kChunkNames), progress_(control, listed.size()) {}
 
   // The rows; an incomplete set when the stop was requested.
   ScannedRows Run(std::size_t threads) {
     ScannedRows scanned;
     // Room for every name, of which only the part the rows fill is touched.
-    scanned.Rows.reserve(order_.size());
+    scanned.Rows.reserve(listed_.size());
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
         while (const auto chunk = TakeChunk()) {
@@ -123,9 +138,9 @@ class ChunkedScan {
   void Transform(std::size_t index) {
     Chunk chunk;
     const std::size_t first = index * kChunkNames;
-    const std::size_t last = std::min(first + kChunkNames, order_.size());
+    const std::size_t last = std::min(first + kChunkNames, listed_.size());
     for (std::size_t i = first; i < last; ++i) {
-      std::string name(names_.Name(order_[i]));
+      std::string name(listed_[i].Name);
       std::string newName = rules_.TransformName(name);
       if (newName != name) {
         chunk.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(name)});
@@ -153,13 +168,12 @@ class ChunkedScan {
       guard.unlock();
       std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
       scanned.Unrepresentable += chunk.Unrepresentable;
-      progress_.Done(std::min(gathered_ * kChunkNames, order_.size()));
+      progress_.Done(std::min(gathered_ * kChunkNames, listed_.size()));
       guard.lock();
     }
   }
 
-  const files::FileNames& names_;
-  const std::vector<std::size_t>& order_;
+  const std::vector<ListedName>& listed_;
   const RuleState& rules_;
   const WorkControl& control_;
   std::vector<Chunk> chunks_;
@@ -175,8 +189,8 @@ class ChunkedScan {
 
 ScannedRows ScanNames(const files::FileNames& names, const RuleState& rules, const WorkControl& control) {
   const std::size_t threads = ThreadsFor(names.Size());
-  const std::vector<std::size_t> order = ListingOrderOf(names, threads);
-  return ChunkedScan(names, order, rules, control).Run(threads);
+  const std::vector<ListedName> listed = InListingOrder(names, threads);
+  return ChunkedScan(listed, rules, control).Run(threads);
 }
 
 }  // namespace vask

@@ -52,6 +52,8 @@ TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
 
 // The listing order compares eight bytes at a time; it must give what a
 // byte-by-byte comparison gives, on bytes around the letters and past ASCII.
+// The number of a name's first bytes orders names the same way where it
+// differs.
 TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
   auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
   auto byteByByte = [&](const std::string& a, const std::string& b) {
@@ -71,6 +73,9 @@ TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
     const std::string a = name();
     const std::string b = i % 2 ? name() : a.substr(0, a.size() / 2) + name();
     ASSERT_EQ(ListsBefore(a, b), byteByByte(a, b)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+    if (ListingPrefix(a) != ListingPrefix(b)) {
+      ASSERT_EQ(ListingPrefix(a) < ListingPrefix(b), byteByByte(a, b)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+    }
   }
 }
 

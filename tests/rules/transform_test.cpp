@@ -216,10 +216,14 @@ TEST_P(AgainstTheReference, RandomNamesAndTables) {
                                                u"$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&",
                                                std::u16string(u"z\0y", 3), std::u16string{u'q', char16_t{0xD800}}};
   std::mt19937 random(11);
-  auto pick = [&](const auto& items) { return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)]; };
+  auto pick = [&](const auto& items) {
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+  };
   for (int table = 0; table < 300; ++table) {
     Rules rows;
-    for (int n = std::uniform_int_distribution(1, 4)(random); n > 0; --n) rows.push_back({pick(patterns), pick(formats)});
+    for (int n = std::uniform_int_distribution(1, 4)(random); n > 0; --n) {
+      rows.push_back({pick(patterns), pick(formats)});
+    }
     const RuleState state = CompiledTable(rows);
     for (int i = 0; i < 20; ++i) {
       std::string name;
@@ -230,7 +234,9 @@ TEST_P(AgainstTheReference, RandomNamesAndTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, AgainstTheReference, ::testing::Values("UTF-8", "windows-932"),
-                         [](const auto& info) { return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis"); });
+                         [](const auto& info) {
+                           return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis");
+                         });
 
 }  // namespace
 }  // namespace vask

@@ -327,7 +327,9 @@ TEST_P(ThreadedScan, ReportsProgressAndYieldsNothingWhenStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ThreadedScan, ::testing::Values("UTF-8", "windows-932"),
-                         [](const auto& info) { return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis"); });
+                         [](const auto& info) {
+                           return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis");
+                         });
 
 TEST(FolderStatusText, JoinsThePatternToTheFolder) {
   EXPECT_EQ(FolderStatusText("/home/user/写真"), u"現在のフォルダ: /home/user/写真/*.*");
