@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,14 @@ const BenchFolder& ManyRulesFolder() {
 }
 
 // The program's scan, as the scan command runs it.
-// Each folder is made when its first benchmark runs.
+// Each folder is made when its first benchmark starts, before the timing.
 using FolderOf = const BenchFolder& (*)();
 
 void ScanWithProgram(benchmark::State& state, FolderOf folder, const RuleState* rules) {
+  const std::string& path = folder().Path();
   std::size_t rows = 0;
   for (auto _ : state) {
-    auto scanned = ScanRows(folder().Path(), *rules);
+    auto scanned = ScanRows(path, *rules);
     rows = scanned->Rows.size();
     benchmark::DoNotOptimize(scanned);
   }
@@ -88,8 +90,9 @@ void ScanWithProgram(benchmark::State& state, FolderOf folder, const RuleState* 
 
 void ScanWithBareLoop(benchmark::State& state, FolderOf folder, const std::vector<RuleText>* rules) {
   const BareRules bare(*rules);
+  const std::string& path = folder().Path();
   std::size_t rows = 0;
-  for (auto _ : state) rows = BareScan(folder().Path(), bare);
+  for (auto _ : state) rows = BareScan(path, bare);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -97,9 +100,10 @@ void ScanWithPerl(benchmark::State& state, FolderOf folder, const std::vector<Ru
   if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
   BenchFolder input;
   const std::string listing = ListingFile(folder(), input);
+  const std::string& path = folder().Path();
   const std::vector<std::string> command = {"rename", "-n", PerlExpression(*rules)};
   for (auto _ : state) {
-    if (!RunTool(command, folder().Path(), listing)) state.SkipWithError("perl rename failed");
+    if (!RunTool(command, path, listing)) state.SkipWithError("perl rename failed");
   }
 }
 
@@ -115,10 +119,17 @@ struct RenamePass {
   }
 };
 
+// The files renamed there and back once before any benchmark: a folder whose
+// files were just made renames slower the first time, which would favour
+// whichever benchmark runs later.
 const BenchFolder& RenamedFolder() {
   static BenchFolder folder;
-  static const bool filled = (folder.CreateFiles(RenamePass().from), true);
-  (void)filled;
+  static const bool filled = [] {
+    RenamePass pass;
+    folder.CreateFiles(pass.from);
+    return BareRenames(folder.Path(), pass.from, pass.to) && BareRenames(folder.Path(), pass.to, pass.from);
+  }();
+  if (!filled) std::abort();
   return folder;
 }
 
