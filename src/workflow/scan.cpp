@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
+#include "workflow/parallel_scan.h"
 
 namespace vask {
 namespace {
@@ -56,6 +57,12 @@ bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
   return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
 }
 
+ScannedRows Stopped() {
+  ScannedRows scanned;
+  scanned.Stopped = true;
+  return scanned;
+}
+
 }  // namespace
 
 std::u16string FolderStatusText(const std::string& folder) {
@@ -63,23 +70,17 @@ std::u16string FolderStatusText(const std::string& folder) {
 }
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leave_out) {
-  ScannedRows scanned;
-  scanned.Folder = files::FolderHandle::Open(folder);
-  auto entries = files::ListFolder(scanned.Folder);
-  if (!entries) return std::nullopt;
-  const std::vector<files::FileIdentity> left_out = LeftOutIn(scanned.Folder, leave_out);
-  for (auto& entry : *entries) {
-    if (entry.IsFolder) continue;
-    std::string new_name = rules.TransformName(entry.Name);
-    if (new_name != entry.Name) {
-      if (IsLeftOut(scanned.Folder, entry.Name, left_out)) continue;
-      scanned.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = entry.Name});
-    } else if (!codepage::RoundTrips(entry.Name)) {
-      ++scanned.Unrepresentable;  // the rules leave such a name alone
-    }
-  }
-  scanned.Listing = std::move(*entries);
+                                    const std::vector<std::string>& leave_out, const WorkControl& control) {
+  files::FolderHandle handle = files::FolderHandle::Open(folder);
+  auto listing = files::ListFolderPacked(handle, control.Stop);
+  if (control.Stop.stop_requested()) return Stopped();
+  if (!listing) return std::nullopt;
+  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
+  ScannedRows scanned =
+      ScanNames(*listing, rules, control, [&](const std::string& name) { return IsLeftOut(handle, name, left_out); });
+  if (control.Stop.stop_requested()) return Stopped();
+  scanned.Listing = std::move(*listing);
+  scanned.Folder = std::move(handle);
   return scanned;
 }
 

@@ -51,7 +51,7 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
     rows.push_back(ReverseRow(folder, it->first, it->second));
   }
   // The listing the predictions start from is read through the open folder too.
-  auto listing = files::ListFolder(folder);
+  auto listing = files::ListFolderPacked(folder);
   list.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
 }
 

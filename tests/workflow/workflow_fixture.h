@@ -27,7 +27,7 @@ class WorkflowTest : public ::testing::Test {
 
   // Lists `rows` in the test's folder with the folder's entries, as a scan would.
   void ListRows(std::vector<CandidateRow> rows) {
-    list_.Replace(folder_.Path(), std::move(rows), files::ListFolder(folder_.Path()));
+    list_.Replace(folder_.Path(), std::move(rows), files::ListFolderPacked(files::FolderHandle::Open(folder_.Path())));
   }
 
   std::string LogPath() const { return exe_ / "vasklog.vbk"; }
