@@ -143,10 +143,11 @@ void ReportBatch(const BatchOutcome& outcome, Interaction& ui) {
                 u"結果", Buttons::Ok, Icon::Information);
 }
 
-void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui) {
+void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner) {
   auto log = BeginBatch(list, log_path, ui);
   if (!log) return;
-  const BatchOutcome outcome = RenameRows(list.Folder(), list.Rows(), *log);
+  BatchOutcome outcome;
+  runner.Run([&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), *log, control); });
   log->End();
   ApplyOutcome(list, outcome);
   ReportBatch(outcome, ui);

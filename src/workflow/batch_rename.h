@@ -15,16 +15,19 @@
 
 #include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/work_control.h"
 #include "workflow/candidate_list.h"
 #include "workflow/rename_log.h"
-#include "workflow/work_control.h"
 
 namespace vask {
 
 // The rename command: asks once, renames the checked rows of `list` that are
 // not completed, logs the successes in the rename log at `log_path` and
-// reports the counts. Nothing happens when no row is checked.
-void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui);
+// reports the counts. The renames run through `runner`; stopped, the batch
+// ends after the rename in flight and the counts tell what was done. Nothing
+// happens when no row is checked.
+void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui,
+                       WorkRunner& runner = WorkHere());
 
 // The rename command in its steps, for a window that renames on a thread of
 // its own: BeginBatch and ReportBatch ask and tell on the window's thread,

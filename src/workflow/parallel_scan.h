@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/work_control.h"
 #include "rules/rule_state.h"
 #include "workflow/scan.h"
-#include "workflow/work_control.h"
 
 namespace vask {
 

@@ -99,9 +99,14 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 }
 
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files) {
+                  const std::vector<std::string>& own_files, WorkRunner& runner) {
   files::SetWorkingFolder(folder);
-  auto scanned = ScanRows(folder, rules, own_files);
+  std::optional<ScannedRows> scanned;
+  runner.Run([&](const WorkControl& control) { scanned = ScanRows(folder, rules, own_files, control); });
+  if (scanned && scanned->Stopped) {
+    ui.MessageBox(Owner::MainWindow, u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    return;
+  }
   if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
   const std::size_t matched = scanned->Rows.size();
   list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));

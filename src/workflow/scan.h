@@ -8,9 +8,9 @@
 
 #include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/work_control.h"
 #include "rules/rule_state.h"
 #include "workflow/candidate_list.h"
-#include "workflow/work_control.h"
 
 namespace vask {
 
@@ -23,10 +23,11 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 
 // The second step: makes `folder` the working folder and replaces the rows by
 // its files whose names the rules change, leaving out `own_files` (the
-// program's own), then reports the count. A folder that cannot be read is
-// reported and the rows stay.
+// program's own), then reports the count. The listing and the rules run
+// through `runner`. A folder that cannot be read and a scan the user stopped
+// are reported and the rows stay.
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files);
+                  const std::vector<std::string>& own_files, WorkRunner& runner = WorkHere());
 
 // The rows for the files of one folder.
 struct ScannedRows {

@@ -1,6 +1,6 @@
 #pragma once
 // How a caller follows and stops a long piece of work, a scan or a batch, that
-// may run on a thread of its own while a window stays alive.
+// may run on a thread of its own while a window stays alive, and what runs it.
 
 #include <algorithm>
 #include <cstddef>
@@ -39,5 +39,17 @@ class ProgressSteps {
   std::size_t step_;
   std::size_t reported_ = 0;
 };
+
+// Runs the long pieces of work of the commands.
+class WorkRunner {
+ public:
+  virtual ~WorkRunner() = default;
+  // Runs work(control) and returns once it has ended, rethrowing what it threw.
+  virtual void Run(const std::function<void(const WorkControl&)>& work) = 0;
+};
+
+// The runner without a window: the work runs at once on the calling thread,
+// shows nothing and is never stopped.
+WorkRunner& WorkHere();
 
 }  // namespace vask
