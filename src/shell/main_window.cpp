@@ -172,7 +172,7 @@ void TForm1::ShowWorking(bool working) {
   for (QAction* action : menuBar()->actions()) action->setEnabled(!working);
   ListView1->setEnabled(!working);
   if (!working && list_had_focus) ListView1->setFocus();
-  WorkProgress->setRange(0, 0);  // busy until the first progress comes
+  if (working) WorkProgress->setRange(0, 0);  // busy until the first progress comes
   WorkProgress->setVisible(working);
   StopButton->setVisible(working);
   stop_key_->setEnabled(working);

@@ -184,6 +184,21 @@ TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
 }
 
+// Stopped before the listing or as the last names are done, the scan leaves
+// the rows of the scan before, and says so.
+TEST_F(Scan, AStoppedScanKeepsTheRowsAndSaysSo) {
+  SetRules({{u"a", u"b"}});
+  for (const char* name : {"a1", "a2", "a3"}) folder_.CreateFile(name);
+  for (std::size_t done : {0, 3}) {
+    SCOPED_TRACE("stopped after " + std::to_string(done));
+    ListEarlierRows();
+    ExpectResult(u"スキャンを中止しました。");
+    StopWhenDone stop(done);
+    ScanIntoList(folder_.Path(), rules_, list_, ui_, own_files_, stop);
+    ExpectEarlierRowsKept();
+  }
+}
+
 TEST_F(Scan, MissingFolderKeepsTheRows) {
   SetRules({{u"a", u"b"}});
   ListEarlierRows();
