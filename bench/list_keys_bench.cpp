@@ -9,13 +9,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTableView>
 
 #include <string>
 #include <vector>
 
 #include "app/renamer.h"
 #include "bench_support.h"
+#include "qt_bench_main.h"
 #include "shell/candidate_view.h"
 #include "shell/main_window.h"
 
@@ -101,11 +101,4 @@ BENCHMARK(BM_CtrlDelete)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 }  // namespace vask
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vask::bench::RunWithWindows(argc, argv); }

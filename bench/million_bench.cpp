@@ -1,5 +1,6 @@
 // The scan of a folder of 1,000,000 files and ten rules, against its floors
-// (see floor.h): ScanRows, the bare one-thread loop, and one perl
+// (see floor.h): the scan command into the candidate list with its
+// predictions, the bare one-thread loop, and one perl
 // `rename -n` process given the names on its input. Then the peak memory of
 // a process that does nothing but that scan.
 //
@@ -34,14 +35,18 @@ const BenchFolder& MillionFolder() {
   return folder;
 }
 
+// The scan command into the candidate list, with the predictions the window
+// shows beside the rows; a scan after the first replaces the rows before.
+void ScanIntoShownList(CandidateList& list) {
+  AcceptAll ui;
+  ScanIntoList(MillionFolder().Path(), TenRules(), list, ui, {});
+  benchmark::DoNotOptimize(list.PredictedFailures());
+}
+
 void ScanWithProgram(benchmark::State& state) {
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    auto scanned = ScanRows(MillionFolder().Path(), TenRules());
-    rows = scanned->Rows.size();
-    benchmark::DoNotOptimize(scanned);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  CandidateList list;
+  for (auto _ : state) ScanIntoShownList(list);
+  state.counters["rows"] = static_cast<double>(list.Size());
 }
 
 void ScanWithBareLoop(benchmark::State& state) {
@@ -65,14 +70,16 @@ void ScanWithPerl(benchmark::State& state) {
 // The peak resident memory of a child process that scans the folder once,
 // and its resident memory before the scan (what it shares with this one).
 void PrintScanPeakMemory() {
-  const std::string& folder = MillionFolder().Path();
-  const RuleState& rules = TenRules();
+  MillionFolder();
+  TenRules();
   ::malloc_trim(0);
   const pid_t child = ::fork();
   if (child == 0) {
     std::printf("resident before the scan: %.0f MiB\n", ResidentMegabytes());
     std::fflush(stdout);
-    ::_exit(ScanRows(folder, rules) ? 0 : 1);
+    CandidateList list;
+    ScanIntoShownList(list);
+    ::_exit(list.Empty() ? 1 : 0);
   }
   int status = 0;
   rusage usage{};

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "bench_support.h"
+#include "qt_bench_main.h"
 #include "shell/candidate_model.h"
 #include "workflow/scan.h"
 
@@ -48,11 +49,4 @@ BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 }  // namespace vask
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vask::bench::RunWithWindows(argc, argv); }
