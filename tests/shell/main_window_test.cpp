@@ -838,7 +838,7 @@ class MainWindowTest : public QObject {
   // those, the rows not reached stay checked and pending, and an undo
   // brings every name back.
   void aBatchStoppedByEscLogsExactlyItsRenamesAndUndoes() {
-    constexpr int kFiles = 10000;
+    constexpr int kFiles = 20000;
     for (int i = 0; i < kFiles; ++i) data_->CreateFile("a" + std::to_string(i));
     const auto original = data_->Names();
     Start();
