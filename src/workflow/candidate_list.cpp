@@ -101,6 +101,15 @@ void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow>
   Replace(std::move(listed_folder), std::move(folder), std::move(rows), std::move(listing));
 }
 
+void CandidateList::ReplaceWith(CandidateList&& listed) {
+  if (observer_) observer_->RowsAboutToBeReset();
+  listed_folder_ = std::move(listed.listed_folder_);
+  folder_ = std::move(listed.folder_);
+  rows_ = std::move(listed.rows_);
+  std::swap(prediction_, listed.prediction_);
+  if (observer_) observer_->RowsReset();
+}
+
 void CandidateList::Clear() {
   if (observer_) observer_->RowsAboutToBeReset();
   rows_.clear();

@@ -117,6 +117,9 @@ class CandidateList {
   // Replace with the listed folder opened now.
   void Replace(std::string listed_folder, std::vector<CandidateRow> rows,
                std::optional<files::PackedListing> listing = std::nullopt);
+  // Takes the rows, the listed folder and the predictions of `listed`, a
+  // list made on another thread, in place of its own, as Replace would.
+  void ReplaceWith(CandidateList&& listed);
   // Removes every row; the listed folder stays.
   void Clear();
   // Changes the fields of row i through `change`.

@@ -102,15 +102,22 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
                   const std::vector<std::string>& own_files, WorkRunner& runner) {
   files::SetWorkingFolder(folder);
   std::optional<ScannedRows> scanned;
-  runner.Run([&](const WorkControl& control) { scanned = ScanRows(folder, rules, own_files, control); });
+  // The rows and their predictions are made on the runner's thread too; the
+  // list shown takes them at once.
+  CandidateList listed;
+  runner.Run([&](const WorkControl& control) {
+    scanned = ScanRows(folder, rules, own_files, control);
+    if (!scanned || scanned->Stopped) return;
+    listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+    listed.PredictedFailures();
+  });
   if (scanned && scanned->Stopped) {
     ui.MessageBox(Owner::MainWindow, u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information);
     return;
   }
   if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
-  const std::size_t matched = scanned->Rows.size();
-  list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
-  ReportScan(matched, scanned->Unrepresentable, ui);
+  list.ReplaceWith(std::move(listed));
+  ReportScan(list.Size(), scanned->Unrepresentable, ui);
 }
 
 }  // namespace vask
