@@ -48,6 +48,9 @@ namespace vask {
 using testing::QTestInteraction;
 using testing::TempDir;
 
+// How the user stops a running work.
+enum class StopBy { Esc, Button, Closing };
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -800,11 +803,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown.back(), StatusFor(gone));
   }
 
+  void aScanShowsItsProgressAndStops_data() {
+    QTest::addColumn<int>("stop_by");
+    QTest::newRow("Esc") << static_cast<int>(StopBy::Esc);
+    QTest::newRow("stop button") << static_cast<int>(StopBy::Button);
+    QTest::newRow("closing") << static_cast<int>(StopBy::Closing);
+  }
   // While a scan runs the window shows its progress and a stop button, and
-  // refuses every other command and closing; Esc stops it and the rows of
-  // the scan before stay. A scan left alone shows every file done.
-  void aScanShowsItsProgressAndEscStopsIt() {
+  // refuses every other command and drops; Esc, the button or closing the
+  // window (which stays) stops it, and the rows of the scan before stay. A
+  // scan left alone shows every file done.
+  void aScanShowsItsProgressAndStops() {
+    QFETCH(int, stop_by);
     for (int i = 0; i < 3000; ++i) data_->CreateFile("a" + std::to_string(i));
+    TempDir other;
     Start();
     bool looked = false;
     auto look = [&] {
@@ -813,8 +825,13 @@ class MainWindowTest : public QObject {
       QVERIFY(!form_->menuBar()->isEnabled() && !form_->T1->isEnabled() && !List()->isEnabled());
       QTest::keyClick(form_.get(), Qt::Key_F1);  // would ask a box if it ran
       QTest::keyClick(form_.get(), Qt::Key_F3);
-      QVERIFY(!form_->close());
-      QTest::keyClick(form_.get(), Qt::Key_Escape);
+      Drop({other.Path()});
+      QCOMPARE(renamer_->CurrentFolder(), data_->Path());
+      switch (static_cast<StopBy>(stop_by)) {
+        case StopBy::Esc: QTest::keyClick(form_.get(), Qt::Key_Escape); break;
+        case StopBy::Button: QTest::mouseClick(form_->StopButton, Qt::LeftButton); break;
+        case StopBy::Closing: QVERIFY(!form_->close()); break;
+      }
     };
     Scan(3000);
     const auto connection = connect(form_->Worker, &QtWorkRunner::Started, this, look);
