@@ -337,9 +337,11 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
     case Qt::Key_Menu:
       if (!ListView1->IsEditing()) InvokeShellMenu(ShellMenuMode::Popup);
       return true;
-    case Qt::Key_F2:
-      ListView1->edit(model_->index(static_cast<int>(SelectedRows().front()), CandidateModel::NewNameColumn));
+    case Qt::Key_F2: {
+      const std::vector<std::size_t> rows = SelectedRows();
+      if (!rows.empty()) ListView1->edit(model_->index(static_cast<int>(rows.front()), CandidateModel::NewNameColumn));
       return true;
+    }
     default: return false;
   }
 }
