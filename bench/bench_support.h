@@ -1,10 +1,11 @@
 #pragma once
 // What the benchmarks share: a user who accepts everything, folders of their
-// own, a table of ten everyday rules, a folder of 100,000 files, and the peak
+// own, a table of ten everyday rules in the program's words and in Perl's, a
+// folder of 100,000 files and its listing for a tool's input, and the peak
 // memory of the process.
 
-#include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "floor.h"
 #include "platform/interaction.h"
 #include "rules/rule_state.h"
 
@@ -45,8 +47,11 @@ class BenchFolder {
   BenchFolder(const BenchFolder&) = delete;
   BenchFolder& operator=(const BenchFolder&) = delete;
   const std::string& Path() const { return path_; }
+  // Empty files, which take no data block: a million of them stay small.
   void CreateFiles(const std::vector<std::string>& names) const {
-    for (const auto& name : names) std::ofstream(path_ + "/" + name).put('x');
+    const int dirFd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const auto& name : names) ::close(::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::close(dirFd);
   }
 
  private:
@@ -64,37 +69,64 @@ inline std::vector<std::string> NumberedNames(const char* format, int count) {
   return names;
 }
 
-inline constexpr int kScanned = 100'000;
-
 // Ten rules of the kind people keep in a table: extensions, prefixes, dates,
 // full-width characters, spaces.
-inline const RuleState& TenRules() {
-  static RuleState rules;
-  if (rules.RuleCount() > 0) return rules;
-  const std::pair<const char16_t*, const char16_t*> rows[] = {
-      {u"\\.JPG$", u".jpg"}, {u"\\.jpeg$", u".jpg"},
-      {u"^IMG_", u"photo_"}, {u"^DSC(\\d+)", u"dsc_$1"},
-      {u"\\s+", u"_"},       {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3"},
-      {u"（", u"("},         {u"）", u")"},
-      {u"　", u" "},         {u"__+", u"_"},
+inline const std::vector<RuleText>& TenRuleTexts() {
+  static const std::vector<RuleText> rules = {
+      {u"\\.JPG$", u".jpg", "s/\\.JPG$/.jpg/g"},
+      {u"\\.jpeg$", u".jpg", "s/\\.jpeg$/.jpg/g"},
+      {u"^IMG_", u"photo_", "s/^IMG_/photo_/g"},
+      {u"^DSC(\\d+)", u"dsc_$1", "s/^DSC(\\d+)/dsc_$1/g"},
+      {u"\\s+", u"_", "s/\\s+/_/g"},
+      {u"(\\d{4})-(\\d{2})-(\\d{2})", u"$1$2$3", "s/(\\d{4})-(\\d{2})-(\\d{2})/$1$2$3/g"},
+      {u"（", u"(", "s/（/(/g"},
+      {u"）", u")", "s/）/)/g"},
+      {u"　", u" ", "s/　/ /g"},
+      {u"__+", u"_", "s/__+/_/g"},
   };
-  for (const auto& [before, after] : rows) {
-    rules.AppendRule(before, after);
-  }
-  rules.CompileRules();
   return rules;
 }
 
-// 100,000 files, a quarter of whose names the rules leave alone.
+// `rules` compiled by the program.
+inline RuleState ProgramRules(const std::vector<RuleText>& rules) {
+  RuleState state;
+  for (const RuleText& rule : rules) state.AppendRule(rule.Before, rule.After);
+  state.CompileRules();
+  return state;
+}
+
+inline const RuleState& TenRules() {
+  static const RuleState rules = ProgramRules(TenRuleTexts());
+  return rules;
+}
+
+// Fills `folder` with `count` files named in four ways, a quarter of which
+// the ten rules leave alone.
+inline void FillScannedFolder(const BenchFolder& folder, int count) {
+  const char* formats[] = {"IMG_%07d.JPG", "DSC%07d.jpeg", "trip 2024-07-%07d.png", "notes%07d.txt"};
+  for (const char* format : formats) folder.CreateFiles(NumberedNames(format, count / 4));
+}
+
+inline constexpr int kScanned = 100'000;
+
 inline const BenchFolder& ScannedFolder() {
   static BenchFolder folder;
-  static const bool filled = [] {
-    const char* formats[] = {"IMG_%06d.JPG", "DSC%06d.jpeg", "trip 2024-07-%06d.png", "notes%06d.txt"};
-    for (const char* format : formats) folder.CreateFiles(NumberedNames(format, kScanned / 4));
-    return true;
-  }();
+  static const bool filled = (FillScannedFolder(folder, kScanned), true);
   (void)filled;
   return folder;
+}
+
+// The names of `folder` one a line, in the order the file system gives
+// them, in a file of another folder: what a tool reads on its input.
+inline std::string ListingFile(const BenchFolder& folder, const BenchFolder& elsewhere) {
+  const std::string path = elsewhere.Path() + "/listing.txt";
+  std::ofstream listing(path);
+  DIR* dir = ::opendir(folder.Path().c_str());
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_type != DT_DIR) listing << entry->d_name << '\n';
+  }
+  ::closedir(dir);
+  return path;
 }
 
 // The memory the process holds now, from /proc/self/statm.
@@ -111,18 +143,6 @@ inline double PeakResidentMegabytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// The floor of a scan: every name of the scanned folder read and run through
-// the ten rules, with nothing kept.
-inline void BareEnumerateAndTransform(benchmark::State& state) {
-  const RuleState& rules = TenRules();
-  const std::string& folder = ScannedFolder().Path();
-  for (auto _ : state) {
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) benchmark::DoNotOptimize(rules.TransformName(entry->d_name));
-    ::closedir(dir);
-  }
 }
 
 }  // namespace vask::bench

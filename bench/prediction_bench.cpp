@@ -20,7 +20,7 @@ constexpr std::size_t kEditedRow = kRows / 2 + 7;
 
 struct Batch {
   std::vector<CandidateRow> Rows;
-  std::vector<files::FolderEntry> Listing;
+  files::PackedListing Listing;
 };
 
 const Batch& MillionRows() {
@@ -30,8 +30,8 @@ const Batch& MillionRows() {
     const auto to = bench::NumberedNames("photo_%07d.jpg", kRows);
     made.Rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-      made.Listing.push_back({from[i], false});
-      if (i % kClashEvery == 0) made.Listing.push_back({to[i], false});  // a file that stays
+      made.Listing.Add(from[i], false);
+      if (i % kClashEvery == 0) made.Listing.Add(to[i], false);  // a file that stays
       const bool sameAsBefore = i % kClashEvery == kClashEvery / 2;
       made.Rows.push_back(CandidateRow{.NewName = to[sameAsBefore ? i - 1 : i], .OldName = from[i]});
     }

@@ -1,6 +1,6 @@
 // The scan command as the main window runs it: a folder of 100,000 files and
 // ten rules, listed through the candidate model into a shown table view,
-// against a bare loop that reads the folder and transforms each name.
+// against the bare one-thread scan of floor.h.
 // The counter rows_MB is the memory the listed rows hold (the process's
 // resident memory after the scans less before them); peak_rss_MB is the
 // process's peak, Qt and the making of the folder included.
@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "bench_support.h"
+#include "qt_bench_main.h"
 #include "shell/candidate_model.h"
 #include "workflow/scan.h"
 
@@ -37,16 +38,15 @@ void BM_ScanIntoListView(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanIntoListView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-BENCHMARK(bench::BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The floor: the bare one-thread scan of floor.h, calling no code of the program.
+void BM_BareScan(benchmark::State& state) {
+  const bench::BareRules rules(bench::TenRuleTexts());
+  const std::string& folder = bench::ScannedFolder().Path();
+  for (auto _ : state) benchmark::DoNotOptimize(bench::BareScan(folder, rules));
+}
+BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace vask
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vask::bench::RunWithWindows(argc, argv); }

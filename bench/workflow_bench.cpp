@@ -1,50 +1,142 @@
-// The batch rename and the scan against bare loops doing only the file work.
+// The scan and the batch rename against their floors, side by side in one run
+// (see floor.h). Each prints its ratio to each floor at the end.
 //
-// BM_RenameCheckedRows / BM_BareRenameLoop: 10,000 files renamed (and back on
-//   the next iteration), with the log, against RenameNoReplace alone.
-// BM_ScanRows / BM_BareEnumerateAndTransform: a folder of 100,000 files and a
-//   table of 10 rules, against reading the folder and transforming each name.
-//   The counter peak_rss_MB is the process's peak resident memory afterwards.
-// BM_ComposeNames: what the scan spends composing names (NFC) before the
-//   rules see them, over the same 100,000 names (0: as they are, composed
-//   already like most names) and over 100,000 Japanese names written
-//   decomposed (1), to set beside BM_ScanRows.
+// scan 100k:     ScanRows on 100,000 files and ten rules; the bare loop; one
+//                perl `rename -n` process given the names on its input.
+// 128 rules:     the same over 100,000 names that a table of 128 rules
+//                touches, most rules matching no name.
+// renames 100k:  RenameCheckedRows of 100,000 rows with the log (and back on
+//                the next iteration); a bare renameat2 loop on a folder
+//                handle; perl rename and mmv renaming the same files.
+//
+// Run from the build folder: bench/workflow_bench
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "floor.h"
+#include "ratio.h"
 #include "workflow/batch_rename.h"
 #include "workflow/scan.h"
 
-namespace vask {
+namespace vask::bench {
 namespace {
 
-using bench::AcceptAll;
-using bench::BenchFolder;
-using bench::NumberedNames;
-using bench::PeakResidentMegabytes;
-using bench::ScannedFolder;
-using bench::TenRules;
+constexpr int kRenamed = 100'000;
 
-constexpr int kRenamed = 10'000;
+// 128 rules of four kinds, the kth of each kind touching only names of its
+// own number: anchored prefixes, endings, words anywhere, case-insensitive.
+const std::vector<RuleText>& ManyRuleTexts() {
+  static const std::vector<RuleText> rules = [] {
+    std::vector<RuleText> texts;
+    for (int k = 0; k < 128; ++k) {
+      const std::string n = std::to_string(k);
+      const std::u16string u(n.begin(), n.end());
+      switch (k % 4) {
+        case 0: texts.push_back({u"^IMG" + u + u"_", u"photo" + u + u"_", "s/^IMG" + n + "_/photo" + n + "_/g"}); break;
+        case 1: texts.push_back({u"_old" + u + u"\\.", u".", "s/_old" + n + "\\././g"}); break;
+        case 2: texts.push_back({u"\\s+v" + u + u"$", u"_v" + u, "s/\\s+v" + n + "$/_v" + n + "/g"}); break;
+        default: texts.push_back({u"(?i)draft" + u, u"final" + u, "s/draft" + n + "/final" + n + "/gi"}); break;
+      }
+    }
+    return texts;
+  }();
+  return rules;
+}
 
-// The names of the files before and after one iteration; every other
-// iteration renames them back.
+// 100,000 files, each named for one of the 128 rules or for none.
+const BenchFolder& ManyRulesFolder() {
+  static BenchFolder folder;
+  static const bool filled = [] {
+    std::vector<std::string> names;
+    char name[64];
+    for (int i = 0; i < kScanned; ++i) {
+      const int k = i % 128;
+      const char* formats[] = {"IMG%d_%06d.jpg", "report_old%d.%06d.txt", "notes %06d v%d", "Draft%d %06d.md",
+                               "misc %d %06d.dat"};
+      const int kind = i % 5 == 4 ? 4 : k % 4;
+      if (kind == 2) {
+        std::snprintf(name, sizeof name, formats[kind], i, k);
+      } else {
+        std::snprintf(name, sizeof name, formats[kind], k, i);
+      }
+      names.emplace_back(name);
+    }
+    folder.CreateFiles(names);
+    return true;
+  }();
+  (void)filled;
+  return folder;
+}
+
+// The program's scan, as the scan command runs it.
+// Each folder is made when its first benchmark starts, before the timing.
+using FolderOf = const BenchFolder& (*)();
+
+void ScanWithProgram(benchmark::State& state, FolderOf folder, const RuleState* rules) {
+  const std::string& path = folder().Path();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto scanned = ScanRows(path, *rules);
+    rows = scanned->Rows.size();
+    benchmark::DoNotOptimize(scanned);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void ScanWithBareLoop(benchmark::State& state, FolderOf folder, const std::vector<RuleText>* rules) {
+  const BareRules bare(*rules);
+  const std::string& path = folder().Path();
+  std::size_t rows = 0;
+  for (auto _ : state) rows = BareScan(path, bare);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void ScanWithPerl(benchmark::State& state, FolderOf folder, const std::vector<RuleText>* rules) {
+  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
+  BenchFolder input;
+  const std::string listing = ListingFile(folder(), input);
+  const std::string& path = folder().Path();
+  const std::vector<std::string> command = {"rename", "-n", PerlExpression(*rules)};
+  for (auto _ : state) {
+    if (!RunTool(command, path, listing)) state.SkipWithError("perl rename failed");
+  }
+}
+
+// 100,000 files renamed by every rename benchmark and back, so that each
+// leaves them as it found them.
 struct RenamePass {
-  std::vector<std::string> from = NumberedNames("holiday %05d.JPG", kRenamed);
-  std::vector<std::string> to = NumberedNames("holiday_%05d.jpg", kRenamed);
-  void Flip() { std::swap(from, to); }
+  std::vector<std::string> from = NumberedNames("holiday %06d.JPG", kRenamed);
+  std::vector<std::string> to = NumberedNames("holiday_%06d.jpg", kRenamed);
+  bool forward = true;
+  void Flip() {
+    std::swap(from, to);
+    forward = !forward;
+  }
 };
 
-void BM_RenameCheckedRows(benchmark::State& state) {
-  BenchFolder folder, exe;
+// The files renamed there and back once before any benchmark: a folder whose
+// files were just made renames slower the first time, which would favour
+// whichever benchmark runs later.
+const BenchFolder& RenamedFolder() {
+  static BenchFolder folder;
+  static const bool filled = [] {
+    RenamePass pass;
+    folder.CreateFiles(pass.from);
+    return BareRenames(folder.Path(), pass.from, pass.to) && BareRenames(folder.Path(), pass.to, pass.from);
+  }();
+  if (!filled) std::abort();
+  return folder;
+}
+
+void RenameWithProgram(benchmark::State& state) {
+  const BenchFolder& folder = RenamedFolder();
+  BenchFolder exe;
   RenamePass pass;
-  folder.CreateFiles(pass.from);
   CandidateList list;
   AcceptAll ui;
   const std::string log_path = exe.Path() + "/vasklog.vbk";
@@ -63,64 +155,82 @@ void BM_RenameCheckedRows(benchmark::State& state) {
     pass.Flip();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kRenamed);
 }
-BENCHMARK(BM_RenameCheckedRows)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_BareRenameLoop(benchmark::State& state) {
-  BenchFolder folder;
+void RenameWithBareLoop(benchmark::State& state) {
+  const BenchFolder& folder = RenamedFolder();
   RenamePass pass;
-  folder.CreateFiles(pass.from);
-  const std::string prefix = folder.Path() + "/";
   for (auto _ : state) {
-    for (int i = 0; i < kRenamed; ++i) {
-      if (files::RenameNoReplace(prefix + pass.from[i], prefix + pass.to[i])) state.SkipWithError("a rename failed");
+    if (!BareRenames(folder.Path(), pass.from, pass.to)) state.SkipWithError("a rename failed");
+    pass.Flip();
+  }
+}
+
+void RenameWithPerl(benchmark::State& state) {
+  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
+  const BenchFolder& folder = RenamedFolder();
+  BenchFolder input;
+  const std::string forward = ListingFile(folder, input);
+  const std::string back = input.Path() + "/back.txt";
+  std::ofstream(back) << [] {
+    std::string names;
+    for (const std::string& name : RenamePass().to) names += name + "\n";
+    return names;
+  }();
+  RenamePass pass;
+  for (auto _ : state) {
+    const std::string expression =
+        pass.forward ? "s/^holiday (\\d+)\\.JPG$/holiday_$1.jpg/" : "s/^holiday_(\\d+)\\.jpg$/holiday $1.JPG/";
+    if (!RunTool({"rename", expression}, folder.Path(), pass.forward ? forward : back)) {
+      state.SkipWithError("perl rename failed");
     }
     pass.Flip();
   }
-  state.SetItemsProcessed(state.iterations() * kRenamed);
 }
-BENCHMARK(BM_BareRenameLoop)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ScanRows(benchmark::State& state) {
-  const RuleState& rules = TenRules();
-  const std::string& folder = ScannedFolder().Path();
-  std::size_t listed = 0;
+void RenameWithMmv(benchmark::State& state) {
+  if (!ToolInstalled("mmv")) return state.SkipWithError("mmv is not installed");
+  const BenchFolder& folder = RenamedFolder();
+  RenamePass pass;
   for (auto _ : state) {
-    auto scanned = ScanRows(folder, rules);
-    listed = scanned->Rows.size();
-    benchmark::DoNotOptimize(scanned);
+    const std::vector<std::string> command = pass.forward
+                                                 ? std::vector<std::string>{"mmv", "holiday *.JPG", "holiday_#1.jpg"}
+                                                 : std::vector<std::string>{"mmv", "holiday_*.jpg", "holiday #1.JPG"};
+    if (!RunTool(command, folder.Path(), "/dev/null")) state.SkipWithError("mmv failed");
+    pass.Flip();
   }
-  state.counters["rows"] = static_cast<double>(listed);
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-}
-BENCHMARK(BM_ScanRows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-BENCHMARK(bench::BareEnumerateAndTransform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-std::vector<std::u16string> NamesToCompose(bool decomposed) {
-  std::vector<std::u16string> names;
-  if (!decomposed) {
-    const auto listing = files::ListFolder(ScannedFolder().Path());
-    for (const auto& entry : *listing) names.push_back(codepage::ToWide(entry.Name));
-    return names;
-  }
-  for (const auto& number : NumberedNames("%06d", bench::kScanned)) {
-    names.push_back(u"か\u3099っこう_" + codepage::ToWide(number) + u"_ひ\u309Aよこ.jpg");
-  }
-  return names;
 }
 
-void BM_ComposeNames(benchmark::State& state) {
-  const std::vector<std::u16string> names = NamesToCompose(state.range(0) == 1);
-  for (auto _ : state) {
-    for (const auto& name : names) benchmark::DoNotOptimize(ComposedText(name));
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
+void RegisterAll() {
+  static const RuleState many = ProgramRules(ManyRuleTexts());
+  auto scans = [](const char* name, FolderOf folder, const RuleState* rules, const std::vector<RuleText>* texts) {
+    const std::string prefix = name;
+    const auto named = [&](const char* what) { return prefix + ": " + what; };
+    Timed(benchmark::RegisterBenchmark(named("program").c_str(), ScanWithProgram, folder, rules))->MinTime(2.0);
+    Timed(benchmark::RegisterBenchmark(named("bare loop").c_str(), ScanWithBareLoop, folder, texts))->MinTime(2.0);
+    Timed(benchmark::RegisterBenchmark(named("perl rename -n").c_str(), ScanWithPerl, folder, texts))->MinTime(2.0);
+  };
+  scans("scan 100k", ScannedFolder, &TenRules(), &TenRuleTexts());
+  scans("128 rules", ManyRulesFolder, &many, &ManyRuleTexts());
+  // An even count of iterations leaves the files under their first names.
+  Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWithProgram))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: bare loop", RenameWithBareLoop))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWithPerl))->Iterations(2);
+  Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWithMmv))->Iterations(2);
 }
-BENCHMARK(BM_ComposeNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
-}  // namespace vask
+}  // namespace vask::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using vask::bench::Ratio;
+  vask::bench::RegisterAll();
+  return vask::bench::RunWithRatios(argc, argv,
+                                    {Ratio{"scan 100k: program", "scan 100k: bare loop", "at most 0.8x"},
+                                     Ratio{"scan 100k: program", "scan 100k: perl rename -n", "none set"},
+                                     Ratio{"128 rules: program", "128 rules: bare loop", "none set"},
+                                     Ratio{"128 rules: program", "128 rules: perl rename -n", "at most 1x"},
+                                     Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.2x"},
+                                     Ratio{"renames 100k: program", "renames 100k: perl rename", "under 1x"},
+                                     Ratio{"renames 100k: program", "renames 100k: mmv", "under 1x"}});
+}

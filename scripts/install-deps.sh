@@ -13,6 +13,7 @@ packages=(
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
   desktop-file-utils appstream  # validators of the installed desktop entry and metainfo
   dpkg-dev file  # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies
+  rename mmv  # the tools the benchmarks measure the scan and the renames against
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -63,12 +63,12 @@ void Renamer::ScanFolder(bool pick_folder) {
   std::optional<std::string> folder = ChooseScanFolder(rules_, current_folder_, pick_folder, ui_);
   if (!folder) return;
   SetCurrentFolder(*folder);
-  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()));
+  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), *runner_);
 }
 
-void Renamer::RenameCheckedRows() { vask::RenameCheckedRows(candidates_, files_.RenameLog, ui_); }
+void Renamer::RenameCheckedRows() { vask::RenameCheckedRows(candidates_, files_.RenameLog, ui_, *runner_); }
 
-void Renamer::ListLastBatch() { vask::ListLastBatch(candidates_, files_.RenameLog, ui_); }
+void Renamer::ListLastBatch() { vask::ListLastBatch(candidates_, files_.RenameLog, ui_, *runner_); }
 
 void Renamer::LoadRuleTable(Owner owner) {
   table_file_.Load(rules_, owner);

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/table_file_flow.h"
 #include "platform/interaction.h"
+#include "platform/work_control.h"
 #include "rules/rule_state.h"
 #include "workflow/candidate_list.h"
 
@@ -56,6 +57,9 @@ class Renamer {
   void RenameCheckedRows();
   // The undo command (Ctrl+Z): lists the last batch turned round.
   void ListLastBatch();
+  // What runs the long work of the scan, the rename and the undo: a window's
+  // runner keeps the window alive; without one the work runs at once.
+  void SetWorkRunner(WorkRunner* runner) { runner_ = runner ? runner : &WorkHere(); }
 
   // The rule table; the table editor edits its rows in place.
   const RuleState& Rules() const { return rules_; }
@@ -107,6 +111,7 @@ class Renamer {
   std::vector<std::string> favorites_;
   bool favorites_unreadable_ = false;  // the favourites file exists but could not be read
   CandidateList candidates_;
+  WorkRunner* runner_ = &WorkHere();
   std::vector<RenamerObserver*> observers_;
 };
 

@@ -1,8 +1,12 @@
 #include "platform/codepage.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include <unicode/ucnv.h>
+
+#include "platform/utf8.h"
 
 namespace vask::codepage {
 namespace {
@@ -22,31 +26,56 @@ Converter Open(const std::string& name) {
   return U_SUCCESS(status) ? std::move(converter) : nullptr;
 }
 
-struct State {
+// The selected code page. Each change gets a new generation, at which every
+// thread's converter is opened anew.
+struct Selection {
+  std::mutex lock;
   std::string name = "UTF-8";
-  Converter converter = Open("UTF-8");
+  std::atomic<bool> utf8 = true;
+  std::atomic<unsigned> generation = 0;
 };
 
-State& Current() {
-  static State state;
-  return state;
+Selection& Selected() {
+  static Selection selection;
+  return selection;
 }
+
+// The converter of the calling thread for the selected code page.
+UConverter* ThreadConverter() {
+  thread_local Converter converter;
+  thread_local unsigned generation = ~0u;
+  Selection& selected = Selected();
+  const unsigned current = selected.generation.load(std::memory_order_acquire);
+  if (generation != current || !converter) {
+    std::lock_guard guard(selected.lock);
+    converter = Open(selected.name);
+    generation = current;
+  }
+  return converter.get();
+}
+
+bool IsUtf8Converter(UConverter* converter) { return ucnv_getType(converter) == UCNV_UTF8; }
 
 }  // namespace
 
 bool SetCodePage(const std::string& name) {
   Converter converter = Open(name);
   if (!converter) return false;
-  Current().converter = std::move(converter);
-  Current().name = name;
+  Selection& selected = Selected();
+  std::lock_guard guard(selected.lock);
+  selected.name = name;
+  selected.utf8 = IsUtf8Converter(converter.get());
+  selected.generation.fetch_add(1, std::memory_order_release);
   return true;
 }
 
-const std::string& CodePageName() { return Current().name; }
+const std::string& CodePageName() { return Selected().name; }
+
+bool IsUtf8() { return Selected().utf8.load(std::memory_order_relaxed); }
 
 std::u16string ToWide(std::string_view ansi) {
   if (ansi.empty()) return {};
-  UConverter* converter = Current().converter.get();
+  UConverter* converter = ThreadConverter();
   // Most code pages give at most one UTF-16 unit a byte; a longer result is
   // measured by the first call and converted again.
   std::u16string wide(ansi.size(), u'\0');
@@ -67,7 +96,7 @@ std::u16string ToWide(std::string_view ansi) {
 
 std::string ToAnsi(std::u16string_view wide) {
   if (wide.empty()) return {};
-  UConverter* converter = Current().converter.get();
+  UConverter* converter = ThreadConverter();
   ucnv_resetFromUnicode(converter);
   std::string ansi(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(wide.size(), ucnv_getMaxCharSize(converter))),
                    '\0');
@@ -80,6 +109,6 @@ std::string ToAnsi(std::u16string_view wide) {
   return ansi;
 }
 
-bool RoundTrips(std::string_view ansi) { return ToAnsi(ToWide(ansi)) == ansi; }
+bool RoundTrips(std::string_view ansi) { return IsUtf8() ? utf8::IsWellFormed(ansi) : ToAnsi(ToWide(ansi)) == ansi; }
 
 }  // namespace vask::codepage

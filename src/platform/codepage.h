@@ -3,7 +3,9 @@
 //
 // On Linux the code page is the file system's encoding, UTF-8. Tests switch it
 // (for instance to Shift-JIS, "windows-932") to exercise lossy conversions.
-// One converter serves the whole program; only the user-interface thread uses it.
+// Each thread converts with a converter of its own for the selected code page,
+// so the scan's worker threads convert names side by side. The code page is
+// selected while no other thread converts.
 
 #include <string>
 #include <string_view>
@@ -26,5 +28,9 @@ std::string ToAnsi(std::u16string_view wide);
 
 // True when `ansi` survives ToWide then ToAnsi unchanged, byte for byte.
 bool RoundTrips(std::string_view ansi);
+
+// True when the code page is UTF-8, whose names convert without a converter
+// (see utf8.h): exactly the well-formed UTF-8 names round-trip.
+bool IsUtf8();
 
 }  // namespace vask::codepage

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -59,38 +61,61 @@ bool IsFolderEntry(int dir_fd, const dirent& entry) {
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
-bool ListingOrder(const FolderEntry& a, const FolderEntry& b) {
-  const auto& x = a.Name;
-  const auto& y = b.Name;
-  std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char cx = FoldAscii(static_cast<unsigned char>(x[i]));
-    unsigned char cy = FoldAscii(static_cast<unsigned char>(y[i]));
-    if (cx != cy) return cx < cy;
+// Eight bytes at once with every ASCII lower-case letter made upper case.
+// Each byte is tested on its low seven bits, and a byte with the high bit set
+// (part of a longer character) is never a letter; no sum carries into the
+// next byte.
+std::uint64_t FoldAsciiLetters(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+  const std::uint64_t low = bytes & (0x7F * kOnes);
+  const std::uint64_t at_least_a = low + (0x80 - 'a') * kOnes;
+  const std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t lower = at_least_a & ~past_z & ~bytes & kHighBits;
+  return bytes - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// The eight bytes at `p` as a number that orders like the bytes themselves.
+std::uint64_t LoadInReadingOrder(const char* p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+bool ListingOrder(const FolderEntry& a, const FolderEntry& b) { return ListsBefore(a.Name, b.Name); }
+
+// Calls `visit(name, is_folder)` for every entry of the folder `folder`, a
+// path relative to `dir_fd` ("" for that folder itself), but "." and "..", in
+// the order the file system gives them. False when the folder cannot be
+// opened, when a read error cuts the listing short (it is then no listing of
+// the folder) and when `stop` is requested before the end.
+template <class Visit>
+bool ReadEntries(int dir_fd, const std::string& folder, const std::stop_token& stop, Visit visit) {
+  int fd = ::openat(dir_fd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
+  if (!dir) {
+    ::close(fd);
+    return false;
   }
-  if (x.size() != y.size()) return x.size() < y.size();
-  return x < y;
+  for (std::size_t count = 1;; ++count) {
+    if (count % 4096 == 0 && stop.stop_requested()) return false;
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno == 0;
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    visit(entry->d_name, IsFolderEntry(fd, *entry));
+  }
 }
 
 // The entries of `folder`, a path relative to `dir_fd` ("" for that folder itself).
 std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder) {
-  int fd = ::openat(dir_fd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
-  if (!dir) {
-    ::close(fd);
-    return std::nullopt;
-  }
   std::vector<FolderEntry> entries;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) break;
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    entries.push_back({entry->d_name, IsFolderEntry(fd, *entry)});
-  }
-  // A listing cut short by a read error is no listing of the folder.
-  if (errno != 0) return std::nullopt;
+  const bool read = ReadEntries(dir_fd, folder, {}, [&](const char* name, bool is_folder) {
+    entries.push_back({name, is_folder});
+  });
+  if (!read) return std::nullopt;
   std::sort(entries.begin(), entries.end(), ListingOrder);
   return entries;
 }
@@ -306,6 +331,38 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
 std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder) {
   if (!folder.IsOpen()) return std::nullopt;
   return ListFolderAt(folder.Descriptor(), "");
+}
+
+std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop) {
+  if (!folder.IsOpen()) return std::nullopt;
+  PackedListing listing;
+  const bool read = ReadEntries(folder.Descriptor(), "", stop,
+                                [&](const char* name, bool is_folder) { listing.Add(name, is_folder); });
+  if (!read) return std::nullopt;
+  return listing;
+}
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    const std::uint64_t x = FoldAsciiLetters(LoadInReadingOrder(a.data() + i));
+    const std::uint64_t y = FoldAsciiLetters(LoadInReadingOrder(b.data() + i));
+    if (x != y) return x < y;
+  }
+  for (; i < common; ++i) {
+    const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+    const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::uint64_t ListingPrefix(std::string_view name) {
+  char bytes[8] = {};  // a shorter name is followed by NULs, which no name holds
+  std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
+  return FoldAsciiLetters(LoadInReadingOrder(bytes));
 }
 
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {

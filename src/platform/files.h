@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -68,6 +69,43 @@ struct FolderEntry {
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 // ListFolder of an open folder.
 std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder);
+
+// The entries of a folder, their names packed one after the other, in the
+// order the file system gives them: a folder of a million files costs no
+// allocation a name.
+class PackedListing {
+ public:
+  std::size_t Size() const { return ends_.size(); }
+  std::string_view Name(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(start, ends_[i] - start);
+  }
+  // A folder, or a link to one.
+  bool IsFolder(std::size_t i) const { return folders_[i]; }
+  void Add(std::string_view name, bool is_folder) {
+    bytes_.append(name);
+    ends_.push_back(bytes_.size());
+    folders_.push_back(is_folder);
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+  std::vector<bool> folders_;
+};
+
+// The entries of the open `folder`, "." and ".." left out. nullopt when the
+// folder cannot be read, and when `stop` is requested before the listing is
+// complete.
+std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop = {});
+
+// True when the entry named `a` comes before the one named `b` in the order
+// of ListFolder.
+bool ListsBefore(std::string_view a, std::string_view b);
+// The first eight bytes of a name as a number that orders names as
+// ListsBefore does: the name of the smaller number comes first; equal numbers
+// leave the order to ListsBefore.
+std::uint64_t ListingPrefix(std::string_view name);
 
 // Renames `from` to `to` and never replaces an existing target: fails with
 // EEXIST when one is there. A rename that only changes the letter case of a

@@ -11,6 +11,7 @@
 #include <unicode/utf16.h>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "rules/rule_engine.h"
 
 namespace vask {
@@ -19,23 +20,37 @@ namespace {
 const auto kSyntax = boost::regex_constants::normal | boost::regex_constants::no_empty_expressions;
 const auto kReplace = boost::regex_constants::match_default | boost::regex_constants::format_default;
 
-// Boost's UTF-16 iterators report a lone surrogate as std::out_of_range; the
-// rules treat it as one more engine error.
-[[noreturn]] void RethrowAsEngineError(const std::out_of_range& error) { throw std::runtime_error(error.what()); }
+using Points = std::u32string;
+using PointIterator = Points::const_iterator;
 
-// The code points of `text`. The rules match over code points rather than
-// UTF-16 units: the engine then bounds its work by the length of the name
-// (random-access text) instead of by its fixed, far larger general limit.
-std::u32string ToCodePoints(std::u16string_view text) {
-  std::u32string points;
-  points.reserve(text.size());
+// What a thread reuses from one name to the next, so that the rules run
+// without allocating: the text, the result being built, the format and the
+// match.
+struct Workspace {
+  Points text;
+  Points result;
+  Points format;
+  Points composed;
+  boost::match_results<PointIterator> match;
+};
+
+Workspace& ThreadWorkspace() {
+  thread_local Workspace workspace;
+  return workspace;
+}
+
+// Replaces `points` by the code points of `text`. The rules match over code
+// points rather than UTF-16 units: the engine then bounds its work by the
+// length of the name (random-access text) instead of by its fixed, far larger
+// general limit.
+void ToCodePoints(std::u16string_view text, Points& points) {
+  points.clear();
   for (std::size_t i = 0; i < text.size();) {
     UChar32 point;
     U16_NEXT(text.data(), i, text.size(), point);
     if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
     points.push_back(static_cast<char32_t>(point));
   }
-  return points;
 }
 
 std::u16string ToUnits(std::u32string_view points) {
@@ -58,19 +73,43 @@ bool IsUnicodeText(std::u32string_view points) {
                       [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; });
 }
 
-// The format is read up to its first U+0000, as UTF-16.
-std::u32string Replace(const std::u32string& text, const boost::u32regex& rule, const std::u16string& format) {
-  std::u32string result;
-  try {
-    boost::u32regex_replace(std::back_inserter(result), text.begin(), text.end(), rule, format.c_str(), kReplace);
-  } catch (const std::out_of_range& error) {
-    RethrowAsEngineError(error);
-  }
-  // No file name is that long, and chained rules that double a name would
-  // otherwise grow it without bound.
+// No file name is that long, and chained rules that double a name would
+// otherwise grow it without bound.
+void CheckResult(const Points& result) {
   if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
   if (!IsUnicodeText(result)) throw std::runtime_error("the result of the rule is not Unicode text");
-  return result;
+}
+
+// The format as the engine reads it: its code points up to its first U+0000.
+void FormatPoints(const std::u16string& format, Points& points) {
+  ToCodePoints(std::u16string_view(format.c_str()), points);
+}
+
+// Puts in `work.result` the text with every match of `rule` replaced by
+// `format`, match by match as the engine's own replace walks them: each search
+// starts where the last match ended, and after an empty match the next one
+// may not be empty at the same place. False, with nothing built, when the
+// rule does not match: such a rule costs one search.
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const std::u16string& format, Workspace& work) {
+  auto& match = work.match;
+  const PointIterator begin = text.begin();
+  const PointIterator end = text.end();
+  if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
+  FormatPoints(format, work.format);
+  Points& result = work.result;
+  result.clear();
+  PointIterator copied = begin;
+  for (bool found = true; found;) {
+    result.append(match.prefix().first, match.prefix().second);
+    match.format(std::back_inserter(result), work.format, kReplace, rule);
+    copied = match[0].second;
+    auto flags = kReplace;
+    if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
+    found = boost::regex_search(copied, end, match, rule, flags, begin);
+  }
+  result.append(copied, end);
+  CheckResult(result);
+  return true;
 }
 
 }  // namespace
@@ -105,15 +144,51 @@ bool EndsInLoneBackslash(std::u16string_view pattern) {
   return backslashes % 2 == 1;
 }
 
+// The name as code points, in `points`; false when the code page cannot hold
+// it (it would not convert back to the same bytes) or no rule can read it.
+bool NameToCodePoints(const std::string& name, Points& points) {
+  if (codepage::IsUtf8()) return utf8::Decode(name, points);
+  const std::u16string units = codepage::ToWide(name);
+  if (codepage::ToAnsi(units) != name) return false;
+  try {
+    ToCodePoints(units, points);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
+std::string CodePointsToName(const Points& points) {
+  if (!codepage::IsUtf8()) return codepage::ToAnsi(ToUnits(points));
+  std::string name;
+  utf8::Encode(points, name);
+  return name;
+}
+
+// Code points below U+0300 are all in composed form whatever follows them.
+constexpr char32_t kFirstUncomposedPoint = 0x300;
+
+// Puts `points` in composed form (see ComposedText); true when that changed them.
+bool ComposePoints(Points& points) {
+  if (std::all_of(points.begin(), points.end(), [](char32_t point) { return point < kFirstUncomposedPoint; }))
+    return false;
+  std::u16string units = ToUnits(points);
+  std::u16string composed = ComposedText(units);
+  if (composed == units) return false;
+  ToCodePoints(composed, points);
+  return true;
+}
+
 }  // namespace
 
 boost::u32regex CompilePattern(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
   // The engine's parser looks at the element just past the end of a pattern
-  // that stops inside a group or set ("(?8", "[[:"); a U+0000 kept there
-  // gives it a character that closes nothing, so it reports the pattern as
-  // unterminated instead of reading outside the text.
-  const std::u32string points = ToCodePoints(pattern);
+  // that stops inside a group reference or a range ("(?8", "[a-z"); a U+0000
+  // kept there gives it a character that closes nothing, so it reports the
+  // pattern as unterminated instead of reading outside the text.
+  Points points;
+  ToCodePoints(pattern, points);
   std::vector<UChar32> padded(points.begin(), points.end());
   padded.push_back(0);
   // Through const pointers the engine parses this buffer in place; any other
@@ -125,7 +200,13 @@ boost::u32regex CompilePattern(std::u16string_view pattern) {
 }
 
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
-  return ToUnits(Replace(ToCodePoints(text), rule, format));
+  Workspace& work = ThreadWorkspace();
+  ToCodePoints(text, work.text);
+  if (ReplaceMatches(work.text, rule, format, work)) return ToUnits(work.result);
+  // The text comes back as it is, held to the same checks as a result.
+  FormatPoints(format, work.format);
+  CheckResult(work.text);
+  return text;
 }
 
 std::u16string StoredRuleText(std::u16string_view typed) { return StripLineFeeds(typed) + u'\n'; }
@@ -201,25 +282,26 @@ void RuleState::CompileRules() {
 
 std::string RuleState::TransformName(const std::string& name) const {
   if (!compiled_) return name;
-  std::u16string original = codepage::ToWide(name);
-  // A name the code page cannot hold would come back as other bytes.
-  if (codepage::ToAnsi(original) != name) return name;
-  original = ComposedText(std::move(original));
-  std::u32string current;
-  try {
-    current = ToCodePoints(original);
-  } catch (const std::runtime_error&) {
-    return name;  // no rule can read it
-  }
-  const std::u32string before = current;
+  Workspace& work = ThreadWorkspace();
+  if (!NameToCodePoints(name, work.text)) return name;
+  // Only a name the composed form changed can come back from the rules as
+  // its own composed text; that text is kept to tell it.
+  const bool composed = ComposePoints(work.text);
+  if (composed) work.composed = work.text;
+  bool changed = false;
   for (std::size_t slot = 0; slot < compiled_->Rules.size(); ++slot) {
     try {
-      current = Replace(current, compiled_->Rules[slot], compiled_->Formats[slot]);
+      if (!ReplaceMatches(work.text, compiled_->Rules[slot], compiled_->Formats[slot], work)) continue;
+      work.text.swap(work.result);
+      changed = true;
     } catch (const std::runtime_error&) {
       // The rule leaves this name as it was; the later rules still apply.
     }
   }
-  return current == before ? name : codepage::ToAnsi(ToUnits(current));
+  // A name the code page holds converts back to its own bytes, so a name the
+  // rules changed and changed back comes out as it went in.
+  if (!changed || (composed && work.text == work.composed)) return name;
+  return CodePointsToName(work.text);
 }
 
 }  // namespace vask

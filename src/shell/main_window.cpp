@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -21,6 +24,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
 #include "platform/qt/window_placement.h"
+#include "platform/qt/work_runner.h"
 #include "platform/text_format.h"
 #include "shell/application.h"
 #include "shell/candidate_model.h"
@@ -57,6 +61,7 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   statusBar()->addPermanentWidget(PredictionPanel);
   connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowPredictionStatus);
   connect(model_, &CandidateModel::modelReset, this, &TForm1::ShowFolderStatus);
+  BuildWorkControls();
   // The designed size, wider where the font needs more room for the menu.
   resize(std::max(754, menuBar()->sizeHint().width()), 627 + MenuHeight());
 
@@ -69,7 +74,10 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   FavDialog = new TFavDialog(renamer_, ui_, this);
 }
 
-TForm1::~TForm1() { renamer_.RemoveObserver(this); }
+TForm1::~TForm1() {
+  renamer_.SetWorkRunner(nullptr);
+  renamer_.RemoveObserver(this);
+}
 
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
@@ -135,6 +143,48 @@ void TForm1::BuildList() {
   ListView1->OnMouseDown = [this](QMouseEvent* e) { ListView1MouseDown(e); };
   ListView1->OnDblClick = [this] { ListView1DblClick(); };
   setCentralWidget(ListView1);
+}
+
+// The long work of the commands runs while the window stays alive; the
+// status bar then shows its progress and a button that stops it.
+void TForm1::BuildWorkControls() {
+  Worker = new QtWorkRunner(this);
+  WorkProgress = new QProgressBar(this);
+  WorkProgress->setObjectName("WorkProgress");
+  WorkProgress->setFormat(QStringLiteral("%v / %m"));
+  StopButton = new QPushButton(QStringLiteral("中止"), this);
+  StopButton->setObjectName("StopButton");
+  StopButton->setToolTip(QStringLiteral("中止 (Esc)"));
+  statusBar()->addPermanentWidget(WorkProgress);
+  statusBar()->addPermanentWidget(StopButton);
+  stop_key_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(StopButton, &QPushButton::clicked, Worker, &QtWorkRunner::Stop);
+  connect(stop_key_, &QShortcut::activated, Worker, &QtWorkRunner::Stop);
+  connect(Worker, &QtWorkRunner::Started, this, [this] { ShowWorking(true); });
+  connect(Worker, &QtWorkRunner::Finished, this, [this] { ShowWorking(false); });
+  connect(Worker, &QtWorkRunner::Progressed, this, &TForm1::ShowWorkProgress);
+  ShowWorking(false);
+  renamer_.SetWorkRunner(Worker);
+}
+
+// While work runs nothing else can start: the menu, its shortcuts and the
+// list are off, drops and closing are refused; only the stop is on.
+void TForm1::ShowWorking(bool working) {
+  const bool list_had_focus = ListView1->hasFocus();
+  menuBar()->setEnabled(!working);
+  for (QAction* action : menuBar()->actions()) action->setEnabled(!working);
+  ListView1->setEnabled(!working);
+  if (!working && list_had_focus) ListView1->setFocus();
+  if (working) WorkProgress->setRange(0, 0);  // busy until the first progress comes
+  WorkProgress->setVisible(working);
+  StopButton->setVisible(working);
+  stop_key_->setEnabled(working);
+}
+
+void TForm1::ShowWorkProgress(qulonglong done, qulonglong total) {
+  if (total == 0) return;
+  WorkProgress->setRange(0, static_cast<int>(total));
+  WorkProgress->setValue(static_cast<int>(done));
 }
 
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
@@ -208,11 +258,19 @@ void TForm1::ShowAsSaved() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (Worker->Busy()) {
+    // The running work is stopped first; the window closes when asked again.
+    Worker->Stop();
+    event->ignore();
+    return;
+  }
   renamer_.Close(CurrentWindowSettings());
   event->accept();
 }
 
-void TForm1::WMDropFiles(const std::vector<std::string>& paths) { renamer_.DropPaths(paths); }
+void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+  if (!Worker->Busy()) renamer_.DropPaths(paths);
+}
 
 void TForm1::ScanFolder(bool pick_folder) { renamer_.ScanFolder(pick_folder); }
 
@@ -251,13 +309,14 @@ void TForm1::A1Click() { CheckAllRows(renamer_.Candidates()); }
 void TForm1::N1Click() { UncheckAllRows(renamer_.Candidates()); }
 void TForm1::N2Click() { RemoveCompletedRows(renamer_.Candidates()); }
 
+// Whole rows are selected, so the selection's ranges give the rows without
+// looking at each cell.
 std::vector<std::size_t> TForm1::SelectedRows() const {
   std::vector<std::size_t> rows;
-  for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
-    rows.push_back(static_cast<std::size_t>(index.row()));
+  for (const QItemSelectionRange& range : ListView1->selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(static_cast<std::size_t>(row));
   }
-  std::sort(rows.begin(), rows.end());
-  return rows;
+  return DistinctRows(std::move(rows));
 }
 
 void TForm1::InvokeShellMenu(ShellMenuMode mode) {
@@ -268,18 +327,17 @@ void TForm1::InvokeShellMenu(ShellMenuMode mode) {
 // the key event carries it, and also after a key-down of Ctrl in the list
 // (CtrlFlag, which the release of any key clears): the window system repeats
 // no modifier key, so a Ctrl pressed before the rows were chosen is known only
-// from the event.
+// from the event. Only the keys that act on the selected rows gather them.
 bool TForm1::ListView1KeyDown(QKeyEvent* event) {
   const bool ctrl = CtrlFlag || (event->modifiers() & Qt::ControlModifier);
   const bool select_all_key = event->key() == Qt::Key_A && ctrl;
-  std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty()) return select_all_key;  // never the view's own select-all
+  if (!ListView1->selectionModel()->hasSelection()) return select_all_key;  // never the view's own select-all
   switch (event->key()) {
     case Qt::Key_Control: CtrlFlag = true; return false;
-    case Qt::Key_Space: FlipChecks(renamer_.Candidates(), selected); return true;
+    case Qt::Key_Space: FlipChecks(renamer_.Candidates(), SelectedRows()); return true;
     case Qt::Key_Delete:
       if (ctrl) {
-        RemoveRows(renamer_.Candidates(), selected);
+        RemoveRows(renamer_.Candidates(), SelectedRows());
       } else if (!ListView1->IsEditing()) {
         InvokeShellMenu(ShellMenuMode::Delete);
       }
@@ -290,9 +348,11 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
     case Qt::Key_Menu:
       if (!ListView1->IsEditing()) InvokeShellMenu(ShellMenuMode::Popup);
       return true;
-    case Qt::Key_F2:
-      ListView1->edit(model_->index(static_cast<int>(selected.front()), CandidateModel::NewNameColumn));
+    case Qt::Key_F2: {
+      const std::vector<std::size_t> rows = SelectedRows();
+      if (!rows.empty()) ListView1->edit(model_->index(static_cast<int>(rows.front()), CandidateModel::NewNameColumn));
       return true;
+    }
     default: return false;
   }
 }

@@ -18,11 +18,15 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMouseEvent;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
 
 namespace vask {
 
 class CandidateModel;
 class CandidateView;
+class QtWorkRunner;
 class TAddTable;
 class TFavDialog;
 
@@ -46,6 +50,11 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   CandidateView* ListView1 = nullptr;
   QLabel* StatusPanel = nullptr;
   QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
+  // While a scan, a rename or an undo runs: its progress, done / total, and
+  // the button (and the Esc key) that stops it.
+  QProgressBar* WorkProgress = nullptr;
+  QPushButton* StopButton = nullptr;
+  QtWorkRunner* Worker = nullptr;
   QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr, *E1 = nullptr,
           *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
   QMenu *F1 = nullptr, *S2 = nullptr;
@@ -94,6 +103,9 @@ class TForm1 : public QMainWindow, private RenamerObserver {
  private:
   void BuildMenu();
   void BuildList();
+  void BuildWorkControls();
+  void ShowWorking(bool working);
+  void ShowWorkProgress(qulonglong done, qulonglong total);
   void RunMenuBarCommand(void (TForm1::*handler)());
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
@@ -103,6 +115,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   Renamer& renamer_;
   Interaction& ui_;
   CandidateModel* model_ = nullptr;
+  QShortcut* stop_key_ = nullptr;
   ShowState saved_show_state_ = ShowState::Normal;
 };
 

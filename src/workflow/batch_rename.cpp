@@ -10,11 +10,6 @@
 namespace vask {
 namespace {
 
-struct Counts {
-  int Succeeded = 0;
-  int Failed = 0;
-};
-
 // Why the rename of `old_name` to `new_name` in `folder` failed, by the tests a
 // person would make: the file is gone, the name is taken, or anything else.
 RowResult FailureResult(const files::FolderHandle& folder, const std::string& old_name, const std::string& new_name) {
@@ -52,74 +47,110 @@ void MarkSucceeded(CandidateRow& row) {
   row.Checked = false;
 }
 
-// The row whose file a failed rename left under the temporary name
-// `stranded`: the row names it as the file's name, and the log records the
-// move, so an undo or a second try finds the file. False when the log could
-// not take it.
-bool LeaveStranded(CandidateList& list, std::size_t i, const std::string& stranded, BatchLog& log, Counts& counts) {
-  const bool logged = log.Record(list.Row(i).OldName, stranded);
-  list.Update(i, [&](CandidateRow& r) {
-    MarkFailed(r, RowResult::Stranded);
-    r.OldName = stranded;
-  });
-  ++counts.Failed;
-  return logged;
-}
-
-// Renames row i and records it. False when the batch must stop because the
-// log could not take the rename; the rename is then taken back when possible.
-bool RenameRow(CandidateList& list, std::size_t i, BatchLog& log, Counts& counts) {
-  const CandidateRow& row = list.Row(i);
-  const files::FolderHandle& folder = list.Folder();
+// Renames row i and records it in the outcome. False when the batch must
+// stop because the log could not take the rename; the rename is then taken
+// back when possible, and the row left as it was. A file a failed rename left
+// under a temporary name is recorded under it, so an undo or a second try
+// finds it.
+bool RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t i, BatchLog& log,
+               BatchOutcome& outcome) {
+  const CandidateRow& row = rows[i];
   std::string stranded;
   int error = 0;
   if (!MoveFile(folder, row, stranded, error)) {
-    if (!stranded.empty()) return LeaveStranded(list, i, stranded, log, counts);
-    list.Update(i, [&](CandidateRow& r) {
-      MarkFailed(r, FailureResult(folder, r.OldName, r.NewName));
-      r.RenameError = error;
-    });
-    ++counts.Failed;
+    ++outcome.Failed;
+    if (!stranded.empty()) {
+      outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
+      return log.Record(row.OldName, stranded);
+    }
+    outcome.Rows.push_back(
+        {.Row = i, .Result = FailureResult(folder, row.OldName, row.NewName), .Error = error, .Stranded = {}});
     return true;
   }
   const bool logged = log.Record(row.OldName, row.NewName);
   const bool taken_back = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
   if (!taken_back) {
-    list.NoteRenamed(row.OldName, row.NewName);
-    list.Update(i, MarkSucceeded);
-    ++counts.Succeeded;
+    outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
+    ++outcome.Succeeded;
   }
   return logged;
 }
 
+// Marks one row with what the batch did to it.
+void MarkOutcome(CandidateRow& row, const RowDone& done) {
+  if (done.Result == RowResult::Success) return MarkSucceeded(row);
+  MarkFailed(row, done.Result);
+  if (done.Result == RowResult::Stranded) {
+    row.OldName = done.Stranded;
+  } else {
+    row.RenameError = done.Error;
+  }
+}
+
 }  // namespace
 
-void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui) {
+std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui) {
   if (std::none_of(list.Rows().begin(), list.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
-    return;
+    return std::nullopt;
   }
   if (ui.MessageBox(Owner::MainWindow, u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information) !=
       Answer::Ok) {
-    return;
+    return std::nullopt;
   }
   // The renames act in the folder the rows were listed from, wherever it is
   // now; the log names it by the path that names it now.
-  auto log = BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), ui);
-  if (!log) return;
-  Counts counts;
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    if (!ShouldRename(list.Row(i))) continue;
-    if (!RenameRow(list, i, *log, counts)) {
-      ui.MessageBox(Owner::MainWindow, u"ログファイルに書き込めなかったため、リネームを中止しました。", u"エラー",
-                    Buttons::Ok, Icon::Error);
+  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), ui);
+}
+
+BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
+                        const WorkControl& control) {
+  BatchOutcome outcome;
+  ProgressSteps progress(control, static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), ShouldRename)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!ShouldRename(rows[i])) continue;
+    if (control.Stop.stop_requested()) {
+      outcome.Stopped = true;
       break;
     }
+    if (!RenameRow(folder, rows, i, log, outcome)) {
+      outcome.LogFailed = true;
+      break;
+    }
+    progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
   }
-  log->End();
+  return outcome;
+}
+
+void ApplyOutcome(CandidateList& list, const BatchOutcome& outcome) {
+  std::vector<std::size_t> reached;
+  reached.reserve(outcome.Rows.size());
+  for (const RowDone& done : outcome.Rows) {
+    reached.push_back(done.Row);
+    const CandidateRow& row = list.Row(done.Row);
+    if (done.Result == RowResult::Success) list.NoteRenamed(row.OldName, row.NewName);
+  }
+  list.UpdateEach(reached, [&](CandidateRow& row, std::size_t k) { MarkOutcome(row, outcome.Rows[k]); });
+}
+
+void ReportBatch(const BatchOutcome& outcome, Interaction& ui) {
+  if (outcome.LogFailed) {
+    ui.MessageBox(Owner::MainWindow, u"ログファイルに書き込めなかったため、リネームを中止しました。", u"エラー",
+                  Buttons::Ok, Icon::Error);
+  }
   ui.MessageBox(Owner::MainWindow,
                 FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)",
-                             {counts.Succeeded, counts.Failed}),
+                             {outcome.Succeeded, outcome.Failed}),
                 u"結果", Buttons::Ok, Icon::Information);
+}
+
+void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner) {
+  auto log = BeginBatch(list, log_path, ui);
+  if (!log) return;
+  BatchOutcome outcome;
+  runner.Run([&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), *log, control); });
+  log->End();
+  ApplyOutcome(list, outcome);
+  ReportBatch(outcome, ui);
 }
 
 }  // namespace vask

@@ -86,7 +86,7 @@ CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()
 CandidateList::~CandidateList() = default;
 
 void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
-                            std::optional<std::vector<files::FolderEntry>> listing) {
+                            std::optional<files::PackedListing> listing) {
   if (observer_) observer_->RowsAboutToBeReset();
   listed_folder_ = std::move(listed_folder);
   folder_ = std::move(folder);
@@ -96,9 +96,18 @@ void CandidateList::Replace(std::string listed_folder, files::FolderHandle folde
 }
 
 void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows,
-                            std::optional<std::vector<files::FolderEntry>> listing) {
+                            std::optional<files::PackedListing> listing) {
   files::FolderHandle folder = files::FolderHandle::Open(listed_folder);
   Replace(std::move(listed_folder), std::move(folder), std::move(rows), std::move(listing));
+}
+
+void CandidateList::ReplaceWith(CandidateList&& listed) {
+  if (observer_) observer_->RowsAboutToBeReset();
+  listed_folder_ = std::move(listed.listed_folder_);
+  folder_ = std::move(listed.folder_);
+  rows_ = std::move(listed.rows_);
+  std::swap(prediction_, listed.prediction_);
+  if (observer_) observer_->RowsReset();
 }
 
 void CandidateList::Clear() {
@@ -112,6 +121,16 @@ void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&
   change(rows_[i]);
   prediction_->RowChanged(i);
   if (observer_) observer_->RowsChanged(i, i);
+}
+
+void CandidateList::UpdateEach(const std::vector<std::size_t>& indexes,
+                               const std::function<void(CandidateRow&, std::size_t)>& change) {
+  if (indexes.empty()) return;
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    change(rows_[indexes[k]], k);
+    prediction_->RowChanged(indexes[k]);
+  }
+  if (observer_) observer_->RowsChanged(indexes.front(), indexes.back());
 }
 
 void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change) {

@@ -113,14 +113,21 @@ class CandidateList {
   // of the folder as the scan or the undo read them, is what the predictions
   // are made from; without it nothing is predicted.
   void Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
-               std::optional<std::vector<files::FolderEntry>> listing = std::nullopt);
+               std::optional<files::PackedListing> listing = std::nullopt);
   // Replace with the listed folder opened now.
   void Replace(std::string listed_folder, std::vector<CandidateRow> rows,
-               std::optional<std::vector<files::FolderEntry>> listing = std::nullopt);
+               std::optional<files::PackedListing> listing = std::nullopt);
+  // Takes the rows, the listed folder and the predictions of `listed`, a
+  // list made on another thread, in place of its own, as Replace would.
+  void ReplaceWith(CandidateList&& listed);
   // Removes every row; the listed folder stays.
   void Clear();
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
+  // Changes the fields of the rows at `indexes` (ascending), each through
+  // change(row, k) with k its place in `indexes`, and tells the observer once.
+  void UpdateEach(const std::vector<std::size_t>& indexes,
+                  const std::function<void(CandidateRow&, std::size_t)>& change);
   // Changes the fields of every row through `change`.
   void UpdateAll(const std::function<void(CandidateRow&)>& change);
   // Removes the rows for which `remove(row, index)` holds, keeping the order

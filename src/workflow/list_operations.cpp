@@ -34,9 +34,9 @@ void RemoveRows(CandidateList& list, const std::vector<std::size_t>& indices) {
 }
 
 void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {
-  for (std::size_t i : DistinctRows(indices)) {
-    if (i < list.Size()) list.Update(i, [](CandidateRow& row) { row.Checked = !row.Checked; });
-  }
+  std::vector<std::size_t> rows = DistinctRows(indices);
+  rows.erase(std::lower_bound(rows.begin(), rows.end(), list.Size()), rows.end());
+  list.UpdateEach(rows, [](CandidateRow& row, std::size_t) { row.Checked = !row.Checked; });
 }
 
 void RemoveVanishedRows(CandidateList& list) {

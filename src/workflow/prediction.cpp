@@ -57,7 +57,7 @@ class BatchPrediction::Budget {
   std::size_t spent_ = 0;
 };
 
-void BatchPrediction::SetListing(std::optional<std::vector<files::FolderEntry>> listing) {
+void BatchPrediction::SetListing(std::optional<files::PackedListing> listing) {
   names_.Clear();
   holds_.clear();
   owner_.clear();
@@ -123,14 +123,14 @@ void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
 // of `row_count` rows besides.
 void BatchPrediction::ReadListing(std::size_t row_count) {
   if (!unreadListing_) return;
-  const std::vector<files::FolderEntry>& listing = *unreadListing_;
-  names_.Reserve(listing.size() + row_count);
-  holds_.reserve(listing.size() + row_count);
+  const files::PackedListing& listing = *unreadListing_;
+  names_.Reserve(listing.Size() + row_count);
+  holds_.reserve(listing.Size() + row_count);
   names_.InternEach(
-      listing.size(), [&](std::size_t i) -> std::string_view { return listing[i].Name; },
+      listing.Size(), [&](std::size_t i) { return listing.Name(i); },
       [&](std::size_t i, std::uint32_t id) {
         GrowNameArrays();
-        holds_[id] = listing[i].IsFolder ? Entry::Folder : Entry::File;
+        holds_[id] = listing.IsFolder(i) ? Entry::Folder : Entry::File;
       });
   unreadListing_.reset();
 }

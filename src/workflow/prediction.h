@@ -55,7 +55,7 @@ class BatchPrediction {
  public:
   // Starts over from a new listing of the listed folder; without one, every
   // row is predicted None.
-  void SetListing(std::optional<std::vector<files::FolderEntry>> listing);
+  void SetListing(std::optional<files::PackedListing> listing);
   // The program renamed the file `from` to `to` in the listed folder.
   void FileRenamed(std::string_view from, std::string_view to);
   // The program removed the file `name` from the listed folder.
@@ -106,7 +106,7 @@ class BatchPrediction {
   void QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue, Budget& budget) const;
 
   NameTable names_;
-  std::optional<std::vector<files::FolderEntry>> unreadListing_;  // taken in at the next use
+  std::optional<files::PackedListing> unreadListing_;  // taken in at the next use
   bool hasListing_ = false;
   std::vector<Entry> holds_;          // by name: what the folder holds before the batch
   std::vector<std::uint32_t> owner_;  // by name: the first row whose old name it is

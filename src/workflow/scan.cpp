@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
+#include "workflow/parallel_scan.h"
 
 namespace vask {
 namespace {
@@ -56,6 +57,12 @@ bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
   return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
 }
 
+ScannedRows Stopped() {
+  ScannedRows scanned;
+  scanned.Stopped = true;
+  return scanned;
+}
+
 }  // namespace
 
 std::u16string FolderStatusText(const std::string& folder) {
@@ -63,23 +70,17 @@ std::u16string FolderStatusText(const std::string& folder) {
 }
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leave_out) {
-  ScannedRows scanned;
-  scanned.Folder = files::FolderHandle::Open(folder);
-  auto entries = files::ListFolder(scanned.Folder);
-  if (!entries) return std::nullopt;
-  const std::vector<files::FileIdentity> left_out = LeftOutIn(scanned.Folder, leave_out);
-  for (auto& entry : *entries) {
-    if (entry.IsFolder) continue;
-    std::string new_name = rules.TransformName(entry.Name);
-    if (new_name != entry.Name) {
-      if (IsLeftOut(scanned.Folder, entry.Name, left_out)) continue;
-      scanned.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = entry.Name});
-    } else if (!codepage::RoundTrips(entry.Name)) {
-      ++scanned.Unrepresentable;  // the rules leave such a name alone
-    }
-  }
-  scanned.Listing = std::move(*entries);
+                                    const std::vector<std::string>& leave_out, const WorkControl& control) {
+  files::FolderHandle handle = files::FolderHandle::Open(folder);
+  auto listing = files::ListFolderPacked(handle, control.Stop);
+  if (control.Stop.stop_requested()) return Stopped();
+  if (!listing) return std::nullopt;
+  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
+  ScannedRows scanned =
+      ScanNames(*listing, rules, control, [&](const std::string& name) { return IsLeftOut(handle, name, left_out); });
+  if (control.Stop.stop_requested()) return Stopped();
+  scanned.Listing = std::move(*listing);
+  scanned.Folder = std::move(handle);
   return scanned;
 }
 
@@ -98,13 +99,25 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 }
 
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files) {
+                  const std::vector<std::string>& own_files, WorkRunner& runner) {
   files::SetWorkingFolder(folder);
-  auto scanned = ScanRows(folder, rules, own_files);
+  std::optional<ScannedRows> scanned;
+  // The rows and their predictions are made on the runner's thread too; the
+  // list shown takes them at once.
+  CandidateList listed;
+  runner.Run([&](const WorkControl& control) {
+    scanned = ScanRows(folder, rules, own_files, control);
+    if (!scanned || scanned->Stopped) return;
+    listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+    listed.PredictedFailures();
+  });
+  if (scanned && scanned->Stopped) {
+    ui.MessageBox(Owner::MainWindow, u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    return;
+  }
   if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
-  const std::size_t matched = scanned->Rows.size();
-  list.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
-  ReportScan(matched, scanned->Unrepresentable, ui);
+  list.ReplaceWith(std::move(listed));
+  ReportScan(list.Size(), scanned->Unrepresentable, ui);
 }
 
 }  // namespace vask

@@ -18,9 +18,25 @@ CandidateRow ReverseRow(const files::FolderHandle& folder, const std::string& be
   return row;
 }
 
+// The rows that undo `batch`, last rename first: a name the batch freed and
+// then gave to another file is free again by the time its own file is
+// renamed back. Ends early, with part of them, when `control.Stop` is requested.
+std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedBatch& batch,
+                                      const WorkControl& control) {
+  std::vector<CandidateRow> rows;
+  rows.reserve(batch.Renames.size());
+  ProgressSteps progress(control, batch.Renames.size());
+  for (auto it = batch.Renames.rbegin(); it != batch.Renames.rend(); ++it) {
+    if (control.Stop.stop_requested()) break;
+    rows.push_back(ReverseRow(folder, it->first, it->second));
+    progress.Done(rows.size());
+  }
+  return rows;
+}
+
 }  // namespace
 
-void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui) {
+void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui, WorkRunner& runner) {
   if (!files::FileExists(path)) return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
   if (ui.MessageBox(Owner::MainWindow,
                     u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。", u"確認",
@@ -44,14 +60,18 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
   if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
   files::SetWorkingFolder(batch->Folder);
   std::vector<CandidateRow> rows;
-  rows.reserve(batch->Renames.size());
-  // Last rename first: a name the batch freed and then gave to another file
-  // is free again by the time its own file is renamed back.
-  for (auto it = batch->Renames.rbegin(); it != batch->Renames.rend(); ++it) {
-    rows.push_back(ReverseRow(folder, it->first, it->second));
+  std::optional<files::PackedListing> listing;
+  bool stopped = false;
+  runner.Run([&](const WorkControl& control) {
+    rows = ReverseRows(folder, *batch, control);
+    // The listing the predictions start from is read through the open folder too.
+    if (!control.Stop.stop_requested()) listing = files::ListFolderPacked(folder, control.Stop);
+    stopped = control.Stop.stop_requested();
+  });
+  if (stopped) {
+    ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    return;
   }
-  // The listing the predictions start from is read through the open folder too.
-  auto listing = files::ListFolder(folder);
   list.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
 }
 

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "platform/interaction.h"
+#include "platform/work_control.h"
 #include "workflow/candidate_list.h"
 
 namespace vask {
 
 // The undo command: after asking, replaces the rows of `list` by the renames
 // of the last batch in the rename log at `log_path`, turned round, in the
-// folder of that batch. Renames nothing itself.
-void ListLastBatch(CandidateList& list, const std::string& log_path, Interaction& ui);
+// folder of that batch. Renames nothing itself. The rows are made through
+// `runner`; a listing the user stopped is reported and the rows stay.
+void ListLastBatch(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner = WorkHere());
 
 }  // namespace vask

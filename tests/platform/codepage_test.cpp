@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <thread>
+#include <vector>
+
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace vask::codepage {
 namespace {
@@ -93,6 +98,60 @@ TEST_F(CodePageTest, AnUnknownCodePageKeepsTheCurrentOne) {
   EXPECT_FALSE(SetCodePage("no-such-code-page"));
   EXPECT_EQ(CodePageName(), "windows-932");
   EXPECT_EQ(ToAnsi(u"日"), "\x93\xfa");
+}
+
+std::u32string CodePoints(std::u16string_view units) {
+  std::u32string points;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const bool pair = i + 1 < units.size() && units[i] >= 0xD800 && units[i] < 0xDC00;
+    points += pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+    i += pair;
+  }
+  return points;
+}
+
+// The UTF-8 code page decodes names without a converter: for every byte
+// string it must agree with the converter on what round-trips and on the
+// characters. Random strings are drawn from bytes around every boundary of
+// UTF-8 (lead bytes, continuation bytes, surrogates, the end of Unicode).
+TEST_F(CodePageTest, Utf8WithoutAConverterAgreesWithTheConverter) {
+  const std::vector<unsigned char> bytes = {0x00, 'a',  '/',  0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                            0xC2, 0xDF, 0xE0, 0xE6, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
+  std::mt19937 random(7);
+  std::u32string points;
+  std::string encoded;
+  for (int i = 0; i < 200000; ++i) {
+    std::string name;
+    for (int n = std::uniform_int_distribution(1, 6)(random); n > 0; --n) {
+      name += static_cast<char>(bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)]);
+    }
+    const std::u16string wide = ToWide(name);
+    const bool roundTrips = ToAnsi(wide) == name;
+    ASSERT_EQ(utf8::Decode(name, points), roundTrips) << ::testing::PrintToString(name);
+    ASSERT_EQ(RoundTrips(name), roundTrips) << ::testing::PrintToString(name);
+    if (!roundTrips) continue;
+    ASSERT_EQ(CodePoints(wide), points);
+    utf8::Encode(points, encoded);
+    ASSERT_EQ(encoded, name);
+  }
+}
+
+// Each thread converts with a converter of its own: threads converting side
+// by side in Shift-JIS get what one thread gets.
+TEST_F(CodePageTest, ThreadsConvertSideBySide) {
+  ASSERT_TRUE(SetCodePage("windows-932"));
+  EXPECT_FALSE(IsUtf8());
+  const std::string name = "\x93\xfa\x96\x7b\x8c\xea.txt";
+  std::vector<int> wrong(4);
+  {
+    std::vector<std::jthread> threads;
+    for (int& count : wrong) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 20000; ++i) count += ToWide(name) != u"日本語.txt" || !RoundTrips(name);
+      });
+    }
+  }
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -49,6 +50,56 @@ TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
       {"A.txt", false},  {"a.txt", false},   {"b.txt", false}, {"bad\xff", false}, {"dangling", false}, {"dir", true},
       {"tofile", false}, {"tofolder", true}, {"Z", false},     {"_x", false},      {"日本.txt", false}};
   EXPECT_EQ(got, expected);
+}
+
+// The listing order compares eight bytes at a time; it must give what a
+// byte-by-byte comparison gives, on bytes around the letters and past ASCII.
+// The number of a name's first bytes orders names the same way where it
+// differs.
+TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  auto byteByByte = [&](const std::string& a, const std::string& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  };
+  const std::string bytes = "@AZ[`az{_.0\x7f\x80\xc1\xe1\xfa\xff";
+  std::mt19937 random(3);
+  auto name = [&] {
+    std::string text(std::uniform_int_distribution(0, 20)(random), 'a');
+    for (char& c : text) c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+    return text;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::string a = name();
+    const std::string b = i % 2 ? name() : a.substr(0, a.size() / 2) + name();
+    ASSERT_EQ(ListsBefore(a, b), byteByByte(a, b)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+    if (ListingPrefix(a) != ListingPrefix(b)) {
+      ASSERT_EQ(ListingPrefix(a) < ListingPrefix(b), byteByByte(a, b))
+          << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+    }
+  }
+}
+
+// The entries of a folder, packed: folders and links to them marked, no "." or "..".
+TEST_F(FilesTest, ListFolderPackedMarksTheFolders) {
+  for (const char* name : {"b.txt", "a.txt", "bad\xff"}) dir_.CreateFile(name);
+  dir_.CreateDir("dir");
+  Link(dir_ / "dir", dir_ / "tofolder");
+  Link(dir_ / "b.txt", dir_ / "tofile");
+  auto listing = ListFolderPacked(FolderHandle::Open(dir_.Path()));
+  ASSERT_TRUE(listing);
+  std::vector<std::pair<std::string, bool>> got;
+  for (std::size_t i = 0; i < listing->Size(); ++i) got.emplace_back(listing->Name(i), listing->IsFolder(i));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"a.txt", false},
+                                                            {"b.txt", false},
+                                                            {"bad\xff", false},
+                                                            {"dir", true},
+                                                            {"tofile", false},
+                                                            {"tofolder", true}}));
+  EXPECT_FALSE(ListFolderPacked(FolderHandle::Open(dir_ / "missing")));
 }
 
 TEST_F(FilesTest, ListFolderOfNothingOrOfAFileIsNoListing) {

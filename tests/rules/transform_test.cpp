@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -195,6 +198,135 @@ TEST_F(ShiftJisTest, LeavesANameTheCodePageCannotHold) {
     EXPECT_EQ(state.TransformName(name), name);
   }
 }
+
+// The transformation the rules have always given, step by step through
+// UTF-16, the composed form and the engine's own replace: what TransformName
+// must still give.
+std::string ReferenceTransform(const RuleState& state, const std::string& name) {
+  std::u16string original = codepage::ToWide(name);
+  if (codepage::ToAnsi(original) != name) return name;
+  original = ComposedText(original);
+  std::vector<std::pair<boost::u32regex, std::u16string>> rules;
+  for (const RuleRow& row : state.RuleTexts()) {
+    try {
+      rules.emplace_back(CompilePattern(StripLineFeeds(row[0])), StripLineFeeds(row[1]));
+    } catch (const std::runtime_error&) {
+    }
+  }
+  std::u32string current;
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    char16_t unit = original[i];
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < original.size() && original[i + 1] >= 0xDC00 &&
+                      original[i + 1] < 0xE000;
+    current += pair ? 0x10000 + ((unit - 0xD800) << 10) + (original[i + 1] - 0xDC00) : char32_t{unit};
+    i += pair;
+  }
+  const std::u32string before = current;
+  for (const auto& [rule, format] : rules) {
+    std::u32string result;
+    try {
+      boost::u32regex_replace(std::back_inserter(result), current.begin(), current.end(), rule, format.c_str());
+    } catch (const std::exception&) {
+      continue;
+    }
+    const bool unicode = std::none_of(result.begin(), result.end(),
+                                      [](char32_t c) { return (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF; });
+    if (result.size() <= kMaxResultLength && unicode) current = std::move(result);
+  }
+  if (current == before) return name;
+  std::u16string units;
+  for (char32_t c : current) {
+    if (c < 0x10000) {
+      units += static_cast<char16_t>(c);
+    } else {
+      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return codepage::ToAnsi(units);
+}
+
+// Random names under random tables, against the reference: empty matches,
+// look-behind, anchors, every kind of format, rules that give up, results
+// that grow too long or leave Unicode, names the code page cannot hold.
+class AgainstTheReference : public CodePageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AgainstTheReference, RandomNamesAndTables) {
+  Select(GetParam());
+  const std::vector<std::string> pieces = {"a",
+                                           "b",
+                                           "A",
+                                           "x",
+                                           "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                           " ",
+                                           ".",
+                                           ".txt",
+                                           "1",
+                                           "写真",
+                                           "ｊｐｇ",
+                                           "é",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xff",
+                                           "\x82\xa0",
+                                           "e\xCC\x81",
+                                           "\x8e\xca\x90\x5e"};
+  const std::vector<std::u16string> patterns = {u"a",
+                                                u"^",
+                                                u"$",
+                                                u"x*",
+                                                u"\\b",
+                                                u"(?<=a)b",
+                                                u"(a)(b)?",
+                                                u"(?i)A",
+                                                u".",
+                                                u"\\w+",
+                                                u"^(.*)\\.([^.]*)$",
+                                                u"(x+x+)+y",
+                                                u"写真",
+                                                u"[^a]",
+                                                u"\\s",
+                                                u"(?=b)",
+                                                u"\\d*",
+                                                u"(?i)ＪＰＧ",
+                                                u"^.",
+                                                u"\\b.",
+                                                u"(?<=a).",
+                                                u"(?<!x)x"};
+  const std::vector<std::u16string> formats = {u"",
+                                               u"$&$&",
+                                               u"$1",
+                                               u"<$`>",
+                                               u"[$']",
+                                               u"$2-$1",
+                                               u"\\u$&",
+                                               u"\\x{D800}",
+                                               u"写",
+                                               u"\\x{1F600}",
+                                               u"$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&$&",
+                                               std::u16string(u"z\0y", 3),
+                                               std::u16string{u'q', char16_t{0xD800}}};
+  std::mt19937 random(11);
+  auto pick = [&](const auto& items) {
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+  };
+  for (int table = 0; table < 300; ++table) {
+    Rules rows;
+    for (int n = std::uniform_int_distribution(1, 4)(random); n > 0; --n) {
+      rows.push_back({pick(patterns), pick(formats)});
+    }
+    const RuleState state = CompiledTable(rows);
+    for (int i = 0; i < 20; ++i) {
+      std::string name;
+      for (int n = std::uniform_int_distribution(1, 5)(random); n > 0; --n) name += pick(pieces);
+      ASSERT_EQ(state.TransformName(name), ReferenceTransform(state, name)) << ::testing::PrintToString(name);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, AgainstTheReference, ::testing::Values("UTF-8", "windows-932"),
+                         [](const auto& info) {
+                           return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis");
+                         });
 
 }  // namespace
 }  // namespace vask

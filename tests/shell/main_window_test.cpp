@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_interaction.h"
+#include "platform/qt/work_runner.h"
 #include "platform/text_format.h"
 #include "shell/application.h"
 #include "shell/build_info.h"
@@ -45,6 +47,9 @@ namespace vask {
 
 using testing::QTestInteraction;
 using testing::TempDir;
+
+// How the user stops a running work.
+enum class StopBy { Esc, Button, Closing };
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -798,6 +803,101 @@ class MainWindowTest : public QObject {
     // The rows listed before still belong to the other folder, where a rename would act.
     QCOMPARE(shown.back(),
              StatusFor(gone) + QStringLiteral("　一覧のフォルダ: ") + QString::fromStdString(other.Path()));
+  }
+
+  void aScanShowsItsProgressAndStops_data() {
+    QTest::addColumn<int>("stop_by");
+    QTest::newRow("Esc") << static_cast<int>(StopBy::Esc);
+    QTest::newRow("stop button") << static_cast<int>(StopBy::Button);
+    QTest::newRow("closing") << static_cast<int>(StopBy::Closing);
+  }
+  // While a scan runs the window shows its progress and a stop button, and
+  // refuses every other command and drops; Esc, the button or closing the
+  // window (which stays) stops it, and the rows of the scan before stay. A
+  // scan left alone shows every file done.
+  void aScanShowsItsProgressAndStops() {
+    QFETCH(int, stop_by);
+    for (int i = 0; i < 3000; ++i) data_->CreateFile("a" + std::to_string(i));
+    TempDir other;
+    Start();
+    bool looked = false;
+    auto look = [&] {
+      looked = true;
+      QVERIFY(form_->WorkProgress->isVisible() && form_->StopButton->isVisible());
+      QVERIFY(!form_->menuBar()->isEnabled() && !form_->T1->isEnabled() && !List()->isEnabled());
+      QTest::keyClick(form_.get(), Qt::Key_F1);  // would ask a box if it ran
+      QTest::keyClick(form_.get(), Qt::Key_F3);
+      Drop({other.Path()});
+      QCOMPARE(renamer_->CurrentFolder(), data_->Path());
+      switch (static_cast<StopBy>(stop_by)) {
+        case StopBy::Esc: QTest::keyClick(form_.get(), Qt::Key_Escape); break;
+        case StopBy::Button: QTest::mouseClick(form_->StopButton, Qt::LeftButton); break;
+        case StopBy::Closing: QVERIFY(!form_->close()); break;
+      }
+    };
+    Scan(3000);
+    const auto connection = connect(form_->Worker, &QtWorkRunner::Started, this, look);
+    ui_->ExpectMessageBox(u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+    QTest::keyClick(List(), Qt::Key_F1);
+    QVERIFY(looked);
+    QCOMPARE(Model()->rowCount(), 3000);
+    QVERIFY(form_->isVisible());
+    disconnect(connection);
+
+    QSignalSpy progress(form_->Worker, &QtWorkRunner::Progressed);
+    Scan(3000);
+    QCOMPARE(progress.last(), (QList<QVariant>{3000ULL, 3000ULL}));
+    QCOMPARE(form_->WorkProgress->text(), QStringLiteral("3000 / 3000"));
+    QVERIFY(!form_->WorkProgress->isVisible() && !form_->StopButton->isVisible());
+    QVERIFY(form_->menuBar()->isEnabled() && List()->isEnabled());
+  }
+
+  // A batch stopped by Esc as its progress shows ends after the rename in
+  // flight: the result box counts the renames made, the log holds exactly
+  // those, the rows not reached stay checked and pending, and an undo
+  // brings every name back.
+  void aBatchStoppedByEscLogsExactlyItsRenamesAndUndoes() {
+    constexpr int kFiles = 20000;
+    for (int i = 0; i < kFiles; ++i) data_->CreateFile("a" + std::to_string(i));
+    const auto original = data_->Names();
+    Start();
+    Scan(kFiles);
+    const auto stopper = connect(form_->Worker, &QtWorkRunner::Progressed, this, [&](qulonglong done) {
+      if (done > 0 && form_->StopButton->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
+    });
+    int renamed = -1;
+    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    // The count is known once the batch stopped: it is read off the disk as
+    // the result box comes.
+    ui_->WhenAsked([&] {
+      if (!ui_->Done() || renamed >= 0) return;
+      renamed = static_cast<int>(std::count_if(original.begin(), original.end(), [&](const std::string& name) {
+        return !files::FileExists(*data_ / name);
+      }));
+      ui_->ExpectMessageBox(
+          FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {renamed, 0}), u"結果",
+          Buttons::Ok, Icon::Information, Answer::Ok);
+    });
+    QTest::keyClick(List(), Qt::Key_F3);
+    QVERIFY(renamed > 0 && renamed < kFiles);
+    std::string log = data_->Path() + "\n";
+    for (int row = 0; row < kFiles; ++row) {
+      const bool done = row < renamed;
+      QCOMPARE(Checked(row), !done);
+      const std::string new_name = Cell(row, 0).toStdString();
+      if (done) log += "a" + new_name.substr(1) + "\n" + new_name + "\n";
+    }
+    QCOMPARE(exe_->Read("vasklog.vbk"), log);
+
+    disconnect(stopper);
+    ui_->WhenAsked({});
+    ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
+                          u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Model()->rowCount(), renamed);
+    ExpectRename(renamed, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+    QCOMPARE(data_->Names(), original);
   }
 
   // The "結果" column keeps its designed width; its tooltip shows the whole

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FirstRecordFails", FaultOp::Write, 2, 0, 0}, FaultCase{"SecondRecordFails", FaultOp::Write, 3, 1, 0},
         FaultCase{"ThirdRecordFails", FaultOp::Write, 4, 2, 0}, FaultCase{"LastRecordFails", FaultOp::Write, 5, 3, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A batch the user stops from its progress, on a thread of its own as a
+// window runs it, after its nth rename: it ends there, the rows it did not
+// reach stay as they were, the log holds exactly the n renames and an undo
+// brings every name back.
+TEST_F(BrokenBatch, StoppedAfterItsNthRenameLogsExactlyThoseRenames) {
+  for (std::size_t n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("stopped after rename " + std::to_string(n));
+    ListRows(rows_);
+    ExpectRenameQuestion();
+    auto log = BeginBatch(list_, LogPath(), ui_);
+    ASSERT_TRUE(log);
+    std::stop_source stop;
+    const WorkControl control{stop.get_token(), [&](std::size_t done, std::size_t total) {
+                                EXPECT_EQ(total, rows_.size());
+                                if (done == n) stop.request_stop();
+                              }};
+    BatchOutcome outcome;
+    std::jthread([&] { outcome = RenameRows(list_.Folder(), list_.Rows(), *log, control); }).join();
+    log->End();
+    ApplyOutcome(list_, outcome);
+
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_EQ(outcome.Succeeded, static_cast<int>(n));
+    EXPECT_EQ(RenamesOnDisk().size(), n);
+    EXPECT_EQ(Logged(), RenamesOnDisk());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      EXPECT_EQ(list_.Row(i).Status, i < n ? RowStatus::Completed : RowStatus::Pending) << "row " << i;
+      EXPECT_EQ(list_.Row(i).Checked, i >= n) << "row " << i;
+    }
+    UndoTheLog();
+    EXPECT_EQ(Snapshot(folder_), original_);
+  }
+}
 
 // Runs the batch in a child process that the file seam kills with SIGKILL
 // right after the nth call of `op`.

@@ -229,11 +229,11 @@ class RandomBatches : public WorkflowTest {
     std::vector<CandidateRow> edited = scanned->Rows;
     generate.EditRows(edited, files, folders);
     std::string description = Describe(files, folders, ruleRows, edited);
-    std::vector<files::FolderEntry> listing = std::move(scanned->Listing);
+    files::PackedListing listing = std::move(scanned->Listing);
     if (const auto gone = generate.VanishingFile(edited)) {
       std::filesystem::remove(folder_ / *gone);
       description += "\ndeleted before the rename: " + Printable(*gone);
-      listing = *files::ListFolder(folder_.Path());  // what a new scan would list
+      listing = *files::ListFolderPacked(files::FolderHandle::Open(folder_.Path()));  // what a new scan would list
     }
     ListAndEdit(scanned->Rows, edited, listing);
     CheckCase(edited);
@@ -256,7 +256,7 @@ class RandomBatches : public WorkflowTest {
   // so the predictions follow each edit; they must end as a fresh
   // prediction of the edited rows would be.
   void ListAndEdit(const std::vector<CandidateRow>& scanned, const std::vector<CandidateRow>& edited,
-                   const std::vector<files::FolderEntry>& listing) {
+                   const files::PackedListing& listing) {
     list_.Replace(folder_.Path(), scanned, listing);
     list_.PredictedFailures();
     for (std::size_t i = 0; i < edited.size(); ++i) {

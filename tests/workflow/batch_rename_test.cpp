@@ -142,6 +142,33 @@ TEST_F(BatchRename, TakesOnlyCheckedRowsThatAreNotCompleted) {
   EXPECT_EQ(Log(), folder_.Path() + "\na\nb\ne\nf\n");
 }
 
+// Counts what the list tells its view.
+class CountingObserver : public CandidateListObserver {
+ public:
+  void RowsAboutToBeReset() override { ++resets; }
+  void RowsReset() override {}
+  void RowsChanged(std::size_t first, std::size_t last) override { changes.emplace_back(first, last); }
+  int resets = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> changes;
+};
+
+// However many rows a batch marks, the view is told once, for the span of
+// the rows it reached.
+TEST_F(BatchRename, TellsTheViewOnceABatch) {
+  for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name);
+  std::vector<CandidateRow> rows = {Row("x", "none"), Row("b", "a"), Row("d", "c"), Row("f", "e"), Row("y", "z")};
+  rows[0].Checked = false;
+  rows[4].Checked = false;
+  ListRows(rows);
+  CountingObserver observer;
+  list_.SetObserver(&observer);
+
+  Rename(3, 0);
+  list_.SetObserver(nullptr);
+  EXPECT_EQ(observer.resets, 0);
+  EXPECT_EQ(observer.changes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}}));
+}
+
 TEST_F(BatchRename, FailedAndMissingRowsAreTriedAgain) {
   folder_.CreateFile("a");
   folder_.CreateFile("c");

@@ -2,10 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <iterator>
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"
 #include "support/temp_dir.h"
@@ -178,6 +184,21 @@ TEST_F(Scan, FolderOfSubfoldersOnlyEmptiesTheList) {
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
 }
 
+// Stopped before the listing or as the last names are done, the scan leaves
+// the rows of the scan before, and says so.
+TEST_F(Scan, AStoppedScanKeepsTheRowsAndSaysSo) {
+  SetRules({{u"a", u"b"}});
+  for (const char* name : {"a1", "a2", "a3"}) folder_.CreateFile(name);
+  for (std::size_t done : {0, 3}) {
+    SCOPED_TRACE("stopped after " + std::to_string(done));
+    ListEarlierRows();
+    ExpectResult(u"スキャンを中止しました。");
+    StopWhenDone stop(done);
+    ScanIntoList(folder_.Path(), rules_, list_, ui_, own_files_, stop);
+    ExpectEarlierRowsKept();
+  }
+}
+
 TEST_F(Scan, MissingFolderKeepsTheRows) {
   SetRules({{u"a", u"b"}});
   ListEarlierRows();
@@ -265,6 +286,115 @@ TEST_F(Scan, NamesTheCodePageCannotHoldAreLeftOutWithAWarning) {
   ScanFolder(false);
   EXPECT_EQ(Pairs(), (decltype(Pairs()){{"good.txt", "good.dat"}}));
 }
+
+// The scan on one thread, as it has always run: the listing in order, each
+// file's name transformed. What the threaded scan must give.
+ScannedRows OneThreadScan(const std::string& folder, const RuleState& rules) {
+  ScannedRows scanned;
+  const auto entries = files::ListFolder(folder);
+  for (const auto& entry : *entries) {
+    if (entry.IsFolder) continue;
+    std::string newName = rules.TransformName(entry.Name);
+    if (newName != entry.Name) {
+      scanned.Rows.push_back(Row(std::move(newName), entry.Name));
+    } else if (!codepage::RoundTrips(entry.Name)) {
+      ++scanned.Unrepresentable;
+    }
+  }
+  return scanned;
+}
+
+// A folder of several thousand files, so that the scan shares it out among
+// threads: Japanese names in UTF-8 and in Shift-JIS, invalid UTF-8, names of
+// letters the other code page lacks, names the rules give up on, names that
+// differ in letter case only, and folders.
+class ThreadedScan : public ::testing::TestWithParam<const char*> {
+ protected:
+  static constexpr std::size_t kFiles = 3000;
+
+  static void SetUpTestSuite() {
+    folder_ = new TempDir;
+    const char* kinds[] = {
+        "写真_%d.JPG",        "IMG_%d.jpeg",  "img_%d.JPEG",        "bad\xff%d.txt",      "\x8e\xca\x90\x5e_%d.JPG",
+        "caf\xc3\xa9 %d.JPG", "Notes %d.txt", "\xf0\x9f\x98\x80%d", "cafe\xcc\x81 %d.JPG"};
+    char name[96];
+    for (std::size_t i = 0; i < kFiles; ++i) {
+      // Now and then a name the engine gives up on, which takes it a while.
+      const char* kind = i % 250 == 0 ? "%d_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" : kinds[i % std::size(kinds)];
+      std::snprintf(name, sizeof name, kind, static_cast<int>(i));
+      folder_->CreateFile(name);
+    }
+    for (int i = 0; i < 50; ++i) folder_->CreateDir("dir_" + std::to_string(i) + ".JPG");
+  }
+  static void TearDownTestSuite() { delete folder_; }
+  void SetUp() override { ASSERT_TRUE(codepage::SetCodePage(GetParam())); }
+  void TearDown() override { codepage::SetCodePage("UTF-8"); }
+
+  static RuleState Rules() {
+    RuleState rules;
+    SetRuleRows(rules, {{u"\\.JPG$", u".jpg"},
+                        {u"(?i)^img_", u"photo-"},
+                        {u"(x+x+)+y", u"q"},
+                        {u"写真", u"photo"},
+                        {u"\\d+", u"<$&>"},
+                        {u"x{30}$", u""}});
+    return rules;
+  }
+
+  static TempDir* folder_;
+};
+TempDir* ThreadedScan::folder_ = nullptr;
+
+TEST_P(ThreadedScan, GivesTheRowsOfAOneThreadScanInTheSameOrder) {
+  const RuleState rules = Rules();
+  const auto threaded = ScanRows(folder_->Path(), rules);
+  ASSERT_TRUE(threaded);
+  const ScannedRows expected = OneThreadScan(folder_->Path(), rules);
+  EXPECT_FALSE(threaded->Stopped);
+  EXPECT_EQ(threaded->Unrepresentable, expected.Unrepresentable);
+  EXPECT_GT(expected.Unrepresentable, 0);
+  ASSERT_EQ(threaded->Rows.size(), expected.Rows.size());
+  for (std::size_t i = 0; i < expected.Rows.size(); ++i) {
+    ASSERT_EQ(threaded->Rows[i].OldName, expected.Rows[i].OldName) << "row " << i;
+    ASSERT_EQ(threaded->Rows[i].NewName, expected.Rows[i].NewName) << "row " << i;
+    ASSERT_TRUE(threaded->Rows[i].Checked && threaded->Rows[i].Status == RowStatus::Pending);
+  }
+}
+
+// Progress goes from nothing to every file, and a stop, requested before the
+// scan or while it runs, yields no row at all.
+TEST_P(ThreadedScan, ReportsProgressAndYieldsNothingWhenStopped) {
+  const RuleState rules = Rules();
+  std::vector<std::pair<std::size_t, std::size_t>> reports;
+  const auto scanned = ScanRows(folder_->Path(), rules, {},
+                                {{}, [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); }});
+  ASSERT_TRUE(scanned);
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports.front(), std::make_pair(std::size_t{0}, kFiles));
+  EXPECT_EQ(reports.back(), std::make_pair(kFiles, kFiles));
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+
+  std::stop_source before;
+  before.request_stop();
+  const auto stoppedBefore = ScanRows(folder_->Path(), rules, {}, {before.get_token(), {}});
+  ASSERT_TRUE(stoppedBefore);
+  EXPECT_TRUE(stoppedBefore->Stopped);
+  EXPECT_TRUE(stoppedBefore->Rows.empty());
+
+  std::stop_source during;
+  const auto stoppedDuring =
+      ScanRows(folder_->Path(), rules, {}, {during.get_token(), [&](std::size_t done, std::size_t) {
+                                              if (done > 0) during.request_stop();
+                                            }});
+  ASSERT_TRUE(stoppedDuring);
+  EXPECT_TRUE(stoppedDuring->Stopped);
+  EXPECT_TRUE(stoppedDuring->Rows.empty());
+  EXPECT_EQ(stoppedDuring->Unrepresentable, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, ThreadedScan, ::testing::Values("UTF-8", "windows-932"), [](const auto& info) {
+  return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis");
+});
 
 TEST(FolderStatusText, JoinsThePatternToTheFolder) {
   EXPECT_EQ(FolderStatusText("/home/user/写真"), u"現在のフォルダ: /home/user/写真/*.*");

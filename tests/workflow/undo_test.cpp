@@ -249,3 +249,27 @@ TEST_F(UndoCommand, RowsStayInTheFolderTheUndoListed) {
 
 }  // namespace
 }  // namespace vask::testing
+
+namespace vask::testing {
+namespace {
+
+// Stopped before its rows are made or while they are, the listing leaves the
+// rows as they were, and says so.
+TEST_F(UndoCommand, AStoppedListingLeavesTheRowsAsTheyWere) {
+  for (const char* name : {"a", "b", "c"}) folder_.CreateFile(name);
+  ListRows({Row("x", "a"), Row("y", "b"), Row("z", "c")});
+  Rename(3, 0);
+  for (std::size_t done : {0, 1}) {
+    SCOPED_TRACE("stopped after " + std::to_string(done));
+    ExpectUndoQuestion();
+    ui_.ExpectMessageBox(u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+    StopWhenDone stop(done);
+    ListLastBatch(list_, log_path_, ui_, stop);
+    ASSERT_EQ(list_.Size(), 3u);
+    EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
+    EXPECT_EQ(list_.Row(0).OldName, "x");
+  }
+}
+
+}  // namespace
+}  // namespace vask::testing

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/text_format.h"
+#include "platform/work_control.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 #include "workflow/batch_rename.h"
@@ -16,6 +19,23 @@
 #include "workflow/undo.h"
 
 namespace vask::testing {
+
+// The user stops the work once it reported `done` items done; 0 stops it
+// before it starts.
+class StopWhenDone : public WorkRunner {
+ public:
+  explicit StopWhenDone(std::size_t done) : done_(done) {}
+  void Run(const std::function<void(const WorkControl&)>& work) override {
+    std::stop_source stop;
+    if (done_ == 0) stop.request_stop();
+    work(WorkControl{stop.get_token(), [&](std::size_t done, std::size_t) {
+                       if (done >= done_) stop.request_stop();
+                     }});
+  }
+
+ private:
+  std::size_t done_;
+};
 
 inline CandidateRow Row(std::string newName, std::string oldName) {
   return CandidateRow{.NewName = std::move(newName), .OldName = std::move(oldName)};
@@ -27,7 +47,7 @@ class WorkflowTest : public ::testing::Test {
 
   // Lists `rows` in the test's folder with the folder's entries, as a scan would.
   void ListRows(std::vector<CandidateRow> rows) {
-    list_.Replace(folder_.Path(), std::move(rows), files::ListFolder(folder_.Path()));
+    list_.Replace(folder_.Path(), std::move(rows), files::ListFolderPacked(files::FolderHandle::Open(folder_.Path())));
   }
 
   std::string LogPath() const { return exe_ / "vasklog.vbk"; }

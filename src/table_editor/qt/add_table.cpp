@@ -33,7 +33,8 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 
 }  // namespace
 
-TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent) : EditorDialog(parent), renamer_(renamer), ui_(ui) {
+TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
+    : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
   BuildControls();

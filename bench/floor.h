@@ -1,0 +1,152 @@
+#pragma once
+// The floors the program is measured against: work written here, calling no
+// code of the program. A bare one-thread scan (readdir, ICU's UTF-8 decoding,
+// Boost.Regex's u32regex_replace of every rule, encoding, a sort in the order
+// of a listing), a bare renameat2 loop on a folder handle, and the tools a
+// person could use instead: one perl `rename` process, and mmv.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <unicode/utf8.h>
+#include <boost/regex/icu.hpp>
+
+extern char** environ;
+
+namespace vask::bench {
+
+// A rule in the words of the program and in Perl's.
+struct RuleText {
+  std::u16string Before;
+  std::u16string After;
+  std::string Perl;  // an s///g expression doing the same to the names of the benchmarks
+};
+
+// The rules compiled by the engine directly, applied to a name as a bare
+// loop does: decode, replace rule by rule, encode.
+class BareRules {
+ public:
+  explicit BareRules(const std::vector<RuleText>& rules) {
+    for (const RuleText& rule : rules) {
+      rules_.emplace_back(boost::make_u32regex(rule.Before.begin(), rule.Before.end(), boost::regex_constants::normal),
+                          std::u32string(rule.After.begin(), rule.After.end()));
+    }
+  }
+
+  // The new name of `name`; false when the rules leave it as it is or it is
+  // no UTF-8.
+  bool Transform(std::string_view name, std::string& newName) const {
+    std::u32string original;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto length = static_cast<int32_t>(name.size());
+    for (int32_t i = 0; i < length;) {
+      UChar32 point;
+      U8_NEXT(bytes, i, length, point);
+      if (point < 0) return false;
+      original.push_back(static_cast<char32_t>(point));
+    }
+    std::u32string current = original;
+    for (const auto& [rule, format] : rules_) {
+      std::u32string next;
+      boost::u32regex_replace(std::back_inserter(next), current.begin(), current.end(), rule, format.c_str());
+      current = std::move(next);
+    }
+    if (current == original) return false;
+    newName.clear();
+    for (char32_t point : current) {
+      char buffer[U8_MAX_LENGTH];
+      int32_t written = 0;
+      U8_APPEND_UNSAFE(buffer, written, static_cast<UChar32>(point));
+      newName.append(buffer, static_cast<std::size_t>(written));
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<boost::u32regex, std::u32string>> rules_;
+};
+
+// The order of a listing: ASCII letters without regard to case, then bytes.
+inline bool ListedBefore(const std::string& a, const std::string& b) {
+  auto fold = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? u - 32 : u;
+  };
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The bare scan: every file of `folder` whose name the rules change, as
+// pairs of old and new name in listing order. Returns how many.
+inline std::size_t BareScan(const std::string& folder, const BareRules& rules) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  DIR* dir = ::opendir(folder.c_str());
+  std::string newName;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_type == DT_DIR) continue;
+    if (rules.Transform(entry->d_name, newName)) rows.emplace_back(entry->d_name, newName);
+  }
+  ::closedir(dir);
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return ListedBefore(a.first, b.first); });
+  return rows.size();
+}
+
+// The bare rename loop: each name of `from` to the same place in `to`, in
+// `folder`, never replacing a file. False when any rename failed.
+inline bool BareRenames(const std::string& folder, const std::vector<std::string>& from,
+                        const std::vector<std::string>& to) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool renamed = dirFd >= 0;
+  for (std::size_t i = 0; renamed && i < from.size(); ++i) {
+    renamed = ::renameat2(dirFd, from[i].c_str(), dirFd, to[i].c_str(), RENAME_NOREPLACE) == 0;
+  }
+  if (dirFd >= 0) ::close(dirFd);
+  return renamed;
+}
+
+// Runs the program `argv` in `folder` with its input read from the file
+// `input` and its output thrown away; true when it ran and exited with 0.
+inline bool RunTool(const std::vector<std::string>& argv, const std::string& folder, const std::string& input) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const bool spawned = ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// True when the program `name` is on the PATH.
+inline bool ToolInstalled(const std::string& name) {
+  return RunTool({"sh", "-c", "command -v " + name}, "/", "/dev/null");
+}
+
+// The Perl expression of `rules`, in table order.
+inline std::string PerlExpression(const std::vector<RuleText>& rules) {
+  std::string expression;
+  for (const RuleText& rule : rules) expression += rule.Perl + ";";
+  return expression;
+}
+
+}  // namespace vask::bench

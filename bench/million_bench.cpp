@@ -1,0 +1,109 @@
+// The scan of a folder of 1,000,000 files and ten rules, against its floors
+// (see floor.h): the scan command into the candidate list with its
+// predictions, the bare one-thread loop, and one perl
+// `rename -n` process given the names on its input. Then the peak memory of
+// a process that does nothing but that scan.
+//
+// The folder is made once, in the temporary folder, and removed at the end;
+// making and removing it takes a minute or so.
+//
+// Run from the build folder: bench/million_bench
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_support.h"
+#include "floor.h"
+#include "ratio.h"
+#include "workflow/scan.h"
+
+namespace vask::bench {
+namespace {
+
+constexpr int kMillion = 1'000'000;
+
+const BenchFolder& MillionFolder() {
+  static BenchFolder folder;
+  static const bool filled = (FillScannedFolder(folder, kMillion), true);
+  (void)filled;
+  return folder;
+}
+
+// The scan command into the candidate list, with the predictions the window
+// shows beside the rows; a scan after the first replaces the rows before.
+void ScanIntoShownList(CandidateList& list) {
+  AcceptAll ui;
+  ScanIntoList(MillionFolder().Path(), TenRules(), list, ui, {});
+  benchmark::DoNotOptimize(list.PredictedFailures());
+}
+
+void ScanWithProgram(benchmark::State& state) {
+  CandidateList list;
+  for (auto _ : state) ScanIntoShownList(list);
+  state.counters["rows"] = static_cast<double>(list.Size());
+}
+
+void ScanWithBareLoop(benchmark::State& state) {
+  const BareRules bare(TenRuleTexts());
+  std::size_t rows = 0;
+  for (auto _ : state) rows = BareScan(MillionFolder().Path(), bare);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void ScanWithPerl(benchmark::State& state) {
+  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
+  BenchFolder input;
+  const std::string listing = ListingFile(MillionFolder(), input);
+  for (auto _ : state) {
+    if (!RunTool({"rename", "-n", PerlExpression(TenRuleTexts())}, MillionFolder().Path(), listing)) {
+      state.SkipWithError("perl rename failed");
+    }
+  }
+}
+
+// The peak resident memory of a child process that scans the folder once,
+// and its resident memory before the scan (what it shares with this one).
+void PrintScanPeakMemory() {
+  MillionFolder();
+  TenRules();
+  ::malloc_trim(0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::printf("resident before the scan: %.0f MiB\n", ResidentMegabytes());
+    std::fflush(stdout);
+    CandidateList list;
+    ScanIntoShownList(list);
+    ::_exit(list.Empty() ? 1 : 0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::printf("the scan for the peak memory failed\n");
+    return;
+  }
+  std::printf("peak memory of the 1M scan: %.0f MiB (goal: under 200 MiB)\n",
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
+}  // namespace
+}  // namespace vask::bench
+
+int main(int argc, char** argv) {
+  using namespace vask::bench;
+  std::printf("making %d files...\n", kMillion);
+  std::fflush(stdout);
+  MillionFolder();
+  PrintScanPeakMemory();
+  Timed(benchmark::RegisterBenchmark("scan 1M: program", ScanWithProgram))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark("scan 1M: bare loop", ScanWithBareLoop))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark("scan 1M: perl rename -n", ScanWithPerl))->Iterations(3);
+  return RunWithRatios(argc, argv,
+                       {Ratio{"scan 1M: program", "scan 1M: bare loop", "at most 0.7x"},
+                        Ratio{"scan 1M: program", "scan 1M: perl rename -n", "at most 0.5x"}});
+}

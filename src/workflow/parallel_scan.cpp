@@ -1,0 +1,205 @@
+#include "workflow/parallel_scan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/codepage.h"
+
+namespace vask {
+namespace {
+
+// Names a thread transforms at a time: a few milliseconds of work, so that
+// the threads share the work evenly and a stop takes effect soon.
+constexpr std::size_t kChunkNames = 1024;
+
+// One thread a core, and one alone for a folder of a chunk or less.
+std::size_t ThreadsFor(std::size_t names) {
+  const std::size_t chunks = (names + kChunkNames - 1) / kChunkNames;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
+}
+
+// Runs work(0) .. work(count - 1), each on a thread of its own but the first,
+// which runs on the calling thread; returns when all have ended, rethrowing
+// the first exception any of them threw.
+void RunOnThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::vector<std::exception_ptr> errors(count);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < count; ++i) helpers.emplace_back(guarded, i);
+    guarded(0);
+  }
+  for (const auto& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
+// A name and its first bytes folded into a number, so that most comparisons
+// of a sort read neither the name nor the list of names.
+struct ListedName {
+  std::uint64_t Prefix;
+  std::string_view Name;
+};
+
+bool ListedBefore(const ListedName& a, const ListedName& b) {
+  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  return files::ListsBefore(a.Name, b.Name);
+}
+
+// The files of `listing` in listing order. Each thread sorts a part of them
+// and the sorted parts are then merged.
+std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std::size_t threads) {
+  std::vector<ListedName> listed;
+  listed.reserve(listing.Size());
+  for (std::size_t i = 0; i < listing.Size(); ++i) {
+    if (listing.IsFolder(i)) continue;
+    const std::string_view name = listing.Name(i);
+    listed.push_back({files::ListingPrefix(name), name});
+  }
+  std::vector<std::size_t> bounds;
+  for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(listed.size() * part / threads);
+  const auto at = [&](std::size_t part) { return listed.begin() + static_cast<std::ptrdiff_t>(bounds[part]); };
+  RunOnThreads(threads, [&](std::size_t part) { std::sort(at(part), at(part + 1), ListedBefore); });
+  for (std::size_t part = 1; part < threads; ++part) std::inplace_merge(at(0), at(part), at(part + 1), ListedBefore);
+  return listed;
+}
+
+// The names of a listing transformed chunk by chunk on several threads, the
+// calling one among them, and gathered into rows in listing order by the
+// calling thread as the chunks are done.
+class ChunkedScan {
+ public:
+  ChunkedScan(const std::vector<ListedName>& listed, const RuleState& rules, const WorkControl& control,
+              const LeftOutTest& left_out)
+      : listed_(listed),
+        rules_(rules),
+        control_(control),
+        leftOut_(left_out),
+        chunks_((listed.size() + kChunkNames - 1) / kChunkNames),
+        progress_(control, listed.size()) {}
+
+  // The rows; an incomplete set when the stop was requested.
+  ScannedRows Run(std::size_t threads) {
+    ScannedRows scanned;
+    // Room for every name, of which only the part the rows fill is touched.
+    scanned.Rows.reserve(listed_.size());
+    RunOnThreads(threads, [&](std::size_t thread) {
+      EndAllOnFailure([&] {
+        while (const auto chunk = TakeChunk()) {
+          Transform(*chunk);
+          if (thread == 0) Gather(scanned, false);
+        }
+        if (thread == 0) Gather(scanned, true);
+      });
+    });
+    if (scanned.Rows.size() < scanned.Rows.capacity() / 2) scanned.Rows.shrink_to_fit();
+    return scanned;
+  }
+
+ private:
+  struct Chunk {
+    std::vector<CandidateRow> Rows;
+    int Unrepresentable = 0;
+    bool Done = false;
+  };
+
+  // The next chunk no thread has taken; nullopt once all are taken, or
+  // when the work is to end.
+  std::optional<std::size_t> TakeChunk() {
+    if (control_.Stop.stop_requested() || failed_) return std::nullopt;
+    const std::size_t chunk = next_++;
+    return chunk < chunks_.size() ? std::optional(chunk) : std::nullopt;
+  }
+
+  // Runs `work`; when it throws, the other threads end their work too.
+  template <class Work>
+  void EndAllOnFailure(Work work) {
+    try {
+      work();
+    } catch (...) {
+      {
+        std::lock_guard guard(lock_);
+        failed_ = true;
+      }
+      chunkDone_.notify_all();
+      throw;
+    }
+  }
+
+  void Transform(std::size_t index) {
+    Chunk chunk;
+    const std::size_t first = index * kChunkNames;
+    const std::size_t last = std::min(first + kChunkNames, listed_.size());
+    for (std::size_t i = first; i < last; ++i) {
+      std::string name(listed_[i].Name);
+      std::string newName = rules_.TransformName(name);
+      if (newName != name) {
+        if (leftOut_ && leftOut_(name)) continue;
+        chunk.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(name)});
+      } else if (!codepage::RoundTrips(name)) {
+        ++chunk.Unrepresentable;  // the rules leave such a name alone
+      }
+    }
+    chunk.Done = true;
+    {
+      std::lock_guard guard(lock_);
+      chunks_[index] = std::move(chunk);
+    }
+    chunkDone_.notify_all();
+  }
+
+  // Moves the rows of the chunks done, in order, into `scanned`, and reports
+  // the progress. With `wait`, waits for every chunk, unless the work ends.
+  void Gather(ScannedRows& scanned, bool wait) {
+    std::unique_lock guard(lock_);
+    while (gathered_ < chunks_.size()) {
+      auto ready = [&] { return chunks_[gathered_].Done || failed_; };
+      if (wait ? !chunkDone_.wait(guard, control_.Stop, ready) : !ready()) return;
+      if (failed_) return;
+      Chunk chunk = std::move(chunks_[gathered_++]);
+      guard.unlock();
+      std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
+      scanned.Unrepresentable += chunk.Unrepresentable;
+      progress_.Done(std::min(gathered_ * kChunkNames, listed_.size()));
+      guard.lock();
+    }
+  }
+
+  const std::vector<ListedName>& listed_;
+  const RuleState& rules_;
+  const WorkControl& control_;
+  const LeftOutTest& leftOut_;
+  std::vector<Chunk> chunks_;
+  ProgressSteps progress_;
+  std::atomic<std::size_t> next_ = 0;
+  std::atomic<bool> failed_ = false;
+  std::mutex lock_;
+  std::condition_variable_any chunkDone_;
+  std::size_t gathered_ = 0;  // chunks moved into the rows, from the first
+};
+
+}  // namespace
+
+ScannedRows ScanNames(const files::PackedListing& listing, const RuleState& rules, const WorkControl& control,
+                      const LeftOutTest& left_out) {
+  const std::size_t threads = ThreadsFor(listing.Size());
+  const std::vector<ListedName> listed = InListingOrder(listing, threads);
+  return ChunkedScan(listed, rules, control, left_out).Run(threads);
+}
+
+}  // namespace vask

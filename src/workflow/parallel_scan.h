@@ -1,0 +1,25 @@
+#pragma once
+// The heart of the scan: the names of a folder transformed on every core,
+// chunk by chunk, and gathered into rows in listing order.
+
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/work_control.h"
+#include "rules/rule_state.h"
+#include "workflow/scan.h"
+
+namespace vask {
+
+// Tells a file the scan leaves out by its name; called on any thread.
+using LeftOutTest = std::function<bool(const std::string& name)>;
+
+// The rows for the files of `listing` (not its folders) whose names the rules
+// change and `left_out` keeps, in listing order, exactly as one thread would
+// give them. Reports progress on the calling thread; when `control.Stop` is
+// requested, ends soon with part of the rows.
+ScannedRows ScanNames(const files::PackedListing& listing, const RuleState& rules, const WorkControl& control,
+                      const LeftOutTest& left_out);
+
+}  // namespace vask
