@@ -76,6 +76,8 @@ std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder);
 class PackedListing {
  public:
   std::size_t Size() const { return ends_.size(); }
+  // The bytes of all the names together.
+  std::size_t Bytes() const { return bytes_.size(); }
   std::string_view Name(std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(bytes_).substr(start, ends_[i] - start);

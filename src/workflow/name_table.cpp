@@ -25,7 +25,6 @@ std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash)
       const auto id = static_cast<std::uint32_t>(Size());
       bytes_.insert(bytes_.end(), name.begin(), name.end());
       starts_.push_back(bytes_.size());
-      hashes_.push_back(hash);
       slot = {id + 1, HighHalf(hash)};
       return id;
     }
@@ -39,9 +38,9 @@ std::uint64_t NameTable::Expect(std::string_view name) const {
   return hash;
 }
 
-void NameTable::Reserve(std::size_t count) {
+void NameTable::Reserve(std::size_t count, std::size_t bytes) {
   starts_.reserve(count + 1);
-  hashes_.reserve(count);
+  bytes_.reserve(bytes);
   const std::size_t wanted = std::bit_ceil(std::max(kFewestSlots, count * 2));
   if (wanted > slots_.size()) Rehash(wanted);
 }
@@ -49,7 +48,6 @@ void NameTable::Reserve(std::size_t count) {
 void NameTable::Clear() {
   bytes_.clear();
   starts_.assign(1, 0);
-  hashes_.clear();
   slots_.clear();
 }
 
@@ -57,13 +55,16 @@ std::string_view NameTable::Name(std::uint32_t id) const {
   return {bytes_.data() + starts_[id], starts_[id + 1] - starts_[id]};
 }
 
+// The hashes are worked out again from the names rather than kept: a table
+// reserved ahead grows seldom, and millions of names would hold them for long.
 void NameTable::Rehash(std::size_t slot_count) {
   slots_.assign(slot_count, Slot{});
   const std::size_t mask = slot_count - 1;
   for (std::size_t id = 0; id < Size(); ++id) {
-    std::size_t i = hashes_[id] & mask;
+    const std::uint64_t hash = HashOf(Name(static_cast<std::uint32_t>(id)));
+    std::size_t i = hash & mask;
     while (slots_[i].IdPlusOne != 0) i = (i + 1) & mask;
-    slots_[i] = {static_cast<std::uint32_t>(id + 1), HighHalf(hashes_[id])};
+    slots_[i] = {static_cast<std::uint32_t>(id + 1), HighHalf(hash)};
   }
 }
 

@@ -20,9 +20,10 @@ class NameTable {
   template <class NameOf, class Take>
   void InternEach(std::size_t count, NameOf name_of, Take take);
   // How many names the table holds.
-  std::size_t Size() const { return hashes_.size(); }
-  // Makes room for `count` names in all without growing the index again.
-  void Reserve(std::size_t count);
+  std::size_t Size() const { return starts_.size() - 1; }
+  // Makes room for `count` names of `bytes` bytes in all, so that the table
+  // does not grow, and copy itself, while they are added.
+  void Reserve(std::size_t count, std::size_t bytes);
   // Forgets every name; the memory stays for the next names.
   void Clear();
 
@@ -42,7 +43,6 @@ class NameTable {
 
   std::vector<char> bytes_;                // every name, one after the other
   std::vector<std::size_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  std::vector<std::uint64_t> hashes_;      // by number
   std::vector<Slot> slots_;                // a power of two of them, at most half in use
 };
 

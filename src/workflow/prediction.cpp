@@ -124,8 +124,10 @@ void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
 void BatchPrediction::ReadListing(std::size_t row_count) {
   if (!unreadListing_) return;
   const files::PackedListing& listing = *unreadListing_;
-  names_.Reserve(listing.Size() + row_count);
+  // The rows' new names take about as many bytes as the names listed.
+  names_.Reserve(listing.Size() + row_count, 2 * listing.Bytes());
   holds_.reserve(listing.Size() + row_count);
+  owner_.reserve(listing.Size() + row_count);
   names_.InternEach(
       listing.Size(), [&](std::size_t i) { return listing.Name(i); },
       [&](std::size_t i, std::uint32_t id) {
