@@ -89,7 +89,7 @@ class ChunkedScan {
       : listed_(listed),
         rules_(rules),
         control_(control),
-        leftOut_(left_out),
+        left_out_(left_out),
         chunks_((listed.size() + kChunkNames - 1) / kChunkNames),
         progress_(control, listed.size()) {}
 
@@ -136,7 +136,7 @@ class ChunkedScan {
         std::lock_guard guard(lock_);
         failed_ = true;
       }
-      chunkDone_.notify_all();
+      chunk_done_.notify_all();
       throw;
     }
   }
@@ -147,10 +147,10 @@ class ChunkedScan {
     const std::size_t last = std::min(first + kChunkNames, listed_.size());
     for (std::size_t i = first; i < last; ++i) {
       std::string name(listed_[i].Name);
-      std::string newName = rules_.TransformName(name);
-      if (newName != name) {
-        if (leftOut_ && leftOut_(name)) continue;
-        chunk.Rows.push_back(CandidateRow{.NewName = std::move(newName), .OldName = std::move(name)});
+      std::string new_name = rules_.TransformName(name);
+      if (new_name != name) {
+        if (left_out_ && left_out_(name)) continue;
+        chunk.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = std::move(name)});
       } else if (!codepage::RoundTrips(name)) {
         ++chunk.Unrepresentable;  // the rules leave such a name alone
       }
@@ -160,7 +160,7 @@ class ChunkedScan {
       std::lock_guard guard(lock_);
       chunks_[index] = std::move(chunk);
     }
-    chunkDone_.notify_all();
+    chunk_done_.notify_all();
   }
 
   // Moves the rows of the chunks done, in order, into `scanned`, and reports
@@ -169,7 +169,7 @@ class ChunkedScan {
     std::unique_lock guard(lock_);
     while (gathered_ < chunks_.size()) {
       auto ready = [&] { return chunks_[gathered_].Done || failed_; };
-      if (wait ? !chunkDone_.wait(guard, control_.Stop, ready) : !ready()) return;
+      if (wait ? !chunk_done_.wait(guard, control_.Stop, ready) : !ready()) return;
       if (failed_) return;
       Chunk chunk = std::move(chunks_[gathered_++]);
       guard.unlock();
@@ -183,13 +183,13 @@ class ChunkedScan {
   const std::vector<ListedName>& listed_;
   const RuleState& rules_;
   const WorkControl& control_;
-  const LeftOutTest& leftOut_;
+  const LeftOutTest& left_out_;
   std::vector<Chunk> chunks_;
   ProgressSteps progress_;
   std::atomic<std::size_t> next_ = 0;
   std::atomic<bool> failed_ = false;
   std::mutex lock_;
-  std::condition_variable_any chunkDone_;
+  std::condition_variable_any chunk_done_;
   std::size_t gathered_ = 0;  // chunks moved into the rows, from the first
 };
 

@@ -62,13 +62,13 @@ void BatchPrediction::SetListing(std::optional<files::PackedListing> listing) {
   holds_.clear();
   owner_.clear();
   keys_.clear();
-  hasListing_ = listing.has_value();
-  unreadListing_ = std::move(listing);
+  has_listing_ = listing.has_value();
+  unread_listing_ = std::move(listing);
   AllRowsChanged();
 }
 
 void BatchPrediction::FileRenamed(std::string_view from, std::string_view to) {
-  if (!hasListing_) return;
+  if (!has_listing_) return;
   ReadListing(0);
   const std::uint32_t source = names_.Intern(from);
   const std::uint32_t target = names_.Intern(to);
@@ -79,7 +79,7 @@ void BatchPrediction::FileRenamed(std::string_view from, std::string_view to) {
 }
 
 void BatchPrediction::FileRemoved(std::string_view name) {
-  if (!hasListing_) return;
+  if (!has_listing_) return;
   ReadListing(0);
   const std::uint32_t id = names_.Intern(name);
   GrowNameArrays();
@@ -88,42 +88,42 @@ void BatchPrediction::FileRemoved(std::string_view name) {
 }
 
 void BatchPrediction::AllRowsChanged() {
-  allChanged_ = true;
-  changedRows_.clear();
+  all_changed_ = true;
+  changed_rows_.clear();
 }
 
 void BatchPrediction::RowChanged(std::size_t i) {
-  if (allChanged_) return;
-  changedRows_.push_back(i);
-  if (changedRows_.size() > kFewRows) AllRowsChanged();
+  if (all_changed_) return;
+  changed_rows_.push_back(i);
+  if (changed_rows_.size() > kFewRows) AllRowsChanged();
 }
 
 void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
-  if (!allChanged_ && changedRows_.empty()) return;
-  if (!hasListing_) {
+  if (!all_changed_ && changed_rows_.empty()) return;
+  if (!has_listing_) {
     predictions_.assign(rows.size(), RowPrediction{});
     failures_ = 0;
-  } else if (allChanged_) {
+  } else if (all_changed_) {
     WorkOutAll(rows);
   } else {
-    std::sort(changedRows_.begin(), changedRows_.end());
-    changedRows_.erase(std::unique(changedRows_.begin(), changedRows_.end()), changedRows_.end());
-    for (std::size_t i : changedRows_) {
+    std::sort(changed_rows_.begin(), changed_rows_.end());
+    changed_rows_.erase(std::unique(changed_rows_.begin(), changed_rows_.end()), changed_rows_.end());
+    for (std::size_t i : changed_rows_) {
       if (!FollowRow(rows, static_cast<std::uint32_t>(i))) {
         WorkOutAll(rows);
         break;
       }
     }
   }
-  allChanged_ = false;
-  changedRows_.clear();
+  all_changed_ = false;
+  changed_rows_.clear();
 }
 
 // Takes in the listing handed to SetListing, once, with room for the names
 // of `row_count` rows besides.
 void BatchPrediction::ReadListing(std::size_t row_count) {
-  if (!unreadListing_) return;
-  const files::PackedListing& listing = *unreadListing_;
+  if (!unread_listing_) return;
+  const files::PackedListing& listing = *unread_listing_;
   // The rows' new names take about as many bytes as the names listed.
   names_.Reserve(listing.Size() + row_count, 2 * listing.Bytes());
   holds_.reserve(listing.Size() + row_count);
@@ -134,7 +134,7 @@ void BatchPrediction::ReadListing(std::size_t row_count) {
         GrowNameArrays();
         holds_[id] = listing.IsFolder(i) ? Entry::Folder : Entry::File;
       });
-  unreadListing_.reset();
+  unread_listing_.reset();
 }
 
 BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
@@ -187,8 +187,8 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   owner_.assign(names_.Size(), kNone);
   for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
 
-  std::vector<Entry>& holds = passHolds_;
-  std::vector<std::uint32_t>& moved_in_by = passMovedInBy_;
+  std::vector<Entry>& holds = pass_holds_;
+  std::vector<std::uint32_t>& moved_in_by = pass_moved_in_by_;
   holds.assign(holds_.begin(), holds_.end());
   moved_in_by.assign(names_.Size(), kNone);
   predictions_.assign(count, RowPrediction{});
@@ -209,23 +209,23 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
 
 // Lists the rows of each name, in list order, by counting first.
 void BatchPrediction::IndexReferences() {
-  referenceStart_.assign(names_.Size() + 1, 0);
+  reference_start_.assign(names_.Size() + 1, 0);
   for (const RowKey& key : keys_) {
-    ++referenceStart_[key.Old + 1];
-    if (key.New != key.Old) ++referenceStart_[key.New + 1];
+    ++reference_start_[key.Old + 1];
+    if (key.New != key.Old) ++reference_start_[key.New + 1];
   }
-  for (std::size_t name = 0; name < names_.Size(); ++name) referenceStart_[name + 1] += referenceStart_[name];
-  referenceRows_.resize(referenceStart_.back());
-  std::vector<std::uint32_t>& next = passMovedInBy_;  // where each name's next row goes
-  next.assign(referenceStart_.begin(), referenceStart_.end() - 1);
+  for (std::size_t name = 0; name < names_.Size(); ++name) reference_start_[name + 1] += reference_start_[name];
+  reference_rows_.resize(reference_start_.back());
+  std::vector<std::uint32_t>& next = pass_moved_in_by_;  // where each name's next row goes
+  next.assign(reference_start_.begin(), reference_start_.end() - 1);
   for (std::uint32_t row = 0; row < keys_.size(); ++row) {
-    referenceRows_[next[keys_[row].Old]++] = row;
-    if (keys_[row].New != keys_[row].Old) referenceRows_[next[keys_[row].New]++] = row;
+    reference_rows_[next[keys_[row].Old]++] = row;
+    if (keys_[row].New != keys_[row].Old) reference_rows_[next[keys_[row].New]++] = row;
   }
-  laterReferences_.clear();
+  later_references_.clear();
 }
 
-void BatchPrediction::AddReference(std::uint32_t name, std::uint32_t row) { laterReferences_[name].push_back(row); }
+void BatchPrediction::AddReference(std::uint32_t name, std::uint32_t row) { later_references_[name].push_back(row); }
 
 // Calls `visit` with each row that refers to `name` now, in no set order.
 template <class Visit>
@@ -234,10 +234,10 @@ void BatchPrediction::ForEachReference(std::uint32_t name, Budget& budget, Visit
     budget.Spend();
     if (keys_[row].Old == name || keys_[row].New == name) visit(row);
   };
-  if (name + 1 < referenceStart_.size()) {
-    for (std::uint32_t i = referenceStart_[name]; i < referenceStart_[name + 1]; ++i) offer(referenceRows_[i]);
+  if (name + 1 < reference_start_.size()) {
+    for (std::uint32_t i = reference_start_[name]; i < reference_start_[name + 1]; ++i) offer(reference_rows_[i]);
   }
-  if (auto later = laterReferences_.find(name); later != laterReferences_.end()) {
+  if (auto later = later_references_.find(name); later != later_references_.end()) {
     for (std::uint32_t row : later->second) offer(row);
   }
 }

@@ -106,23 +106,23 @@ class BatchPrediction {
   void QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue, Budget& budget) const;
 
   NameTable names_;
-  std::optional<files::PackedListing> unreadListing_;  // taken in at the next use
-  bool hasListing_ = false;
+  std::optional<files::PackedListing> unread_listing_;  // taken in at the next use
+  bool has_listing_ = false;
   std::vector<Entry> holds_;          // by name: what the folder holds before the batch
   std::vector<std::uint32_t> owner_;  // by name: the first row whose old name it is
   std::vector<RowKey> keys_;          // by row
   std::vector<RowPrediction> predictions_;
   std::size_t failures_ = 0;
   // The rows that refer to each name, as old or new name: from the last full
-  // pass in referenceStart_/referenceRows_, later ones in laterReferences_.
+  // pass in reference_start_/reference_rows_, later ones in later_references_.
   // A row may stay listed under a name it no longer has; readers check.
-  std::vector<std::uint32_t> referenceStart_, referenceRows_;
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> laterReferences_;
-  bool allChanged_ = true;
-  std::vector<std::size_t> changedRows_;
+  std::vector<std::uint32_t> reference_start_, reference_rows_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> later_references_;
+  bool all_changed_ = true;
+  std::vector<std::size_t> changed_rows_;
   // Room a pass over every row works in, kept for the next pass.
-  std::vector<Entry> passHolds_;
-  std::vector<std::uint32_t> passMovedInBy_;
+  std::vector<Entry> pass_holds_;
+  std::vector<std::uint32_t> pass_moved_in_by_;
 };
 
 }  // namespace vask
