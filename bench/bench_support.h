@@ -49,9 +49,9 @@ class BenchFolder {
   const std::string& Path() const { return path_; }
   // Empty files, which take no data block: a million of them stay small.
   void CreateFiles(const std::vector<std::string>& names) const {
-    const int dirFd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const auto& name : names) ::close(::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    ::close(dirFd);
+    const int dir_fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const auto& name : names) ::close(::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::close(dir_fd);
   }
 
  private:

@@ -47,7 +47,7 @@ class BareRules {
 
   // The new name of `name`; false when the rules leave it as it is or it is
   // no UTF-8.
-  bool Transform(std::string_view name, std::string& newName) const {
+  bool Transform(std::string_view name, std::string& new_name) const {
     std::u32string original;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     const auto length = static_cast<int32_t>(name.size());
@@ -64,12 +64,12 @@ class BareRules {
       current = std::move(next);
     }
     if (current == original) return false;
-    newName.clear();
+    new_name.clear();
     for (char32_t point : current) {
       char buffer[U8_MAX_LENGTH];
       int32_t written = 0;
       U8_APPEND_UNSAFE(buffer, written, static_cast<UChar32>(point));
-      newName.append(buffer, static_cast<std::size_t>(written));
+      new_name.append(buffer, static_cast<std::size_t>(written));
     }
     return true;
   }
@@ -95,10 +95,10 @@ inline bool ListedBefore(const std::string& a, const std::string& b) {
 inline std::size_t BareScan(const std::string& folder, const BareRules& rules) {
   std::vector<std::pair<std::string, std::string>> rows;
   DIR* dir = ::opendir(folder.c_str());
-  std::string newName;
+  std::string new_name;
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_type == DT_DIR) continue;
-    if (rules.Transform(entry->d_name, newName)) rows.emplace_back(entry->d_name, newName);
+    if (rules.Transform(entry->d_name, new_name)) rows.emplace_back(entry->d_name, new_name);
   }
   ::closedir(dir);
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return ListedBefore(a.first, b.first); });
@@ -109,12 +109,12 @@ inline std::size_t BareScan(const std::string& folder, const BareRules& rules) {
 // `folder`, never replacing a file. False when any rename failed.
 inline bool BareRenames(const std::string& folder, const std::vector<std::string>& from,
                         const std::vector<std::string>& to) {
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool renamed = dirFd >= 0;
+  const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool renamed = dir_fd >= 0;
   for (std::size_t i = 0; renamed && i < from.size(); ++i) {
-    renamed = ::renameat2(dirFd, from[i].c_str(), dirFd, to[i].c_str(), RENAME_NOREPLACE) == 0;
+    renamed = ::renameat2(dir_fd, from[i].c_str(), dir_fd, to[i].c_str(), RENAME_NOREPLACE) == 0;
   }
-  if (dirFd >= 0) ::close(dirFd);
+  if (dir_fd >= 0) ::close(dir_fd);
   return renamed;
 }
 

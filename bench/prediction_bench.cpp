@@ -32,8 +32,8 @@ const Batch& MillionRows() {
     for (int i = 0; i < kRows; ++i) {
       made.Listing.Add(from[i], false);
       if (i % kClashEvery == 0) made.Listing.Add(to[i], false);  // a file that stays
-      const bool sameAsBefore = i % kClashEvery == kClashEvery / 2;
-      made.Rows.push_back(CandidateRow{.NewName = to[sameAsBefore ? i - 1 : i], .OldName = from[i]});
+      const bool same_as_before = i % kClashEvery == kClashEvery / 2;
+      made.Rows.push_back(CandidateRow{.NewName = to[same_as_before ? i - 1 : i], .OldName = from[i]});
     }
     return made;
   }();

@@ -53,9 +53,9 @@ void BM_TransformName(benchmark::State& state) {
 void BM_BareTransform(benchmark::State& state) {
   const std::vector<std::string> names = GeneratedNames();
   const vask::bench::BareRules rules(kRules);
-  std::string newName;
+  std::string new_name;
   for (auto _ : state) {
-    for (const std::string& name : names) benchmark::DoNotOptimize(rules.Transform(name, newName));
+    for (const std::string& name : names) benchmark::DoNotOptimize(rules.Transform(name, new_name));
   }
   state.SetItemsProcessed(state.iterations() * kNames);
 }

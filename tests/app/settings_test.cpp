@@ -131,11 +131,11 @@ TEST_F(SettingsTest, LongPathsAndPathsWithBlanksAtTheirEndsComeBackWhole) {
   ASSERT_GT(folder.size(), 300u);
   const std::string table = exe.CreateFile("mine.vsk ");
   exe.CreateFile("mine.vsk");
-  const std::string blankFolder = exe.CreateDir(" photos ");
+  const std::string blank_folder = exe.CreateDir(" photos ");
   exe.CreateDir(" photos");
 
   for (const auto& [table_path, scan_dir] :
-       {std::pair{table, folder}, std::pair{folder + "/../../mine.vsk ", blankFolder}}) {
+       {std::pair{table, folder}, std::pair{folder + "/../../mine.vsk ", blank_folder}}) {
     SCOPED_TRACE(scan_dir);
     ASSERT_EQ(SaveSettings(FilesBesideProgram(exe.Path()), WindowSettings{}, table_path, scan_dir),
               files::FileStatus::Done);

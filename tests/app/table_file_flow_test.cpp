@@ -224,7 +224,7 @@ TEST(TableCodecTest, PlainlyNoTable) {
     const char* what;
     std::string bytes;
     bool whole;
-    bool notATable;
+    bool not_a_table;
   };
   const std::string utf8 = "写真\nphotos\n";  // even in length, so only its text gives it away
   ASSERT_EQ(utf8.size() % 2, 0u);
@@ -248,7 +248,7 @@ TEST(TableCodecTest, PlainlyNoTable) {
            Case{"UTF-8 start cut in a character", utf8 + "\xE5\x86", false, true},
        }) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(IsPlainlyNotATable(c.bytes, c.whole ? c.bytes.size() : c.bytes.size() + 2), c.notATable);
+    EXPECT_EQ(IsPlainlyNotATable(c.bytes, c.whole ? c.bytes.size() : c.bytes.size() + 2), c.not_a_table);
   }
 }
 
@@ -418,9 +418,9 @@ const std::u16string kPartlyReadQuestion =
     u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか"
     u"？";
 
-std::u16string RowsLeftOutNotice(int count, bool atLeast) {
+std::u16string RowsLeftOutNotice(int count, bool at_least) {
   return FormatCounts(
-      atLeast
+      at_least
           ? u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: "
             u"%d個以上"
           : u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個",

@@ -126,10 +126,10 @@ TEST_F(CodePageTest, Utf8WithoutAConverterAgreesWithTheConverter) {
       name += static_cast<char>(bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)]);
     }
     const std::u16string wide = ToWide(name);
-    const bool roundTrips = ToAnsi(wide) == name;
-    ASSERT_EQ(utf8::Decode(name, points), roundTrips) << ::testing::PrintToString(name);
-    ASSERT_EQ(RoundTrips(name), roundTrips) << ::testing::PrintToString(name);
-    if (!roundTrips) continue;
+    const bool round_trips = ToAnsi(wide) == name;
+    ASSERT_EQ(utf8::Decode(name, points), round_trips) << ::testing::PrintToString(name);
+    ASSERT_EQ(RoundTrips(name), round_trips) << ::testing::PrintToString(name);
+    if (!round_trips) continue;
     ASSERT_EQ(CodePoints(wide), points);
     utf8::Encode(points, encoded);
     ASSERT_EQ(encoded, name);

@@ -58,7 +58,7 @@ TEST_F(FilesTest, ListFolderSortsAsAPersonReadsAndTellsFolders) {
 // differs.
 TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
   auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  auto byteByByte = [&](const std::string& a, const std::string& b) {
+  auto byte_by_byte = [&](const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
       if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
     }
@@ -74,9 +74,10 @@ TEST(ListingOrderTest, AgreesWithAByteByByteComparison) {
   for (int i = 0; i < 200000; ++i) {
     const std::string a = name();
     const std::string b = i % 2 ? name() : a.substr(0, a.size() / 2) + name();
-    ASSERT_EQ(ListsBefore(a, b), byteByByte(a, b)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+    ASSERT_EQ(ListsBefore(a, b), byte_by_byte(a, b))
+        << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
     if (ListingPrefix(a) != ListingPrefix(b)) {
-      ASSERT_EQ(ListingPrefix(a) < ListingPrefix(b), byteByByte(a, b))
+      ASSERT_EQ(ListingPrefix(a) < ListingPrefix(b), byte_by_byte(a, b))
           << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
     }
   }

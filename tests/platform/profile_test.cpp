@@ -64,10 +64,10 @@ TEST_F(ProfileTest, ReadTakesCrLfFilesAndEndsAValueAtACarriageReturn) {
 }
 
 TEST_F(ProfileTest, ReadCutsValuesAndFallbacksAt255Bytes) {
-  std::string longValue = "/" + std::string(299, 'a');
-  std::string path = Ini("[SETTINGS]\nSCANDIR=" + longValue + "\n");
-  EXPECT_EQ(ReadString(path, "SETTINGS", "SCANDIR", ""), longValue.substr(0, 255));
-  EXPECT_EQ(ReadString(path, "SETTINGS", "TABLEFILE", longValue), longValue.substr(0, 255));
+  std::string long_value = "/" + std::string(299, 'a');
+  std::string path = Ini("[SETTINGS]\nSCANDIR=" + long_value + "\n");
+  EXPECT_EQ(ReadString(path, "SETTINGS", "SCANDIR", ""), long_value.substr(0, 255));
+  EXPECT_EQ(ReadString(path, "SETTINGS", "TABLEFILE", long_value), long_value.substr(0, 255));
   std::string exact(255, 'b');
   EXPECT_EQ(ReadString(Ini("[SETTINGS]\nK=" + exact + "\n"), "SETTINGS", "K", ""), exact);
 }
@@ -188,10 +188,10 @@ TEST_F(ProfileTest, WriteStringsThatCannotWriteLeavesTheFileAndSaysWhy) {
 // own and all of its length included.
 TEST_F(ProfileTest, QuotedValuesReadBackWhole) {
   std::string path = dir_ / "vaskrenamer.ini";
-  const std::string longPath = "/" + std::string(100, 'd') + "/写真フォルダ/" + std::string(200, 'e');
+  const std::string long_path = "/" + std::string(100, 'd') + "/写真フォルダ/" + std::string(200, 'e');
   for (const std::string& value : {std::string("/home/u/folder "), std::string(" /lead"), std::string("\t/tab\t"),
                                    std::string("\"/quoted\""), std::string("'/single'"), std::string("\"/open"),
-                                   std::string("/plain"), std::string(""), std::string(" "), longPath}) {
+                                   std::string("/plain"), std::string(""), std::string(" "), long_path}) {
     SCOPED_TRACE(value);
     ASSERT_TRUE(WriteString(path, "SETTINGS", "SCANDIR", Quoted(value)));
     EXPECT_EQ(FindValue(dir_.Read("vaskrenamer.ini"), "SETTINGS", "SCANDIR"), value);
@@ -199,7 +199,7 @@ TEST_F(ProfileTest, QuotedValuesReadBackWhole) {
   EXPECT_EQ(Quoted("/plain"), "/plain");
   EXPECT_EQ(FindValue("[SETTINGS]\n", "SETTINGS", "SCANDIR"), std::nullopt);
   // What FindString reads stays cut at 255 bytes.
-  EXPECT_EQ(FindString(dir_.Read("vaskrenamer.ini"), "SETTINGS", "SCANDIR", ""), longPath.substr(0, 255));
+  EXPECT_EQ(FindString(dir_.Read("vaskrenamer.ini"), "SETTINGS", "SCANDIR", ""), long_path.substr(0, 255));
 }
 
 TEST(ParseIntTest, ReadsTheLeadingDecimalNumber) {

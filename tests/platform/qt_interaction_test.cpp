@@ -93,16 +93,16 @@ class QtInteractionTest : public QObject {
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<Answer>("answer");
     QStringList ok{Text("OK")};
-    QStringList okCancel{Text("OK"), Text("キャンセル")};
-    QStringList yesNo{Text("いいえ"), Text("はい")};
+    QStringList ok_cancel{Text("OK"), Text("キャンセル")};
+    QStringList yes_no{Text("いいえ"), Text("はい")};
     QTest::newRow("ok") << Buttons::Ok << Text("OK") << ok << Answer::Ok;
     QTest::newRow("ok closed") << Buttons::Ok << Text("Escape") << ok << Answer::Ok;
-    QTest::newRow("ok of ok/cancel") << Buttons::OkCancel << Text("OK") << okCancel << Answer::Ok;
-    QTest::newRow("cancel") << Buttons::OkCancel << Text("キャンセル") << okCancel << Answer::Cancel;
-    QTest::newRow("ok/cancel closed") << Buttons::OkCancel << Text("Escape") << okCancel << Answer::Cancel;
-    QTest::newRow("yes") << Buttons::YesNo << Text("はい") << yesNo << Answer::Yes;
-    QTest::newRow("no") << Buttons::YesNo << Text("いいえ") << yesNo << Answer::No;
-    QTest::newRow("yes/no closed") << Buttons::YesNo << Text("Escape") << yesNo << Answer::No;
+    QTest::newRow("ok of ok/cancel") << Buttons::OkCancel << Text("OK") << ok_cancel << Answer::Ok;
+    QTest::newRow("cancel") << Buttons::OkCancel << Text("キャンセル") << ok_cancel << Answer::Cancel;
+    QTest::newRow("ok/cancel closed") << Buttons::OkCancel << Text("Escape") << ok_cancel << Answer::Cancel;
+    QTest::newRow("yes") << Buttons::YesNo << Text("はい") << yes_no << Answer::Yes;
+    QTest::newRow("no") << Buttons::YesNo << Text("いいえ") << yes_no << Answer::No;
+    QTest::newRow("yes/no closed") << Buttons::YesNo << Text("Escape") << yes_no << Answer::No;
   }
 
   void messageBoxShowsTextsAndAnswersTheClickedButton() {
@@ -116,13 +116,13 @@ class QtInteractionTest : public QObject {
     interaction.SetOwnerWindow(Owner::MainWindow, &window);
 
     QString text, title;
-    QStringList shownLabels;
+    QStringList shown_labels;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* parent = nullptr;
     WhenShown<QMessageBox>([&](QMessageBox* box) {
       text = box->text();
       title = box->windowTitle();
-      shownLabels = ButtonTexts(box);
+      shown_labels = ButtonTexts(box);
       icon = box->icon();
       parent = box->parentWidget();
       if (click == u"Escape") {
@@ -139,7 +139,7 @@ class QtInteractionTest : public QObject {
     QCOMPARE(got, answer);
     QCOMPARE(text, Text("ファイルが存在しません。"));
     QCOMPARE(title, Text("エラー"));
-    QCOMPARE(shownLabels, labels);
+    QCOMPARE(shown_labels, labels);
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(parent, &window);
   }
@@ -354,16 +354,16 @@ class QtInteractionTest : public QObject {
     QFETCH(ShellAction, action);
     vask::QtInteraction interaction;
     QStringList items;
-    QString defaultItem;
+    QString default_item;
     WhenShown<QMenu>([&](QMenu* menu) {
       for (QAction* item : menu->actions()) items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-      defaultItem = menu->defaultAction() ? menu->defaultAction()->text() : QString();
+      default_item = menu->defaultAction() ? menu->defaultAction()->text() : QString();
       QTest::keyClick(menu, static_cast<Qt::Key>(key));
     });
     QCOMPARE(interaction.ChooseShellAction(Owner::MainWindow, {"/tmp/a.txt"}), action);
     QCOMPARE(items, (QStringList{Text("開く(&O)"), Text("フォルダを開く(&F)"), Text("パスをコピー(&C)"), "-",
                                  Text("ごみ箱に移動(&D)")}));
-    QCOMPARE(defaultItem, Text("開く(&O)"));
+    QCOMPARE(default_item, Text("開く(&O)"));
   }
 
   void copyPathsPutsOnePathALine() {

@@ -24,7 +24,7 @@ namespace {
 // Every hostile name holds an "x", which the rule of the scan makes "X".
 struct HostileCase {
   const char* label;
-  const char* codePage;
+  const char* code_page;
   std::string name;
   std::vector<std::string> neighbours;  // names a misreading of the hostile one would reach
   bool listed;                          // the scan can take the name
@@ -36,7 +36,7 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.label; }
 
 class HostileName : public WorkflowTest, public ::testing::WithParamInterface<HostileCase> {
  protected:
-  void SetUp() override { ASSERT_TRUE(codepage::SetCodePage(GetParam().codePage)); }
+  void SetUp() override { ASSERT_TRUE(codepage::SetCodePage(GetParam().code_page)); }
   void TearDown() override {
     codepage::SetCodePage("UTF-8");
     WorkflowTest::TearDown();
@@ -160,8 +160,8 @@ TEST(ExplodingRule, LeavesTheScanBoundedAndTheGoodRuleApplied) {
   SetRuleRows(rules, {{u"(a+a+)+$", u"boom"}, {u"!$", u".txt"}});
   ASSERT_EQ(rules.ValidRuleCount(), 2);
 
-  const std::u16string longName(200, u'a');
-  EXPECT_THROW(ApplyRuleTexts(longName + u"0!", u"(a+a+)+$", u"boom"), std::runtime_error);
+  const std::u16string long_name(200, u'a');
+  EXPECT_THROW(ApplyRuleTexts(long_name + u"0!", u"(a+a+)+$", u"boom"), std::runtime_error);
 
   const auto scanned = ScanRows(folder.Path(), rules);
   ASSERT_TRUE(scanned);

@@ -79,10 +79,10 @@ Expected ExpectedBatch(const std::vector<CandidateRow>& rows, FolderSnapshot fol
       continue;
     }
     row.Status = RowStatus::Failed;
-    const bool targetIsFile = target != disk.end() && target->second != kFolderMark;
-    row.Result = !sourceIsFile  ? RowResult::SourceMissing
-                 : targetIsFile ? RowResult::NameTaken
-                                : RowResult::NameInvalid;
+    const bool target_is_file = target != disk.end() && target->second != kFolderMark;
+    row.Result = !sourceIsFile    ? RowResult::SourceMissing
+                 : target_is_file ? RowResult::NameTaken
+                                  : RowResult::NameInvalid;
     ++expected.Failed;
   }
   return expected;

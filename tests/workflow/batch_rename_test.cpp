@@ -18,7 +18,7 @@ using Names = std::vector<std::string>;
 struct OutcomeCase {
   const char* label;
   Names files, folders;
-  std::string newName, oldName;
+  std::string new_name, old_name;
   RowResult result;
   Names namesAfter;  // the listed folder's entries after the batch
 };
@@ -31,7 +31,7 @@ TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
   const OutcomeCase& c = GetParam();
   for (const auto& name : c.folders) folder_.CreateDir(name);
   for (const auto& name : c.files) folder_.CreateFile(name, name);
-  ListRows({Row(c.newName, c.oldName)});
+  ListRows({Row(c.new_name, c.old_name)});
   const bool success = c.result == RowResult::Success;
 
   Rename(success ? 1 : 0, success ? 0 : 1);
@@ -39,12 +39,12 @@ TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
   const CandidateRow& row = list_.Row(0);
   EXPECT_EQ(row.Result, c.result);
   EXPECT_EQ(row.Status, success ? RowStatus::Completed : RowStatus::Failed);
-  EXPECT_EQ(row.OldName, success ? c.newName : c.oldName);
-  EXPECT_EQ(row.NewName, c.newName);
+  EXPECT_EQ(row.OldName, success ? c.new_name : c.old_name);
+  EXPECT_EQ(row.NewName, c.new_name);
   EXPECT_FALSE(row.Checked);
   EXPECT_EQ(folder_.Names(), c.namesAfter);
   if (success) {
-    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.oldName + "\n" + c.newName + "\n");
+    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.old_name + "\n" + c.new_name + "\n");
   } else {
     EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
   }
@@ -254,13 +254,13 @@ class UnwritableLog : public WorkflowTest, public ::testing::WithParamInterface<
     list_.Replace(folder, {Row("b", "a")});
     ExpectRenameQuestion();
     ui_.ExpectMessageBox(std::move(question), u"確認", Buttons::OkCancel, Icon::Information, GetParam());
-    const bool goOn = GetParam() == Answer::Ok;
-    if (goOn) ExpectSummary(1, 0);
+    const bool go_on = GetParam() == Answer::Ok;
+    if (go_on) ExpectSummary(1, 0);
 
     RenameCheckedRows(list_, log_path, ui_);
-    EXPECT_EQ(files::FileExists(folder + "/b"), goOn);
-    EXPECT_EQ(files::FileExists(folder + "/a"), !goOn);
-    EXPECT_EQ(list_.Row(0).Status, goOn ? RowStatus::Completed : RowStatus::Pending);
+    EXPECT_EQ(files::FileExists(folder + "/b"), go_on);
+    EXPECT_EQ(files::FileExists(folder + "/a"), !go_on);
+    EXPECT_EQ(list_.Row(0).Status, go_on ? RowStatus::Completed : RowStatus::Pending);
   }
   void RenameAfter(std::u16string question) {
     folder_.CreateFile("a");
@@ -279,9 +279,9 @@ TEST_P(UnwritableLog, ReadOnlyLogKeepsTheBatchBefore) {
 }
 
 TEST_P(UnwritableLog, ExecutableFolderThatIsNoFolder) {
-  const std::string logInNoFolder = exe_.CreateFile("file") + "/vasklog.vbk";
+  const std::string log_in_no_folder = exe_.CreateFile("file") + "/vasklog.vbk";
   folder_.CreateFile("a");
-  RenameAfter(kCannotCreate, folder_.Path(), logInNoFolder);
+  RenameAfter(kCannotCreate, folder_.Path(), log_in_no_folder);
 }
 
 TEST_P(UnwritableLog, LogThatIsAFolder) {

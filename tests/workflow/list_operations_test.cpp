@@ -10,8 +10,8 @@ namespace {
 using Names = std::vector<std::string>;
 using ListOperations = WorkflowTest;
 
-CandidateRow RowWith(std::string newName, std::string oldName, RowStatus status, bool checked = true) {
-  CandidateRow row = Row(std::move(newName), std::move(oldName));
+CandidateRow RowWith(std::string new_name, std::string old_name, RowStatus status, bool checked = true) {
+  CandidateRow row = Row(std::move(new_name), std::move(old_name));
   row.Status = status;
   row.Checked = checked;
   return row;

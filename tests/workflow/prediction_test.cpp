@@ -14,8 +14,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-CandidateRow Unticked(std::string newName, std::string oldName) {
-  CandidateRow row = Row(std::move(newName), std::move(oldName));
+CandidateRow Unticked(std::string new_name, std::string old_name) {
+  CandidateRow row = Row(std::move(new_name), std::move(old_name));
   row.Checked = false;
   return row;
 }
@@ -28,7 +28,7 @@ const RowPrediction kSkipped{};
 const RowPrediction kFine{.Result = RowResult::Success};
 const RowPrediction kSourceMissing{.Result = RowResult::SourceMissing};
 const RowPrediction kInvalid{.Result = RowResult::NameInvalid};
-RowPrediction Taken(std::size_t clashRow = kNoRow) { return {.Result = RowResult::NameTaken, .ClashRow = clashRow}; }
+RowPrediction Taken(std::size_t clash_row = kNoRow) { return {.Result = RowResult::NameTaken, .ClashRow = clash_row}; }
 
 // A folder holding `files` and `folders`, the rows listed from it, then each
 // of `edits` typed in place (row, new name); the predictions expected then.

@@ -294,9 +294,9 @@ ScannedRows OneThreadScan(const std::string& folder, const RuleState& rules) {
   const auto entries = files::ListFolder(folder);
   for (const auto& entry : *entries) {
     if (entry.IsFolder) continue;
-    std::string newName = rules.TransformName(entry.Name);
-    if (newName != entry.Name) {
-      scanned.Rows.push_back(Row(std::move(newName), entry.Name));
+    std::string new_name = rules.TransformName(entry.Name);
+    if (new_name != entry.Name) {
+      scanned.Rows.push_back(Row(std::move(new_name), entry.Name));
     } else if (!codepage::RoundTrips(entry.Name)) {
       ++scanned.Unrepresentable;
     }
@@ -376,20 +376,20 @@ TEST_P(ThreadedScan, ReportsProgressAndYieldsNothingWhenStopped) {
 
   std::stop_source before;
   before.request_stop();
-  const auto stoppedBefore = ScanRows(folder_->Path(), rules, {}, {before.get_token(), {}});
-  ASSERT_TRUE(stoppedBefore);
-  EXPECT_TRUE(stoppedBefore->Stopped);
-  EXPECT_TRUE(stoppedBefore->Rows.empty());
+  const auto stopped_before = ScanRows(folder_->Path(), rules, {}, {before.get_token(), {}});
+  ASSERT_TRUE(stopped_before);
+  EXPECT_TRUE(stopped_before->Stopped);
+  EXPECT_TRUE(stopped_before->Rows.empty());
 
   std::stop_source during;
-  const auto stoppedDuring =
+  const auto stopped_during =
       ScanRows(folder_->Path(), rules, {}, {during.get_token(), [&](std::size_t done, std::size_t) {
                                               if (done > 0) during.request_stop();
                                             }});
-  ASSERT_TRUE(stoppedDuring);
-  EXPECT_TRUE(stoppedDuring->Stopped);
-  EXPECT_TRUE(stoppedDuring->Rows.empty());
-  EXPECT_EQ(stoppedDuring->Unrepresentable, 0);
+  ASSERT_TRUE(stopped_during);
+  EXPECT_TRUE(stopped_during->Stopped);
+  EXPECT_TRUE(stopped_during->Rows.empty());
+  EXPECT_EQ(stopped_during->Unrepresentable, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ThreadedScan, ::testing::Values("UTF-8", "windows-932"), [](const auto& info) {

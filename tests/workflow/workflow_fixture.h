@@ -37,8 +37,8 @@ class StopWhenDone : public WorkRunner {
   std::size_t done_;
 };
 
-inline CandidateRow Row(std::string newName, std::string oldName) {
-  return CandidateRow{.NewName = std::move(newName), .OldName = std::move(oldName)};
+inline CandidateRow Row(std::string new_name, std::string old_name) {
+  return CandidateRow{.NewName = std::move(new_name), .OldName = std::move(old_name)};
 }
 
 class WorkflowTest : public ::testing::Test {
