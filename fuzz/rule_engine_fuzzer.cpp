@@ -1,6 +1,8 @@
 // The rules engine on any before text, after text and name: the input is
 // UTF-16LE units, split at its first two line feeds as a table file splits
-// its texts (the name keeps any further line feeds). The pattern check and
+// its texts (the name keeps any further line feeds). Each is cut to what the
+// program hands the engine: a table line of 2046 units, a file name of 255
+// units (no file system takes a longer name). The pattern check and
 // the compilation agree, and a rule either fails with the engine's error or
 // gives Unicode text of at most kMaxResultLength code points.
 
@@ -15,10 +17,13 @@
 #include "require.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_state.h"
+#include "rules/table_file.h"
 
 namespace {
 
 using vask::fuzz::Require;
+
+constexpr std::size_t kFileName = 255;
 
 std::u16string Units(const std::uint8_t* data, std::size_t size) {
   std::u16string units;
@@ -52,9 +57,9 @@ std::size_t CodePoints(std::u16string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string input = Units(data, size);
   std::u16string_view rest = input;
-  const std::u16string pattern(TakeLine(rest));
-  const std::u16string format(TakeLine(rest));
-  const std::u16string name(rest);
+  const std::u16string pattern(TakeLine(rest).substr(0, vask::kMaxRuleTextLength));
+  const std::u16string format(TakeLine(rest).substr(0, vask::kMaxRuleTextLength));
+  const std::u16string name(rest.substr(0, kFileName));
 
   const bool rejected = !vask::CheckPattern(pattern).empty();
   boost::u32regex rule;
