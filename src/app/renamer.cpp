@@ -21,7 +21,7 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
   table_file_.SetPath(std::move(loaded.TableFilePath));
   SetCurrentFolder(std::move(loaded.CurrentFolder));
   LoadFavorites();
-  LoadRuleTable(Owner::MainWindow);
+  table_file_.Load(rules_, Owner::MainWindow);
   rules_.CompileRules();
   Notify(&RenamerObserver::RuleTableChanged);
   return loaded.Window;

@@ -10,7 +10,6 @@
 
 #include "app/favorites_commands.h"
 #include "platform/files.h"
-#include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
 
@@ -79,12 +78,6 @@ void TFavDialog::LayOutControls() {
   form->addWidget(ListBox1, 0, 0);
   form->addLayout(arrows, 0, 1);
   form->addLayout(buttons, 1, 0);
-}
-
-QPushButton* TFavDialog::AddButton(const char* name, const QString& caption, QSize designed) {
-  auto* button = new DesignedButton(caption, designed, this);
-  button->setObjectName(QLatin1String(name));
-  return button;
 }
 
 void TFavDialog::FormShow() {

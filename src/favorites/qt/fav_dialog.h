@@ -61,7 +61,6 @@ class TFavDialog : public EditorDialog {
  private:
   void BuildControls();
   void LayOutControls();
-  QPushButton* AddButton(const char* name, const QString& caption, QSize designed);
   int SelectedIndex() const;
   void SelectRow(int row);
   void DisableSelectionButtons();

@@ -3,9 +3,16 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include "platform/qt/designed_button.h"
 #include "platform/qt/window_placement.h"
 
 namespace vask {
+
+QPushButton* EditorDialog::AddButton(const char* name, const QString& caption, QSize designed) {
+  auto* button = new DesignedButton(caption, designed, this);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
 
 void EditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

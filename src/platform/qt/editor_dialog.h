@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace vask {
 
 class EditorDialog : public QDialog {
@@ -17,6 +19,10 @@ class EditorDialog : public QDialog {
   virtual void FormShow() = 0;
 
  protected:
+  // A push button named `name`, of the `designed` size at the designed font
+  // and larger where its caption needs it.
+  QPushButton* AddButton(const char* name, const QString& caption, QSize designed);
+
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 };

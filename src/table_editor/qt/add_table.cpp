@@ -16,7 +16,6 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/qt/designed_button.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/report_view.h"
@@ -183,12 +182,6 @@ void TAddTable::BuildList() {
   connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!selecting_) ListView1Click();
   });
-}
-
-QPushButton* TAddTable::AddButton(const char* name, const QString& caption, QSize designed) {
-  auto* button = new DesignedButton(caption, designed, this);
-  button->setObjectName(QLatin1String(name));
-  return button;
 }
 
 QLineEdit* TAddTable::AddEdit(const char* name, int designed_width) {

@@ -97,7 +97,6 @@ class TAddTable : public EditorDialog {
   void BuildList();
   void LayOutControls();
   QGridLayout* EntryLayout();
-  QPushButton* AddButton(const char* name, const QString& caption, QSize designed);
   QLineEdit* AddEdit(const char* name, int designed_width);
   QLabel* AddLabel(const char* name, const QString& caption, int designed_width);
   void ShowTableFileName();
