@@ -3,8 +3,9 @@
 // its texts (the name keeps any further line feeds). Each is cut to what the
 // program hands the engine: a table line of 2046 units, a file name of 255
 // units (no file system takes a longer name). The pattern check and
-// the compilation agree, and a rule either fails with the engine's error or
-// gives Unicode text of at most kMaxResultLength code points.
+// the compilation agree, a rule either fails with the engine's error or
+// gives Unicode text of at most kMaxResultLength code points, and the
+// pre-test read from the pattern turns away only names the engine does not match.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <unicode/utf16.h>
 
 #include "require.h"
+#include "rules/required_text.h"
 #include "rules/rule_engine.h"
 #include "rules/rule_state.h"
 #include "rules/table_file.h"
@@ -40,16 +42,33 @@ std::u16string_view TakeLine(std::u16string_view& rest) {
   return line;
 }
 
-// The number of code points of well-formed UTF-16, or kMaxResultLength + 1
-// for text that holds a lone surrogate.
-std::size_t CodePoints(std::u16string_view text) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++count) {
+// The code points of `text`, with 0x110000 (past Unicode) for a lone surrogate
+// (no name or result holds one).
+std::u32string CodePoints(std::u16string_view text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size();) {
     UChar32 point;
     U16_NEXT(text.data(), i, text.size(), point);
-    if (U_IS_SURROGATE(point)) return vask::kMaxResultLength + 1;
+    points.push_back(U_IS_SURROGATE(point) ? char32_t{0x110000} : static_cast<char32_t>(point));
   }
-  return count;
+  return points;
+}
+
+bool IsUnicodeText(std::u32string_view points) { return points.find(char32_t{0x110000}) == std::u32string_view::npos; }
+
+// True when the pre-test turns `name` away, as the program does without
+// searching it; the engine then finds no match in it either.
+bool TurnedAwayByPretest(const std::u16string& pattern, const boost::u32regex& rule, const std::u16string& name) {
+  const std::u32string points = CodePoints(name);
+  if (!IsUnicodeText(points)) return false;
+  if (vask::MayContainMatch(points, vask::FindRequiredText(CodePoints(pattern)))) return false;
+  try {
+    Require(!boost::u32regex_search(points.begin(), points.end(), rule),
+            "the pre-test turns away only names the engine does not match");
+  } catch (const std::runtime_error&) {
+    // The engine gave up: it found no match either.
+  }
+  return true;
 }
 
 }  // namespace
@@ -71,9 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!rejected, "the pattern check reports only patterns the compilation rejects");
 
+  // One engine search for each input: a name turned away is not replaced.
+  if (TurnedAwayByPretest(pattern, rule, name)) return 0;
   try {
-    const std::u16string result = vask::ApplyRule(name, rule, format);
-    Require(CodePoints(result) <= vask::kMaxResultLength, "a result is Unicode text of at most 4096 code points");
+    const std::u32string result = CodePoints(vask::ApplyRule(name, rule, format));
+    Require(IsUnicodeText(result) && result.size() <= vask::kMaxResultLength,
+            "a result is Unicode text of at most 4096 code points");
   } catch (const std::runtime_error&) {
     // The engine gave up, or the result would be too long: the rule is skipped.
   }

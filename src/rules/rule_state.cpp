@@ -12,6 +12,7 @@
 
 #include "platform/codepage.h"
 #include "platform/utf8.h"
+#include "rules/required_text.h"
 #include "rules/rule_engine.h"
 
 namespace vask {
@@ -226,8 +227,12 @@ std::u16string CheckPattern(std::u16string_view pattern) {
 
 // The valid rules, compiled, packed in table order.
 struct RuleState::Compiled {
-  std::vector<boost::u32regex> Rules;
-  std::vector<std::u16string> Formats;
+  struct Rule {
+    boost::u32regex Pattern;
+    std::u16string Format;
+    RequiredText Required;  // a name without it is not searched
+  };
+  std::vector<Rule> Rules;
 };
 
 RuleState::RuleState() = default;
@@ -269,10 +274,13 @@ std::size_t RuleState::Index(int row) const {
 
 void RuleState::CompileRules() {
   auto compiled = std::make_shared<Compiled>();
+  Points pattern_points;
   for (const RuleRow& row : rows_) {
     try {
-      compiled->Rules.push_back(CompilePattern(StripLineFeeds(row[0])));
-      compiled->Formats.push_back(StripLineFeeds(row[1]));
+      const std::u16string pattern = StripLineFeeds(row[0]);
+      boost::u32regex rule = CompilePattern(pattern);
+      ToCodePoints(pattern, pattern_points);
+      compiled->Rules.push_back({std::move(rule), StripLineFeeds(row[1]), FindRequiredText(pattern_points)});
     } catch (const std::runtime_error&) {
       // The row is left out; the scan counts it as invalid.
     }
@@ -289,9 +297,10 @@ std::string RuleState::TransformName(const std::string& name) const {
   const bool composed = ComposePoints(work.text);
   if (composed) work.composed = work.text;
   bool changed = false;
-  for (std::size_t slot = 0; slot < compiled_->Rules.size(); ++slot) {
+  for (const Compiled::Rule& rule : compiled_->Rules) {
+    if (!MayContainMatch(work.text, rule.Required)) continue;
     try {
-      if (!ReplaceMatches(work.text, compiled_->Rules[slot], compiled_->Formats[slot], work)) continue;
+      if (!ReplaceMatches(work.text, rule.Pattern, rule.Format, work)) continue;
       work.text.swap(work.result);
       changed = true;
     } catch (const std::runtime_error&) {
