@@ -76,15 +76,18 @@ std::size_t GroupEnd(std::u32string_view pattern, std::size_t open) {
 }
 
 // The index just past the quantifier at `at` (with its lazy or possessive
-// mark), `at` itself when none is there, or kNotClosed for a brace that does not close.
+// mark), `at` itself when none is there, or kNotClosed for a brace this
+// reading does not follow. The engine reads a brace that holds more than
+// digits, commas and spaces as a plain character ("a{b|c}" is "a{b" or
+// "c}"), so only such braces are passed over as a quantifier.
 std::size_t QuantifierEnd(std::u32string_view pattern, std::size_t at) {
   if (at >= pattern.size()) return at;
   std::size_t end = at;
   if (std::u32string_view(U"*+?").find(pattern[at]) != kNotClosed) {
     end = at + 1;
   } else if (pattern[at] == U'{') {
-    const std::size_t close = pattern.find(U'}', at);
-    if (close == kNotClosed) return kNotClosed;
+    const std::size_t close = pattern.find_first_not_of(U"0123456789, ", at + 1);
+    if (close == kNotClosed || pattern[close] != U'}') return kNotClosed;
     end = close + 1;
   } else {
     return at;
@@ -105,7 +108,13 @@ Element ReadElement(std::u32string_view pattern, std::size_t at) {
   const char32_t point = pattern[at];
   switch (point) {
     case U'(': return {GroupEnd(pattern, at)};
-    case U'[': return {SetEnd(pattern, at)};
+    case U'[': {
+      // A set is passed over whole; one that holds "|" is not, in case the
+      // engine ends it sooner and reads the "|" as an alternative.
+      const std::size_t end = SetEnd(pattern, at);
+      if (end == kNotClosed || pattern.substr(at, end - at).find(U'|') != kNotClosed) return {};
+      return {end};
+    }
     case U'\\': {
       if (at + 1 >= pattern.size()) return {};
       const char32_t escaped = pattern[at + 1];

@@ -54,11 +54,13 @@ TEST(FindRequiredText, FindsTheLongestPlainRunOrNothing) {
       {u"\\x41BC", U"", false},        // an escape with an argument
       {u"\\<word", U"", false},        // escaped punctuation that is an assertion
       {u"ab{2", U"", false},
+      {u"a{b|c}d", U"", false},  // a brace the engine reads as a plain character
+      {u"[|]ab", U"", false},
   };
   for (const FoundCase& c : cases) {
     const RequiredText found = FindRequiredText(Points(c.pattern));
-    EXPECT_EQ(found.Points, c.required) << std::string(c.pattern.begin(), c.pattern.end());
-    EXPECT_EQ(found.IgnoreCase, c.ignore_case) << std::string(c.pattern.begin(), c.pattern.end());
+    EXPECT_EQ(found.Points, c.required) << ::testing::PrintToString(c.pattern);
+    EXPECT_EQ(found.IgnoreCase, c.ignore_case) << ::testing::PrintToString(c.pattern);
   }
 }
 
@@ -76,20 +78,27 @@ TEST(MayContainMatch, IgnoresAsciiCaseAndSearchesAnyTextOutsideAscii) {
 // the engine: a text the pre-test turns away holds no match.
 TEST(MayContainMatch, NeverTurnsAwayATextTheEngineMatches) {
   const std::vector<std::u16string> pieces = {
-      u"a",    u"b",    u"A",    u"k",    u"s",     u"ab",        u" ",     u"é",   u"写",   u"\\.", u".",
-      u"*",    u"+",    u"?",    u"{2}",  u"{0,1}", u"+?",        u"(",     u")",   u"(?:",  u"(?=", u"(?!",
-      u"(?<=", u"[ab]", u"[^a]", u"[]a]", u"|",     u"^",         u"$",     u"\\d", u"\\b",  u"\\K", u"\\w",
-      u"]",    u"}",    u"(?i:", u"\\Q",  u"\\E",   u"(*ACCEPT)", u"\\x61", u"\\<", u"(?i)", u"\\)"};
-  const std::vector<std::u32string> name_pieces = {U"a", U"b", U"A",  U"B", U"ab", U"K", U"\u212A", U"\u017F",
-                                                   U"S", U"é", U"写", U" ", U".",  U"(", U")",      U"1"};
+      u"a",    u"b",    u"A",    u"k",         u"s",     u"ab",        u" ",     u"é",   u"写",   u"\\.", u".",
+      u"*",    u"+",    u"?",    u"{2}",       u"{0,1}", u"+?",        u"(",     u")",   u"(?:",  u"(?=", u"(?!",
+      u"(?<=", u"[ab]", u"[^a]", u"[]a]",      u"|",     u"^",         u"$",     u"\\d", u"\\b",  u"\\K", u"\\w",
+      u"]",    u"}",    u"(?i:", u"\\Q",       u"\\E",   u"(*ACCEPT)", u"\\x61", u"\\<", u"(?i)", u"\\)", u"{",
+      u"{b}",  u",",    u"[",    u"[:alpha:]", u"\\]",   u"{ 2}",      u"2"};
+  // Single characters of the syntax, picked as often as all the pieces, so that
+  // they meet in the orders that change what a pattern means.
+  const std::vector<std::u16string> syntax = {u"a", u"b", u"{", u"}", u"|", u"(", u")", u"[", u"]", u"2", u","};
+  const std::vector<std::u32string> name_pieces = {U"a",      U"b", U"A", U"B",  U"ab", U"K", U"\u212A",
+                                                   U"\u017F", U"S", U"é", U"写", U" ",  U".", U"(",
+                                                   U")",      U"1", U"{", U"}",  U"|",  U","};
   std::mt19937 random(5);
   auto pick = [&](const auto& items) {
     return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
   };
   int pretested = 0;
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 30000; ++round) {
     std::u16string pattern = std::uniform_int_distribution(0, 3)(random) == 0 ? u"(?i)" : u"";
-    for (int n = std::uniform_int_distribution(1, 6)(random); n > 0; --n) pattern += pick(pieces);
+    for (int n = std::uniform_int_distribution(1, 8)(random); n > 0; --n) {
+      pattern += std::uniform_int_distribution(0, 1)(random) ? pick(pieces) : pick(syntax);
+    }
     boost::u32regex rule;
     try {
       rule = CompilePattern(pattern);
@@ -102,8 +111,7 @@ TEST(MayContainMatch, NeverTurnsAwayATextTheEngineMatches) {
       for (int n = std::uniform_int_distribution(1, 5)(random); n > 0; --n) name += pick(name_pieces);
       if (MayContainMatch(name, required)) continue;
       ++pretested;
-      EXPECT_FALSE(boost::u32regex_search(name.begin(), name.end(), rule))
-          << std::string(pattern.begin(), pattern.end());
+      EXPECT_FALSE(boost::u32regex_search(name.begin(), name.end(), rule)) << ::testing::PrintToString(pattern);
     }
   }
   EXPECT_GT(pretested, 1000);  // the pre-test did turn texts away
