@@ -104,8 +104,10 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
 
 BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
                         const WorkControl& control) {
+  const auto total = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), ShouldRename));
   BatchOutcome outcome;
-  ProgressSteps progress(control, static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), ShouldRename)));
+  outcome.Rows.reserve(total);
+  ProgressSteps progress(control, total);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ShouldRename(rows[i])) continue;
     if (control.Stop.stop_requested()) {

@@ -37,10 +37,8 @@ std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::stri
 
 bool BatchLog::Record(std::string_view old_name, std::string_view new_name) {
   if (!file_) return true;
-  std::string pair;
-  pair.reserve(old_name.size() + new_name.size() + 2);
-  pair.append(old_name).append("\n").append(new_name).append("\n");
-  if (file_->Committed() ? file_->Write(pair) : file_->WriteAndCommit(pair)) return true;
+  record_.assign(old_name).append("\n").append(new_name).append("\n");
+  if (file_->Committed() ? file_->Write(record_) : file_->WriteAndCommit(record_)) return true;
   End();
   return false;
 }

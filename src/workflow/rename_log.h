@@ -39,6 +39,7 @@ class BatchLog {
   BatchLog() = default;
   explicit BatchLog(files::ReplacingFile file) : file_(std::move(file)) {}
   std::optional<files::ReplacingFile> file_;
+  std::string record_;  // the bytes of one record, kept so a batch allocates them once
 };
 
 // A log as read back: the folder and the renames of its batch.

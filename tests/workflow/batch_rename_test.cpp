@@ -193,6 +193,36 @@ TEST_F(BatchRename, AFolderUnderAListedNameIsNeverRenamed) {
   EXPECT_EQ(list_.Row(0).Result, RowResult::SourceMissing);
 }
 
+// Another program puts a folder under a listed name while the batch runs,
+// after its first rename: that folder is never renamed either.
+TEST_F(BatchRename, AFolderPutUnderAListedNameDuringTheBatchIsNeverRenamed) {
+  class SwapAfterFirstRename : public WorkRunner {
+   public:
+    explicit SwapAfterFirstRename(TempDir& folder) : folder_(folder) {}
+    void Run(const std::function<void(const WorkControl&)>& work) override {
+      work(WorkControl{{}, [&](std::size_t done, std::size_t) {
+                         if (done != 1) return;
+                         std::filesystem::remove(folder_ / "c");
+                         folder_.CreateDir("c");
+                         folder_.CreateFile("c/inside", "kept");
+                       }});
+    }
+
+   private:
+    TempDir& folder_;
+  } runner(folder_);
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  ListRows({Row("b", "a"), Row("d", "c")});
+  ExpectRenameQuestion();
+  ExpectSummary(1, 1);
+  RenameCheckedRows(list_, log_path_, ui_, runner);
+  EXPECT_EQ(folder_.Read("c/inside"), "kept");
+  EXPECT_FALSE(files::DirectoryExists(folder_ / "d"));
+  EXPECT_EQ(list_.Row(1).Result, RowResult::SourceMissing);
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
+}
+
 // A batch that renames nothing leaves the log of the batch before it.
 TEST_F(BatchRename, BatchWithoutSuccessLeavesTheLogAsItWas) {
   exe_.CreateFile("vasklog.vbk", "/elsewhere\nx\ny\n");
