@@ -49,15 +49,24 @@ void RunOnThreads(std::size_t count, const std::function<void(std::size_t)>& wor
   }
 }
 
-// A name and its first bytes folded into a number, so that most comparisons
-// of a sort read neither the name nor the list of names.
+// A name and its first sixteen bytes folded into two numbers, so that most
+// comparisons of a sort read neither the name nor the list of names, even
+// among names that share their first eight bytes, as numbered names do.
 struct ListedName {
   std::uint64_t Prefix;
+  std::uint64_t NextPrefix;
   std::string_view Name;
 };
 
+ListedName Listed(std::string_view name) {
+  constexpr std::size_t kPrefixBytes = 8;
+  const std::string_view rest = name.size() > kPrefixBytes ? name.substr(kPrefixBytes) : std::string_view();
+  return {files::ListingPrefix(name), files::ListingPrefix(rest), name};
+}
+
 bool ListedBefore(const ListedName& a, const ListedName& b) {
   if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  if (a.NextPrefix != b.NextPrefix) return a.NextPrefix < b.NextPrefix;
   return files::ListsBefore(a.Name, b.Name);
 }
 
@@ -68,8 +77,7 @@ std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std:
   listed.reserve(listing.Size());
   for (std::size_t i = 0; i < listing.Size(); ++i) {
     if (listing.IsFolder(i)) continue;
-    const std::string_view name = listing.Name(i);
-    listed.push_back({files::ListingPrefix(name), name});
+    listed.push_back(Listed(listing.Name(i)));
   }
   std::vector<std::size_t> bounds;
   for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(listed.size() * part / threads);
