@@ -72,7 +72,7 @@ bool ListedBefore(const ListedName& a, const ListedName& b) {
 
 // The files of `listing` in listing order. Each thread sorts a part of them
 // and the sorted parts are then merged.
-std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std::size_t threads) {
+std::vector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t threads) {
   std::vector<ListedName> listed;
   listed.reserve(listing.Size());
   for (std::size_t i = 0; i < listing.Size(); ++i) {
@@ -87,25 +87,48 @@ std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std:
   return listed;
 }
 
+// A listing with its files first, in listing order, and its folders after
+// them.
+struct OrderedListing {
+  files::PackedListing Entries;
+  std::size_t Files = 0;
+};
+
+// The entries of `listing` as an OrderedListing. The rows are made from its
+// files in order, and the predictions, reading it in the same order, then
+// find the rows' old names one after the other in memory.
+OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t threads) {
+  OrderedListing ordered;
+  {
+    const std::vector<ListedName> files = SortedFiles(listing, threads);
+    for (const ListedName& file : files) ordered.Entries.Add(file.Name, false);
+    ordered.Files = files.size();
+  }
+  for (std::size_t i = 0; i < listing.Size(); ++i) {
+    if (listing.IsFolder(i)) ordered.Entries.Add(listing.Name(i), true);
+  }
+  return ordered;
+}
+
 // The names of a listing transformed chunk by chunk on several threads, the
 // calling one among them, and gathered into rows in listing order by the
 // calling thread as the chunks are done.
 class ChunkedScan {
  public:
-  ChunkedScan(const std::vector<ListedName>& listed, const RuleState& rules, const WorkControl& control,
+  ChunkedScan(const OrderedListing& listing, const RuleState& rules, const WorkControl& control,
               const LeftOutTest& left_out)
-      : listed_(listed),
+      : listing_(listing),
         rules_(rules),
         control_(control),
         left_out_(left_out),
-        chunks_((listed.size() + kChunkNames - 1) / kChunkNames),
-        progress_(control, listed.size()) {}
+        chunks_((listing.Files + kChunkNames - 1) / kChunkNames),
+        progress_(control, listing.Files) {}
 
   // The rows; an incomplete set when the stop was requested.
   ScannedRows Run(std::size_t threads) {
     ScannedRows scanned;
     // Room for every name, of which only the part the rows fill is touched.
-    scanned.Rows.reserve(listed_.size());
+    scanned.Rows.reserve(listing_.Files);
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
         while (const auto chunk = TakeChunk()) {
@@ -152,9 +175,9 @@ class ChunkedScan {
   void Transform(std::size_t index) {
     Chunk chunk;
     const std::size_t first = index * kChunkNames;
-    const std::size_t last = std::min(first + kChunkNames, listed_.size());
+    const std::size_t last = std::min(first + kChunkNames, listing_.Files);
     for (std::size_t i = first; i < last; ++i) {
-      std::string name(listed_[i].Name);
+      std::string name(listing_.Entries.Name(i));
       std::string new_name = rules_.TransformName(name);
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
@@ -183,12 +206,12 @@ class ChunkedScan {
       guard.unlock();
       std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
       scanned.Unrepresentable += chunk.Unrepresentable;
-      progress_.Done(std::min(gathered_ * kChunkNames, listed_.size()));
+      progress_.Done(std::min(gathered_ * kChunkNames, listing_.Files));
       guard.lock();
     }
   }
 
-  const std::vector<ListedName>& listed_;
+  const OrderedListing& listing_;
   const RuleState& rules_;
   const WorkControl& control_;
   const LeftOutTest& left_out_;
@@ -203,11 +226,14 @@ class ChunkedScan {
 
 }  // namespace
 
-ScannedRows ScanNames(const files::PackedListing& listing, const RuleState& rules, const WorkControl& control,
+ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
                       const LeftOutTest& left_out) {
   const std::size_t threads = ThreadsFor(listing.Size());
-  const std::vector<ListedName> listed = InListingOrder(listing, threads);
-  return ChunkedScan(listed, rules, control, left_out).Run(threads);
+  OrderedListing ordered = InListingOrder(listing, threads);
+  listing = {};  // the entries live on in `ordered`
+  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out).Run(threads);
+  scanned.Listing = std::move(ordered.Entries);
+  return scanned;
 }
 
 }  // namespace vask
