@@ -70,21 +70,32 @@ bool ListedBefore(const ListedName& a, const ListedName& b) {
   return files::ListsBefore(a.Name, b.Name);
 }
 
-// The files of `listing` in listing order. Each thread sorts a part of them
-// and the sorted parts are then merged.
-std::vector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t threads) {
+// The files among the entries first .. last - 1 of `listing`, in listing order.
+std::vector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t first, std::size_t last) {
   std::vector<ListedName> listed;
-  listed.reserve(listing.Size());
-  for (std::size_t i = 0; i < listing.Size(); ++i) {
-    if (listing.IsFolder(i)) continue;
-    listed.push_back(Listed(listing.Name(i)));
+  listed.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    if (!listing.IsFolder(i)) listed.push_back(Listed(listing.Name(i)));
   }
-  std::vector<std::size_t> bounds;
-  for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(listed.size() * part / threads);
-  const auto at = [&](std::size_t part) { return listed.begin() + static_cast<std::ptrdiff_t>(bounds[part]); };
-  RunOnThreads(threads, [&](std::size_t part) { std::sort(at(part), at(part + 1), ListedBefore); });
-  for (std::size_t part = 1; part < threads; ++part) std::inplace_merge(at(0), at(part), at(part + 1), ListedBefore);
+  std::sort(listed.begin(), listed.end(), ListedBefore);
   return listed;
+}
+
+// Adds the names of `parts`, each in listing order, to `ordered` in listing
+// order, taking the first name left of all the parts each time. Returns how
+// many it added.
+std::size_t AddMerged(const std::vector<std::vector<ListedName>>& parts, files::PackedListing& ordered) {
+  std::vector<std::size_t> next(parts.size(), 0);
+  const auto head = [&](std::size_t part) -> const ListedName& { return parts[part][next[part]]; };
+  for (std::size_t added = 0;; ++added) {
+    std::optional<std::size_t> least;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      if (next[part] < parts[part].size() && (!least || ListedBefore(head(part), head(*least)))) least = part;
+    }
+    if (!least) return added;
+    ordered.Add(head(*least).Name, false);
+    ++next[*least];
+  }
 }
 
 // A listing with its files first, in listing order, and its folders after
@@ -94,15 +105,18 @@ struct OrderedListing {
   std::size_t Files = 0;
 };
 
-// The entries of `listing` as an OrderedListing. The rows are made from its
-// files in order, and the predictions, reading it in the same order, then
-// find the rows' old names one after the other in memory.
+// The entries of `listing` as an OrderedListing, each thread sorting the
+// files of a part of it. The rows are made from its files in order, and the
+// predictions, reading it in the same order, then find the rows' old names
+// one after the other in memory.
 OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t threads) {
   OrderedListing ordered;
   {
-    const std::vector<ListedName> files = SortedFiles(listing, threads);
-    for (const ListedName& file : files) ordered.Entries.Add(file.Name, false);
-    ordered.Files = files.size();
+    std::vector<std::vector<ListedName>> parts(threads);
+    RunOnThreads(threads, [&](std::size_t part) {
+      parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
+    });
+    ordered.Files = AddMerged(parts, ordered.Entries);
   }
   for (std::size_t i = 0; i < listing.Size(); ++i) {
     if (listing.IsFolder(i)) ordered.Entries.Add(listing.Name(i), true);
