@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_pages.h"
+
 namespace vask {
 
 class NameTable {
@@ -44,9 +46,9 @@ class NameTable {
   std::string_view Name(std::uint32_t id) const;
   void Rehash(std::size_t slot_count);
 
-  std::vector<char> bytes_;                  // every name, one after the other
-  std::vector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  std::vector<Slot> slots_;                  // a power of two of them, at most half in use
+  LargeVector<char> bytes_;                  // every name, one after the other
+  LargeVector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
+  LargeVector<Slot> slots_;                  // a power of two of them, at most half in use
 };
 
 template <class NameOf, class Take>

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/codepage.h"
+#include "platform/large_pages.h"
 
 namespace vask {
 namespace {
@@ -71,8 +72,8 @@ bool ListedBefore(const ListedName& a, const ListedName& b) {
 }
 
 // The files among the entries first .. last - 1 of `listing`, in listing order.
-std::vector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t first, std::size_t last) {
-  std::vector<ListedName> listed;
+LargeVector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t first, std::size_t last) {
+  LargeVector<ListedName> listed;
   listed.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     if (!listing.IsFolder(i)) listed.push_back(Listed(listing.Name(i)));
@@ -84,7 +85,7 @@ std::vector<ListedName> SortedFiles(const files::PackedListing& listing, std::si
 // Adds the names of `parts`, each in listing order, to `ordered` in listing
 // order, taking the first name left of all the parts each time. Returns how
 // many it added.
-std::size_t AddMerged(const std::vector<std::vector<ListedName>>& parts, files::PackedListing& ordered) {
+std::size_t AddMerged(const std::vector<LargeVector<ListedName>>& parts, files::PackedListing& ordered) {
   std::vector<std::size_t> next(parts.size(), 0);
   const auto head = [&](std::size_t part) -> const ListedName& { return parts[part][next[part]]; };
   for (std::size_t added = 0;; ++added) {
@@ -112,7 +113,7 @@ struct OrderedListing {
 OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t threads) {
   OrderedListing ordered;
   {
-    std::vector<std::vector<ListedName>> parts(threads);
+    std::vector<LargeVector<ListedName>> parts(threads);
     RunOnThreads(threads, [&](std::size_t part) {
       parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
     });

@@ -195,8 +195,8 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   owner_.assign(names_.Size(), kNone);
   for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
 
-  std::vector<Entry> holds(holds_);
-  std::vector<std::uint32_t> moved_in_by(names_.Size(), kNone);
+  LargeVector<Entry> holds(holds_);
+  LargeVector<std::uint32_t> moved_in_by(names_.Size(), kNone);
   predictions_.assign(count, Prediction{.ClashRow = kNone});
   failures_ = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -213,8 +213,8 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   // The index of the pass before is out of date; it is made again only when
   // a single row is followed, and until then takes no room.
   references_indexed_ = false;
-  std::vector<std::uint32_t>().swap(reference_start_);
-  std::vector<std::uint32_t>().swap(reference_rows_);
+  LargeVector<std::uint32_t>().swap(reference_start_);
+  LargeVector<std::uint32_t>().swap(reference_rows_);
   later_references_.clear();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/large_pages.h"
 #include "workflow/candidate_list.h"
 #include "workflow/name_table.h"
 
@@ -114,17 +115,17 @@ class BatchPrediction {
   NameTable names_;
   std::optional<files::PackedListing> unread_listing_;  // taken in at the next use
   bool has_listing_ = false;
-  std::vector<Entry> holds_;          // by name: what the folder holds before the batch
-  std::vector<std::uint32_t> owner_;  // by name: the first row whose old name it is
-  std::vector<RowKey> keys_;          // by row
-  std::vector<Prediction> predictions_;
+  LargeVector<Entry> holds_;          // by name: what the folder holds before the batch
+  LargeVector<std::uint32_t> owner_;  // by name: the first row whose old name it is
+  LargeVector<RowKey> keys_;          // by row
+  LargeVector<Prediction> predictions_;
   std::size_t failures_ = 0;
   // The rows that refer to each name, as old or new name: as of the last full
   // pass in reference_start_/reference_rows_, indexed when a single row is
   // first followed after it, later ones in later_references_. A row may stay
   // listed under a name it no longer has; readers check.
   bool references_indexed_ = false;
-  std::vector<std::uint32_t> reference_start_, reference_rows_;
+  LargeVector<std::uint32_t> reference_start_, reference_rows_;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> later_references_;
   bool all_changed_ = true;
   std::vector<std::size_t> changed_rows_;
