@@ -126,14 +126,18 @@ void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
 }
 
 // Takes in the listing handed to SetListing, once, with room for the names
-// of `row_count` rows besides.
+// of `row_count` rows besides, and for names the user types in later: room
+// reserved and not yet used costs no memory, while an array by name that
+// grew later would be copied, and held twice meanwhile.
 void BatchPrediction::ReadListing(std::size_t row_count) {
   if (!unread_listing_) return;
   const files::PackedListing& listing = *unread_listing_;
+  const std::size_t names = listing.Size() + row_count;
+  const std::size_t room = names + names / 8;
   // The rows' new names take about as many bytes as the names listed.
-  names_.Reserve(listing.Size() + row_count, 2 * listing.Bytes());
-  holds_.reserve(listing.Size() + row_count);
-  owner_.reserve(listing.Size() + row_count);
+  names_.Reserve(room, 2 * listing.Bytes());
+  holds_.reserve(room);
+  owner_.reserve(room);
   names_.InternEach(
       listing.Size(), [&](std::size_t i) { return listing.Name(i); },
       [&](std::size_t i, std::uint32_t id) {
