@@ -8,7 +8,6 @@
 #include <sys/mman.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -55,18 +54,5 @@ class LargePageAllocator {
 // A std::vector whose memory of 8 MiB or more comes in large pages.
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
-
-// Asks for large pages in the room of `vector` not yet filled: for a vector
-// of an ordinary type, reserved for many megabytes ahead of being filled.
-// Only a block of 32 MiB or more is asked for: the allocator always maps such
-// a block on its own, so the advice never splits the memory it shares out.
-template <class T>
-void AdviseLargePages(const std::vector<T>& vector) {
-  if (vector.capacity() * sizeof(T) < (std::size_t{32} << 20)) return;
-  const std::size_t page = 4096;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(vector.data()) + page - 1) / page * page;
-  const auto end = reinterpret_cast<std::uintptr_t>(vector.data() + vector.capacity()) / page * page;
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 }  // namespace vask

@@ -144,7 +144,6 @@ class ChunkedScan {
     ScannedRows scanned;
     // Room for every name, of which only the part the rows fill is touched.
     scanned.Rows.reserve(listing_.Files);
-    AdviseLargePages(scanned.Rows);
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
         while (const auto chunk = TakeChunk()) {
