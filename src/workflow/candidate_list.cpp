@@ -165,7 +165,7 @@ std::optional<std::string> FolderOfRows(const CandidateList& list) {
   return files::CurrentPath(list.Folder());
 }
 
-const RowPrediction& CandidateList::Predicted(std::size_t i) const {
+RowPrediction CandidateList::Predicted(std::size_t i) const {
   prediction_->CatchUp(rows_);
   return prediction_->Row(i);
 }

@@ -135,7 +135,7 @@ class CandidateList {
   std::size_t RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove);
 
   // What the next batch is predicted to do to row i (workflow/prediction.h).
-  const RowPrediction& Predicted(std::size_t i) const;
+  RowPrediction Predicted(std::size_t i) const;
   // How many rows the next batch is predicted to fail on.
   std::size_t PredictedFailures() const;
   // The program itself renamed the file `from` of the listed folder to `to`.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_pages.h"
+
 namespace vask {
 
 class NameTable {
@@ -28,22 +30,25 @@ class NameTable {
   void Clear();
 
  private:
-  // A slot of the open-addressed index: the name's number + 1 (0: empty) and
-  // the upper half of its hash, so most mismatches never read the name.
-  struct Slot {
-    std::uint32_t IdPlusOne = 0;
-    std::uint32_t HashHigh = 0;
-  };
+  // A slot of the open-addressed index: 0 when empty, else the name's number
+  // + 1 in the low kIdBits bits and the top bits of its hash above them, so
+  // most mismatches never read the name.
+  using Slot = std::uint32_t;
+  static constexpr int kIdBits = 26;
+  static constexpr Slot kIdMask = (Slot{1} << kIdBits) - 1;
   static constexpr std::size_t kLookAhead = 8;
   // The hash of `name`, whose slot is then fetched from memory meanwhile.
   std::uint64_t Expect(std::string_view name) const;
   std::uint32_t InternHashed(std::string_view name, std::uint64_t hash);
+  std::uint32_t Add(std::string_view name);
+  // The top bits of `hash` where a slot keeps them.
+  static Slot TagOf(std::uint64_t hash);
   std::string_view Name(std::uint32_t id) const;
   void Rehash(std::size_t slot_count);
 
-  std::vector<char> bytes_;                // every name, one after the other
-  std::vector<std::size_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  std::vector<Slot> slots_;                // a power of two of them, at most half in use
+  LargeVector<char> bytes_;                  // every name, one after the other
+  LargeVector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
+  LargeVector<Slot> slots_;                  // a power of two of them, at most half in use
 };
 
 template <class NameOf, class Take>

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/codepage.h"
+#include "platform/large_pages.h"
 
 namespace vask {
 namespace {
@@ -49,34 +50,79 @@ void RunOnThreads(std::size_t count, const std::function<void(std::size_t)>& wor
   }
 }
 
-// A name and its first bytes folded into a number, so that most comparisons
-// of a sort read neither the name nor the list of names.
+// A name and its first sixteen bytes folded into two numbers, so that most
+// comparisons of a sort read neither the name nor the list of names, even
+// among names that share their first eight bytes, as numbered names do.
 struct ListedName {
   std::uint64_t Prefix;
+  std::uint64_t NextPrefix;
   std::string_view Name;
 };
 
+ListedName Listed(std::string_view name) {
+  constexpr std::size_t kPrefixBytes = 8;
+  const std::string_view rest = name.size() > kPrefixBytes ? name.substr(kPrefixBytes) : std::string_view();
+  return {files::ListingPrefix(name), files::ListingPrefix(rest), name};
+}
+
 bool ListedBefore(const ListedName& a, const ListedName& b) {
   if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  if (a.NextPrefix != b.NextPrefix) return a.NextPrefix < b.NextPrefix;
   return files::ListsBefore(a.Name, b.Name);
 }
 
-// The files of `listing` in listing order. Each thread sorts a part of them
-// and the sorted parts are then merged.
-std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std::size_t threads) {
-  std::vector<ListedName> listed;
-  listed.reserve(listing.Size());
-  for (std::size_t i = 0; i < listing.Size(); ++i) {
-    if (listing.IsFolder(i)) continue;
-    const std::string_view name = listing.Name(i);
-    listed.push_back({files::ListingPrefix(name), name});
+// The files among the entries first .. last - 1 of `listing`, in listing order.
+LargeVector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t first, std::size_t last) {
+  LargeVector<ListedName> listed;
+  listed.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    if (!listing.IsFolder(i)) listed.push_back(Listed(listing.Name(i)));
   }
-  std::vector<std::size_t> bounds;
-  for (std::size_t part = 0; part <= threads; ++part) bounds.push_back(listed.size() * part / threads);
-  const auto at = [&](std::size_t part) { return listed.begin() + static_cast<std::ptrdiff_t>(bounds[part]); };
-  RunOnThreads(threads, [&](std::size_t part) { std::sort(at(part), at(part + 1), ListedBefore); });
-  for (std::size_t part = 1; part < threads; ++part) std::inplace_merge(at(0), at(part), at(part + 1), ListedBefore);
+  std::sort(listed.begin(), listed.end(), ListedBefore);
   return listed;
+}
+
+// Adds the names of `parts`, each in listing order, to `ordered` in listing
+// order, taking the first name left of all the parts each time. Returns how
+// many it added.
+std::size_t AddMerged(const std::vector<LargeVector<ListedName>>& parts, files::PackedListing& ordered) {
+  std::vector<std::size_t> next(parts.size(), 0);
+  const auto head = [&](std::size_t part) -> const ListedName& { return parts[part][next[part]]; };
+  for (std::size_t added = 0;; ++added) {
+    std::optional<std::size_t> least;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      if (next[part] < parts[part].size() && (!least || ListedBefore(head(part), head(*least)))) least = part;
+    }
+    if (!least) return added;
+    ordered.Add(head(*least).Name, false);
+    ++next[*least];
+  }
+}
+
+// A listing with its files first, in listing order, and its folders after
+// them.
+struct OrderedListing {
+  files::PackedListing Entries;
+  std::size_t Files = 0;
+};
+
+// The entries of `listing` as an OrderedListing, each thread sorting the
+// files of a part of it. The rows are made from its files in order, and the
+// predictions, reading it in the same order, then find the rows' old names
+// one after the other in memory.
+OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t threads) {
+  OrderedListing ordered;
+  {
+    std::vector<LargeVector<ListedName>> parts(threads);
+    RunOnThreads(threads, [&](std::size_t part) {
+      parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
+    });
+    ordered.Files = AddMerged(parts, ordered.Entries);
+  }
+  for (std::size_t i = 0; i < listing.Size(); ++i) {
+    if (listing.IsFolder(i)) ordered.Entries.Add(listing.Name(i), true);
+  }
+  return ordered;
 }
 
 // The names of a listing transformed chunk by chunk on several threads, the
@@ -84,20 +130,20 @@ std::vector<ListedName> InListingOrder(const files::PackedListing& listing, std:
 // calling thread as the chunks are done.
 class ChunkedScan {
  public:
-  ChunkedScan(const std::vector<ListedName>& listed, const RuleState& rules, const WorkControl& control,
+  ChunkedScan(const OrderedListing& listing, const RuleState& rules, const WorkControl& control,
               const LeftOutTest& left_out)
-      : listed_(listed),
+      : listing_(listing),
         rules_(rules),
         control_(control),
         left_out_(left_out),
-        chunks_((listed.size() + kChunkNames - 1) / kChunkNames),
-        progress_(control, listed.size()) {}
+        chunks_((listing.Files + kChunkNames - 1) / kChunkNames),
+        progress_(control, listing.Files) {}
 
   // The rows; an incomplete set when the stop was requested.
   ScannedRows Run(std::size_t threads) {
     ScannedRows scanned;
     // Room for every name, of which only the part the rows fill is touched.
-    scanned.Rows.reserve(listed_.size());
+    scanned.Rows.reserve(listing_.Files);
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
         while (const auto chunk = TakeChunk()) {
@@ -144,9 +190,9 @@ class ChunkedScan {
   void Transform(std::size_t index) {
     Chunk chunk;
     const std::size_t first = index * kChunkNames;
-    const std::size_t last = std::min(first + kChunkNames, listed_.size());
+    const std::size_t last = std::min(first + kChunkNames, listing_.Files);
     for (std::size_t i = first; i < last; ++i) {
-      std::string name(listed_[i].Name);
+      std::string name(listing_.Entries.Name(i));
       std::string new_name = rules_.TransformName(name);
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
@@ -175,12 +221,12 @@ class ChunkedScan {
       guard.unlock();
       std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
       scanned.Unrepresentable += chunk.Unrepresentable;
-      progress_.Done(std::min(gathered_ * kChunkNames, listed_.size()));
+      progress_.Done(std::min(gathered_ * kChunkNames, listing_.Files));
       guard.lock();
     }
   }
 
-  const std::vector<ListedName>& listed_;
+  const OrderedListing& listing_;
   const RuleState& rules_;
   const WorkControl& control_;
   const LeftOutTest& left_out_;
@@ -195,11 +241,14 @@ class ChunkedScan {
 
 }  // namespace
 
-ScannedRows ScanNames(const files::PackedListing& listing, const RuleState& rules, const WorkControl& control,
+ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
                       const LeftOutTest& left_out) {
   const std::size_t threads = ThreadsFor(listing.Size());
-  const std::vector<ListedName> listed = InListingOrder(listing, threads);
-  return ChunkedScan(listed, rules, control, left_out).Run(threads);
+  OrderedListing ordered = InListingOrder(listing, threads);
+  listing = {};  // the entries live on in `ordered`
+  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out).Run(threads);
+  scanned.Listing = std::move(ordered.Entries);
+  return scanned;
 }
 
 }  // namespace vask

@@ -17,9 +17,10 @@ using LeftOutTest = std::function<bool(const std::string& name)>;
 
 // The rows for the files of `listing` (not its folders) whose names the rules
 // change and `left_out` keeps, in listing order, exactly as one thread would
-// give them. Reports progress on the calling thread; when `control.Stop` is
+// give them, and the entries of `listing` in the order ScannedRows::Listing
+// tells. Reports progress on the calling thread; when `control.Stop` is
 // requested, ends soon with part of the rows.
-ScannedRows ScanNames(const files::PackedListing& listing, const RuleState& rules, const WorkControl& control,
+ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
                       const LeftOutTest& left_out);
 
 }  // namespace vask

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 #include "platform/codepage.h"
 
@@ -57,6 +58,11 @@ class BatchPrediction::Budget {
   std::size_t spent_ = 0;
 };
 
+RowPrediction BatchPrediction::Row(std::size_t i) const {
+  const Prediction& kept = predictions_[i];
+  return {.Result = kept.Result, .ClashRow = kept.ClashRow == kNone ? kNoRow : kept.ClashRow};
+}
+
 void BatchPrediction::SetListing(std::optional<files::PackedListing> listing) {
   names_.Clear();
   holds_.clear();
@@ -101,7 +107,7 @@ void BatchPrediction::RowChanged(std::size_t i) {
 void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
   if (!all_changed_ && changed_rows_.empty()) return;
   if (!has_listing_) {
-    predictions_.assign(rows.size(), RowPrediction{});
+    predictions_.assign(rows.size(), Prediction{.ClashRow = kNone});
     failures_ = 0;
   } else if (all_changed_) {
     WorkOutAll(rows);
@@ -120,14 +126,18 @@ void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
 }
 
 // Takes in the listing handed to SetListing, once, with room for the names
-// of `row_count` rows besides.
+// of `row_count` rows besides, and for names the user types in later: room
+// reserved and not yet used costs no memory, while an array by name that
+// grew later would be copied, and held twice meanwhile.
 void BatchPrediction::ReadListing(std::size_t row_count) {
   if (!unread_listing_) return;
   const files::PackedListing& listing = *unread_listing_;
+  const std::size_t names = listing.Size() + row_count;
+  const std::size_t room = names + names / 8;
   // The rows' new names take about as many bytes as the names listed.
-  names_.Reserve(listing.Size() + row_count, 2 * listing.Bytes());
-  holds_.reserve(listing.Size() + row_count);
-  owner_.reserve(listing.Size() + row_count);
+  names_.Reserve(room, 2 * listing.Bytes());
+  holds_.reserve(room);
+  owner_.reserve(room);
   names_.InternEach(
       listing.Size(), [&](std::size_t i) { return listing.Name(i); },
       [&](std::size_t i, std::uint32_t id) {
@@ -150,23 +160,25 @@ void BatchPrediction::GrowNameArrays() {
 // The batch's own tests, in its order, on the names as `state_of` finds them
 // just before `row`.
 template <class StateOfName>
-RowPrediction BatchPrediction::Predict(std::uint32_t row, StateOfName state_of) const {
+BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfName state_of) const {
+  const auto without_clash = [](RowResult result) { return Prediction{.Result = result, .ClashRow = kNone}; };
   const RowKey& key = keys_[row];
-  if (!key.InBatch) return {};
-  if (state_of(key.Old).Holds != Entry::File) return {.Result = RowResult::SourceMissing};
+  if (!key.InBatch) return without_clash(RowResult::None);
+  if (state_of(key.Old).Holds != Entry::File) return without_clash(RowResult::SourceMissing);
   const NameState target = state_of(key.New);
   if (target.Holds == Entry::File) {
     std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
-    return {.Result = RowResult::NameTaken, .ClashRow = clash == kNone || clash == row ? kNoRow : clash};
+    return {.Result = RowResult::NameTaken, .ClashRow = clash == row ? kNone : clash};
   }
-  if (target.Holds == Entry::Folder || !key.Movable) return {.Result = RowResult::NameInvalid};
-  return {.Result = RowResult::Success};
+  if (target.Holds == Entry::Folder || !key.Movable) return without_clash(RowResult::NameInvalid);
+  return without_clash(RowResult::Success);
 }
 
-void BatchPrediction::SetPrediction(std::uint32_t row, const RowPrediction& prediction) {
-  failures_ -= IsPredictedFailure(predictions_[row]) ? 1 : 0;
+void BatchPrediction::SetPrediction(std::uint32_t row, const Prediction& prediction) {
+  const auto fails = [](const Prediction& p) { return p.Result != RowResult::None && p.Result != RowResult::Success; };
+  failures_ -= fails(predictions_[row]) ? 1 : 0;
   predictions_[row] = prediction;
-  failures_ += IsPredictedFailure(prediction) ? 1 : 0;
+  failures_ += fails(prediction) ? 1 : 0;
 }
 
 // One pass over every row, in list order, moving names as the batch would.
@@ -187,14 +199,12 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   owner_.assign(names_.Size(), kNone);
   for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
 
-  std::vector<Entry>& holds = pass_holds_;
-  std::vector<std::uint32_t>& moved_in_by = pass_moved_in_by_;
-  holds.assign(holds_.begin(), holds_.end());
-  moved_in_by.assign(names_.Size(), kNone);
-  predictions_.assign(count, RowPrediction{});
+  LargeVector<Entry> holds(holds_);
+  LargeVector<std::uint32_t> moved_in_by(names_.Size(), kNone);
+  predictions_.assign(count, Prediction{.ClashRow = kNone});
   failures_ = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const RowPrediction prediction = Predict(i, [&](std::uint32_t name) {
+    const Prediction prediction = Predict(i, [&](std::uint32_t name) {
       return NameState{holds[name], moved_in_by[name]};
     });
     SetPrediction(i, prediction);
@@ -204,25 +214,31 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
     holds[keys_[i].New] = Entry::File;
     moved_in_by[keys_[i].New] = i;
   }
-  IndexReferences();
+  // The index of the pass before is out of date; it is made again only when
+  // a single row is followed, and until then takes no room.
+  references_indexed_ = false;
+  LargeVector<std::uint32_t>().swap(reference_start_);
+  LargeVector<std::uint32_t>().swap(reference_rows_);
+  later_references_.clear();
 }
 
-// Lists the rows of each name, in list order, by counting first.
+// Lists the rows of each name, in list order: each name's count summed up to
+// where its rows end, then the rows put in from the last, each one before the
+// end of its name's part, which leaves every count at the start of its part.
 void BatchPrediction::IndexReferences() {
   reference_start_.assign(names_.Size() + 1, 0);
   for (const RowKey& key : keys_) {
-    ++reference_start_[key.Old + 1];
-    if (key.New != key.Old) ++reference_start_[key.New + 1];
+    ++reference_start_[key.Old];
+    if (key.New != key.Old) ++reference_start_[key.New];
   }
-  for (std::size_t name = 0; name < names_.Size(); ++name) reference_start_[name + 1] += reference_start_[name];
+  std::partial_sum(reference_start_.begin(), reference_start_.end(), reference_start_.begin());
   reference_rows_.resize(reference_start_.back());
-  std::vector<std::uint32_t>& next = pass_moved_in_by_;  // where each name's next row goes
-  next.assign(reference_start_.begin(), reference_start_.end() - 1);
-  for (std::uint32_t row = 0; row < keys_.size(); ++row) {
-    reference_rows_[next[keys_[row].Old]++] = row;
-    if (keys_[row].New != keys_[row].Old) reference_rows_[next[keys_[row].New]++] = row;
+  for (auto row = static_cast<std::uint32_t>(keys_.size()); row-- > 0;) {
+    if (keys_[row].New != keys_[row].Old) reference_rows_[--reference_start_[keys_[row].New]] = row;
+    reference_rows_[--reference_start_[keys_[row].Old]] = row;
   }
   later_references_.clear();
+  references_indexed_ = true;
 }
 
 void BatchPrediction::AddReference(std::uint32_t name, std::uint32_t row) { later_references_[name].push_back(row); }
@@ -280,6 +296,7 @@ bool BatchPrediction::FollowRow(const std::vector<CandidateRow>& rows, std::uint
   const RowKey before = keys_[k];
   const RowKey after = KeyOf(rows[k]);
   if (after == before) return true;
+  if (!references_indexed_) IndexReferences();
   keys_[k] = after;
   GrowNameArrays();
   if (after.Old != before.Old && after.Old != before.New) AddReference(after.Old, k);

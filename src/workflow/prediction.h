@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/large_pages.h"
 #include "workflow/candidate_list.h"
 #include "workflow/name_table.h"
 
@@ -69,7 +70,7 @@ class BatchPrediction {
   // stand after the changes told.
   void CatchUp(const std::vector<CandidateRow>& rows);
   // Valid after CatchUp.
-  const RowPrediction& Row(std::size_t i) const { return predictions_[i]; }
+  RowPrediction Row(std::size_t i) const;
   std::size_t FailureCount() const { return failures_; }
 
  private:
@@ -87,6 +88,12 @@ class BatchPrediction {
     Entry Holds;
     std::uint32_t MovedInBy;
   };
+  // A row's prediction as kept: a RowPrediction in half the room, kNone for
+  // no clash row.
+  struct Prediction {
+    RowResult Result = RowResult::None;
+    std::uint32_t ClashRow;
+  };
   class Budget;
 
   void ReadListing(std::size_t row_count);
@@ -95,8 +102,8 @@ class BatchPrediction {
   void WorkOutAll(const std::vector<CandidateRow>& rows);
   bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
   template <class StateOfName>
-  RowPrediction Predict(std::uint32_t row, StateOfName state_of) const;
-  void SetPrediction(std::uint32_t row, const RowPrediction& prediction);
+  Prediction Predict(std::uint32_t row, StateOfName state_of) const;
+  void SetPrediction(std::uint32_t row, const Prediction& prediction);
   void IndexReferences();
   void AddReference(std::uint32_t name, std::uint32_t row);
   template <class Visit>
@@ -108,21 +115,20 @@ class BatchPrediction {
   NameTable names_;
   std::optional<files::PackedListing> unread_listing_;  // taken in at the next use
   bool has_listing_ = false;
-  std::vector<Entry> holds_;          // by name: what the folder holds before the batch
-  std::vector<std::uint32_t> owner_;  // by name: the first row whose old name it is
-  std::vector<RowKey> keys_;          // by row
-  std::vector<RowPrediction> predictions_;
+  LargeVector<Entry> holds_;          // by name: what the folder holds before the batch
+  LargeVector<std::uint32_t> owner_;  // by name: the first row whose old name it is
+  LargeVector<RowKey> keys_;          // by row
+  LargeVector<Prediction> predictions_;
   std::size_t failures_ = 0;
-  // The rows that refer to each name, as old or new name: from the last full
-  // pass in reference_start_/reference_rows_, later ones in later_references_.
-  // A row may stay listed under a name it no longer has; readers check.
-  std::vector<std::uint32_t> reference_start_, reference_rows_;
+  // The rows that refer to each name, as old or new name: as of the last full
+  // pass in reference_start_/reference_rows_, indexed when a single row is
+  // first followed after it, later ones in later_references_. A row may stay
+  // listed under a name it no longer has; readers check.
+  bool references_indexed_ = false;
+  LargeVector<std::uint32_t> reference_start_, reference_rows_;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> later_references_;
   bool all_changed_ = true;
   std::vector<std::size_t> changed_rows_;
-  // Room a pass over every row works in, kept for the next pass.
-  std::vector<Entry> pass_holds_;
-  std::vector<std::uint32_t> pass_moved_in_by_;
 };
 
 }  // namespace vask

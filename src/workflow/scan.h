@@ -32,7 +32,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
 // The rows for the files of one folder.
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
-  files::PackedListing Listing;    // every entry the folder listed
+  files::PackedListing Listing;    // every entry the folder listed: its files in listing order, then its folders
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
   files::FolderHandle Folder;      // the folder the rows belong to, held open
   bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted

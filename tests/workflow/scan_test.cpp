@@ -310,7 +310,16 @@ ScannedRows OneThreadScan(const std::string& folder, const RuleState& rules) {
 // differ in letter case only, and folders.
 class ThreadedScan : public ::testing::TestWithParam<const char*> {
  protected:
-  static constexpr std::size_t kFiles = 3000;
+  static constexpr std::size_t kKindFiles = 3000;
+  static constexpr std::size_t kAlikeEach = 60;
+  // Names alike in their first eight or sixteen bytes, or in all but letter case.
+  static constexpr const char* kAlike[] = {"Screenshot 2024-07-01 at %d.png",
+                                           "screenshot 2024-07-01 AT %d.png",
+                                           "abcdefgh%d",
+                                           "ABCDEFGH%d",
+                                           "abcdefghijklmno%d",
+                                           "ABCDEFGHijklmnO%d"};
+  static constexpr std::size_t kFiles = kKindFiles + kAlikeEach * std::size(kAlike);
 
   static void SetUpTestSuite() {
     folder_ = new TempDir;
@@ -318,11 +327,17 @@ class ThreadedScan : public ::testing::TestWithParam<const char*> {
         "写真_%d.JPG",        "IMG_%d.jpeg",  "img_%d.JPEG",        "bad\xff%d.txt",      "\x8e\xca\x90\x5e_%d.JPG",
         "caf\xc3\xa9 %d.JPG", "Notes %d.txt", "\xf0\x9f\x98\x80%d", "cafe\xcc\x81 %d.JPG"};
     char name[96];
-    for (std::size_t i = 0; i < kFiles; ++i) {
+    for (std::size_t i = 0; i < kKindFiles; ++i) {
       // Now and then a name the engine gives up on, which takes it a while.
       const char* kind = i % 250 == 0 ? "%d_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" : kinds[i % std::size(kinds)];
       std::snprintf(name, sizeof name, kind, static_cast<int>(i));
       folder_->CreateFile(name);
+    }
+    for (std::size_t i = 0; i < kAlikeEach; ++i) {
+      for (const char* kind : kAlike) {
+        std::snprintf(name, sizeof name, kind, static_cast<int>(i));
+        folder_->CreateFile(name);
+      }
     }
     for (int i = 0; i < 50; ++i) folder_->CreateDir("dir_" + std::to_string(i) + ".JPG");
   }
