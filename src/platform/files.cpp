@@ -360,8 +360,8 @@ bool ListsBefore(std::string_view a, std::string_view b) {
 }
 
 std::uint64_t ListingPrefix(std::string_view name) {
-  char bytes[8] = {};  // a shorter name is followed by NULs, which no name holds
-  std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
+  char bytes[8] = {};              // a shorter name is followed by NULs, which no name holds
+  name.copy(bytes, sizeof bytes);  // unlike memcpy, safe on an empty name whose data is null
   return FoldAsciiLetters(LoadInReadingOrder(bytes));
 }
 
