@@ -180,16 +180,20 @@ bool ComposePoints(Points& points) {
   return true;
 }
 
-}  // namespace
-
-boost::u32regex CompilePattern(std::u16string_view pattern) {
+// The code points of a before text; throws for one the engine must not be given.
+Points PatternPoints(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
+  Points points;
+  ToCodePoints(pattern, points);
+  return points;
+}
+
+// Compiles the code points of a before text, as CompilePattern does.
+boost::u32regex CompilePoints(const Points& points) {
   // The engine's parser looks at the element just past the end of a pattern
   // that stops inside a group reference or a range ("(?8", "[a-z"); a U+0000
   // kept there gives it a character that closes nothing, so it reports the
   // pattern as unterminated instead of reading outside the text.
-  Points points;
-  ToCodePoints(pattern, points);
   std::vector<UChar32> padded(points.begin(), points.end());
   padded.push_back(0);
   // Through const pointers the engine parses this buffer in place; any other
@@ -199,6 +203,10 @@ boost::u32regex CompilePattern(std::u16string_view pattern) {
   rule.assign(first, first + points.size(), kSyntax);
   return rule;
 }
+
+}  // namespace
+
+boost::u32regex CompilePattern(std::u16string_view pattern) { return CompilePoints(PatternPoints(pattern)); }
 
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
   Workspace& work = ThreadWorkspace();
@@ -274,13 +282,10 @@ std::size_t RuleState::Index(int row) const {
 
 void RuleState::CompileRules() {
   auto compiled = std::make_shared<Compiled>();
-  Points pattern_points;
   for (const RuleRow& row : rows_) {
     try {
-      const std::u16string pattern = StripLineFeeds(row[0]);
-      boost::u32regex rule = CompilePattern(pattern);
-      ToCodePoints(pattern, pattern_points);
-      compiled->Rules.push_back({std::move(rule), StripLineFeeds(row[1]), FindRequiredText(pattern_points)});
+      const Points pattern = PatternPoints(StripLineFeeds(row[0]));
+      compiled->Rules.push_back({CompilePoints(pattern), StripLineFeeds(row[1]), FindRequiredText(pattern)});
     } catch (const std::runtime_error&) {
       // The row is left out; the scan counts it as invalid.
     }

@@ -61,8 +61,7 @@ struct ListedName {
 
 ListedName Listed(std::string_view name) {
   constexpr std::size_t kPrefixBytes = 8;
-  const std::string_view rest = name.size() > kPrefixBytes ? name.substr(kPrefixBytes) : std::string_view();
-  return {files::ListingPrefix(name), files::ListingPrefix(rest), name};
+  return {files::ListingPrefix(name), files::ListingPrefix(name.substr(std::min(name.size(), kPrefixBytes))), name};
 }
 
 bool ListedBefore(const ListedName& a, const ListedName& b) {

@@ -175,10 +175,9 @@ BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfN
 }
 
 void BatchPrediction::SetPrediction(std::uint32_t row, const Prediction& prediction) {
-  const auto fails = [](const Prediction& p) { return p.Result != RowResult::None && p.Result != RowResult::Success; };
-  failures_ -= fails(predictions_[row]) ? 1 : 0;
+  failures_ -= IsPredictedFailure(Row(row)) ? 1 : 0;
   predictions_[row] = prediction;
-  failures_ += fails(prediction) ? 1 : 0;
+  failures_ += IsPredictedFailure(Row(row)) ? 1 : 0;
 }
 
 // One pass over every row, in list order, moving names as the batch would.

@@ -59,20 +59,25 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
       batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder) : files::FolderHandle();
   if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
   files::SetWorkingFolder(batch->Folder);
-  std::vector<CandidateRow> rows;
-  std::optional<files::PackedListing> listing;
+  // The rows and their predictions are made on the runner's thread, as a
+  // scan's are; the list shown takes them at once.
+  CandidateList listed;
   bool stopped = false;
   runner.Run([&](const WorkControl& control) {
-    rows = ReverseRows(folder, *batch, control);
+    std::vector<CandidateRow> rows = ReverseRows(folder, *batch, control);
     // The listing the predictions start from is read through the open folder too.
+    std::optional<files::PackedListing> listing;
     if (!control.Stop.stop_requested()) listing = files::ListFolderPacked(folder, control.Stop);
     stopped = control.Stop.stop_requested();
+    if (stopped) return;
+    listed.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
+    listed.PredictedFailures();
   });
   if (stopped) {
     ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
     return;
   }
-  list.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
+  list.ReplaceWith(std::move(listed));
 }
 
 }  // namespace vask
