@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/interaction.h"
+#include "core/rules/rule_state.h"
 #include "floor.h"
-#include "platform/interaction.h"
-#include "rules/rule_state.h"
 
 namespace vask::bench {
 

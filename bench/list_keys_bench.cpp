@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/renamer.h"
 #include "bench_support.h"
+#include "core/app/renamer.h"
 #include "qt_bench_main.h"
-#include "shell/candidate_view.h"
-#include "shell/main_window.h"
+#include "ui/main_window/candidate_view.h"
+#include "ui/main_window/main_window.h"
 
 namespace vask {
 namespace {

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "bench_support.h"
+#include "core/workflow/scan.h"
 #include "floor.h"
 #include "ratio.h"
-#include "workflow/scan.h"
 
 namespace vask::bench {
 namespace {

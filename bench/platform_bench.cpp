@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
 #include "support/temp_dir.h"
 
 namespace {

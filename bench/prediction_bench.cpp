@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "workflow/prediction.h"
+#include "core/workflow/prediction.h"
 
 namespace vask {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTableView>
 
 #include "bench_support.h"
+#include "core/workflow/scan.h"
 #include "qt_bench_main.h"
-#include "shell/candidate_model.h"
-#include "workflow/scan.h"
+#include "ui/main_window/candidate_model.h"
 
 namespace vask {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "rules/rule_state.h"
-#include "table_editor/rule_editing.h"
+#include "core/rules/rule_editing.h"
+#include "core/rules/rule_state.h"
 
 namespace vask {
 namespace {

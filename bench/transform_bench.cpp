@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "core/rules/rule_state.h"
 #include "floor.h"
 #include "ratio.h"
-#include "rules/rule_state.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "core/workflow/batch_rename.h"
+#include "core/workflow/scan.h"
 #include "floor.h"
 #include "ratio.h"
-#include "workflow/batch_rename.h"
-#include "workflow/scan.h"
 
 namespace vask::bench {
 namespace {

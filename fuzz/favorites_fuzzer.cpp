@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "favorites/favorites_store.h"
+#include "core/favorites/favorites_store.h"
 #include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/profile.h"
+#include "core/platform/profile.h"
 #include "require.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/workflow/rename_log.h"
 #include "require.h"
-#include "workflow/rename_log.h"
 
 namespace {
 

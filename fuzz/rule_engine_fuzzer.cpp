@@ -15,11 +15,11 @@
 
 #include <unicode/utf16.h>
 
+#include "core/rules/required_text.h"
+#include "core/rules/rule_engine.h"
+#include "core/rules/rule_state.h"
+#include "core/rules/table_file.h"
 #include "require.h"
-#include "rules/required_text.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_state.h"
-#include "rules/table_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/rules/table_file.h"
 #include "require.h"
-#include "rules/table_file.h"
 
 namespace {
 

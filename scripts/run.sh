@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target vaskrenamer
-exec build/src/shell/vaskrenamer "$@"
+exec build/src/ui/main_window/vaskrenamer "$@"

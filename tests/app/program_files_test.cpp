@@ -1,4 +1,4 @@
-#include "app/program_files.h"
+#include "core/app/program_files.h"
 
 #include <gtest/gtest.h>
 

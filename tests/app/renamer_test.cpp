@@ -1,7 +1,7 @@
 // The program's state as a whole: start-up, close, the table editor's save,
 // drops, favourites and the order in which observers hear of a scan.
 
-#include "app/renamer.h"
+#include "core/app/renamer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include <utility>
 
-#include "app/table_file_flow.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
+#include "core/rules/table_file_flow.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "favorites/qt/fav_dialog.h"
+#include "ui/favorites/fav_dialog.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-#include "favorites/qt/favorites_menu.h"
+#include "ui/favorites/favorites_menu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "favorites/favorites_store.h"
+#include "core/favorites/favorites_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "core/platform/files.h"
 #include "support/temp_dir.h"
 
 namespace vask {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "core/platform/codepage.h"
+#include "core/platform/utf8.h"
 
 namespace vask::codepage {
 namespace {

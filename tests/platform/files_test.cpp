@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/files.h"
+#include "core/platform/files.h"
 #include "support/temp_dir.h"
 
 namespace vask::files {

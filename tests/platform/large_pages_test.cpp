@@ -1,4 +1,4 @@
-#include "platform/large_pages.h"
+#include "core/platform/large_pages.h"
 
 #include <gtest/gtest.h>
 

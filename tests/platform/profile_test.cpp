@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/files.h"
-#include "platform/profile.h"
+#include "core/platform/files.h"
+#include "core/platform/profile.h"
 #include "support/temp_dir.h"
 
 namespace vask::profile {

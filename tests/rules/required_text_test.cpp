@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/required_text.h"
-#include "rules/rule_engine.h"
+#include "core/rules/required_text.h"
+#include "core/rules/rule_engine.h"
 
 namespace vask {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "rules/rule_engine.h"
-#include "rules/rule_state.h"
+#include "core/platform/codepage.h"
+#include "core/rules/rule_engine.h"
+#include "core/rules/rule_state.h"
 #include "support/rule_rows.h"
 
 namespace vask {

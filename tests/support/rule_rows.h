@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/rule_state.h"
+#include "core/rules/rule_state.h"
 
 namespace vask::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/interaction.h"
+#include "core/platform/interaction.h"
 
 namespace vask::testing {
 

@@ -20,13 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
 #include "support/designed_form.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
-#include "table_editor/qt/add_table.h"
+#include "ui/table_editor/add_table.h"
 
 namespace vask {
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/rename_log.h"
 #include "support/folder_snapshot.h"
-#include "workflow/rename_log.h"
 #include "workflow/workflow_fixture.h"
 
 namespace vask::testing {

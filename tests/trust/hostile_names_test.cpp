@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/favorites_commands.h"
-#include "favorites/favorites_store.h"
-#include "platform/codepage.h"
+#include "core/favorites/favorites_commands.h"
+#include "core/favorites/favorites_store.h"
+#include "core/platform/codepage.h"
+#include "core/workflow/list_operations.h"
+#include "core/workflow/scan.h"
+#include "core/workflow/shell_menu.h"
 #include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
-#include "workflow/list_operations.h"
-#include "workflow/scan.h"
-#include "workflow/shell_menu.h"
 #include "workflow/workflow_fixture.h"
 
 namespace vask::testing {

@@ -19,11 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
+#include "core/workflow/prediction.h"
+#include "core/workflow/scan.h"
 #include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
-#include "workflow/prediction.h"
-#include "workflow/scan.h"
 #include "workflow/workflow_fixture.h"
 
 namespace vask::testing {

@@ -1,4 +1,4 @@
-#include "workflow/batch_rename.h"
+#include "core/workflow/batch_rename.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "workflow/candidate_list.h"
+#include "core/workflow/candidate_list.h"
 
 #include <gtest/gtest.h>
 

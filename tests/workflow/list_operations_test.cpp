@@ -1,4 +1,4 @@
-#include "workflow/list_operations.h"
+#include "core/workflow/list_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workflow/name_table.h"
+#include "core/workflow/name_table.h"
 
 #include <gtest/gtest.h>
 

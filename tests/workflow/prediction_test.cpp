@@ -1,12 +1,12 @@
-#include "workflow/prediction.h"
+#include "core/workflow/prediction.h"
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/list_operations.h"
+#include "core/workflow/scan.h"
+#include "core/workflow/shell_menu.h"
 #include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
-#include "workflow/list_operations.h"
-#include "workflow/scan.h"
-#include "workflow/shell_menu.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {

@@ -1,4 +1,4 @@
-#include "workflow/rename_log.h"
+#include "core/workflow/rename_log.h"
 
 #include <gtest/gtest.h>
 

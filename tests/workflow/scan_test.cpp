@@ -1,4 +1,4 @@
-#include "workflow/scan.h"
+#include "core/workflow/scan.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "workflow/shell_menu.h"
+#include "core/workflow/shell_menu.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

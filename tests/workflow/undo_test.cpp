@@ -1,10 +1,10 @@
-#include "workflow/undo.h"
+#include "core/workflow/undo.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/text_format.h"
-#include "platform/work_control.h"
+#include "core/platform/files.h"
+#include "core/platform/text_format.h"
+#include "core/platform/work_control.h"
+#include "core/workflow/batch_rename.h"
+#include "core/workflow/candidate_list.h"
+#include "core/workflow/undo.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
-#include "workflow/batch_rename.h"
-#include "workflow/candidate_list.h"
-#include "workflow/undo.h"
 
 namespace vask::testing {
 

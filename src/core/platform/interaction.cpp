@@ -1,0 +1,19 @@
+#include "core/platform/interaction.h"
+
+namespace vask {
+
+Answer ClosedAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
+void ShowError(Interaction& ui, Owner owner, std::u16string_view text) {
+  ui.MessageBox(owner, text, u"エラー", Buttons::Ok, Icon::Error);
+}
+
+}  // namespace vask

@@ -1,0 +1,62 @@
+#include "core/rules/rule_editing.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/rules/table_file.h"
+
+namespace vask {
+namespace {
+
+void Warn(Interaction& ui, std::u16string_view text, std::u16string_view caption) {
+  ui.MessageBox(Owner::TableEditor, text, caption, Buttons::Ok, Icon::Warning);
+}
+
+bool HasBeforeText(const RuleState& rules, const std::u16string& stored) {
+  return std::any_of(rules.RuleTexts().begin(), rules.RuleTexts().end(),
+                     [&](const RuleRow& row) { return row[0] == stored; });
+}
+
+}  // namespace
+
+AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std::u16string_view after) {
+  if (rules.RuleCount() >= RuleState::kMaxEditorRows) return AddRefusal::TableFull;
+  std::u16string pattern = StripLineFeeds(before);
+  if (pattern.empty()) return AddRefusal::EmptyBefore;
+  const std::u16string format = StripLineFeeds(after);
+  if (pattern.size() > kMaxRuleTextLength || format.size() > kMaxRuleTextLength) return AddRefusal::TooLong;
+  if (pattern == format) return AddRefusal::SameTexts;
+  if (HasBeforeText(rules, pattern + u'\n')) return AddRefusal::DuplicateBefore;
+  return AddRefusal::None;
+}
+
+void ReportAddRefusal(AddRefusal refusal, Interaction& ui) {
+  switch (refusal) {
+    case AddRefusal::TableFull: Warn(ui, u"登録できる数は最大で128個です。", u"上限"); break;
+    case AddRefusal::TooLong: Warn(ui, u"置換前と置換後の文字列は2046文字までです。", u"上限"); break;
+    case AddRefusal::SameTexts: Warn(ui, u"置換前と置換後の文字列が一緒です。", u"同一"); break;
+    case AddRefusal::DuplicateBefore: Warn(ui, u"置換前の文字列が既に登録されています。", u"重複"); break;
+    case AddRefusal::None:
+    case AddRefusal::EmptyBefore: break;
+  }
+}
+
+bool ConfirmRemoveRule(Interaction& ui) {
+  return ui.MessageBox(Owner::TableEditor, u"この正規表現を削除しますか？", u"確認", Buttons::OkCancel,
+                       Icon::Warning) == Answer::Ok;
+}
+
+std::u16string RunTableTest(const RuleState& rules, std::u16string sample) {
+  const std::u16string composed = ComposedText(sample);
+  std::u16string result = composed;
+  for (const auto& [before, after] : rules.RuleTexts()) {
+    try {
+      result = ApplyRuleTexts(result, before, after);
+    } catch (const std::runtime_error&) {
+      // The rule is skipped; the next one works on the name as it was.
+    }
+  }
+  return result == composed ? sample : result;  // as the scan, which leaves such a name as it is
+}
+
+}  // namespace vask

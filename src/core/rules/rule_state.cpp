@@ -1,0 +1,321 @@
+#include "core/rules/rule_state.h"
+
+#include <utility>
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include <unicode/normalizer2.h>
+#include <unicode/utf16.h>
+
+#include "core/platform/codepage.h"
+#include "core/platform/utf8.h"
+#include "core/rules/required_text.h"
+#include "core/rules/rule_engine.h"
+
+namespace vask {
+namespace {
+
+const auto kSyntax = boost::regex_constants::normal | boost::regex_constants::no_empty_expressions;
+const auto kReplace = boost::regex_constants::match_default | boost::regex_constants::format_default;
+
+using Points = std::u32string;
+using PointIterator = Points::const_iterator;
+
+// What a thread reuses from one name to the next, so that the rules run
+// without allocating: the text, the result being built, the format and the
+// match.
+struct Workspace {
+  Points text;
+  Points result;
+  Points format;
+  Points composed;
+  boost::match_results<PointIterator> match;
+};
+
+Workspace& ThreadWorkspace() {
+  thread_local Workspace workspace;
+  return workspace;
+}
+
+// Replaces `points` by the code points of `text`. The rules match over code
+// points rather than UTF-16 units: the engine then bounds its work by the
+// length of the name (random-access text) instead of by its fixed, far larger
+// general limit.
+void ToCodePoints(std::u16string_view text, Points& points) {
+  points.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 point;
+    U16_NEXT(text.data(), i, text.size(), point);
+    if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
+    points.push_back(static_cast<char32_t>(point));
+  }
+}
+
+std::u16string ToUnits(std::u32string_view points) {
+  std::u16string units;
+  units.reserve(points.size());
+  for (char32_t point : points) {
+    if (point > 0xFFFF) {
+      units.push_back(static_cast<char16_t>(U16_LEAD(point)));
+      units.push_back(static_cast<char16_t>(U16_TRAIL(point)));
+    } else {
+      units.push_back(static_cast<char16_t>(point));
+    }
+  }
+  return units;
+}
+
+// A format may name a surrogate or a number past Unicode, which no name can hold.
+bool IsUnicodeText(std::u32string_view points) {
+  return std::none_of(points.begin(), points.end(),
+                      [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; });
+}
+
+// No file name is that long, and chained rules that double a name would
+// otherwise grow it without bound.
+void CheckResult(const Points& result) {
+  if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
+  if (!IsUnicodeText(result)) throw std::runtime_error("the result of the rule is not Unicode text");
+}
+
+// The format as the engine reads it: its code points up to its first U+0000.
+void FormatPoints(const std::u16string& format, Points& points) {
+  ToCodePoints(std::u16string_view(format.c_str()), points);
+}
+
+// Puts in `work.result` the text with every match of `rule` replaced by
+// `format`, match by match as the engine's own replace walks them: each search
+// starts where the last match ended, and after an empty match the next one
+// may not be empty at the same place. False, with nothing built, when the
+// rule does not match: such a rule costs one search.
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const std::u16string& format, Workspace& work) {
+  auto& match = work.match;
+  const PointIterator begin = text.begin();
+  const PointIterator end = text.end();
+  if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
+  FormatPoints(format, work.format);
+  Points& result = work.result;
+  result.clear();
+  PointIterator copied = begin;
+  for (bool found = true; found;) {
+    result.append(match.prefix().first, match.prefix().second);
+    match.format(std::back_inserter(result), work.format, kReplace, rule);
+    copied = match[0].second;
+    auto flags = kReplace;
+    if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
+    found = boost::regex_search(copied, end, match, rule, flags, begin);
+  }
+  result.append(copied, end);
+  CheckResult(result);
+  return true;
+}
+
+}  // namespace
+
+std::u16string ComposedText(std::u16string text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return text;
+  const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));  // read in place
+  // Most names are composed already; the quick check reads them once.
+  if (nfc->spanQuickCheckYes(source, status) == source.length() || U_FAILURE(status)) return text;
+  const icu::UnicodeString composed = nfc->normalize(source, status);
+  if (U_FAILURE(status)) return text;
+  return std::u16string(composed.getBuffer(), static_cast<std::size_t>(composed.length()));
+}
+
+std::u16string StripLineFeeds(std::u16string_view text) {
+  std::u16string stripped;
+  stripped.reserve(text.size());
+  std::copy_if(text.begin(), text.end(), std::back_inserter(stripped), [](char16_t unit) { return unit != u'\n'; });
+  return stripped;
+}
+
+namespace {
+
+// True when `pattern` ends in a backslash that escapes nothing. The engine
+// reads past the end of such a pattern inside a set ("[\\"), so it is refused
+// here, as the engine refuses it elsewhere.
+bool EndsInLoneBackslash(std::u16string_view pattern) {
+  const std::size_t last = pattern.find_last_not_of(u'\\');
+  const std::size_t backslashes = pattern.size() - (last == std::u16string_view::npos ? 0 : last + 1);
+  return backslashes % 2 == 1;
+}
+
+// The name as code points, in `points`; false when the code page cannot hold
+// it (it would not convert back to the same bytes) or no rule can read it.
+bool NameToCodePoints(const std::string& name, Points& points) {
+  if (codepage::IsUtf8()) return utf8::Decode(name, points);
+  const std::u16string units = codepage::ToWide(name);
+  if (codepage::ToAnsi(units) != name) return false;
+  try {
+    ToCodePoints(units, points);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
+std::string CodePointsToName(const Points& points) {
+  if (!codepage::IsUtf8()) return codepage::ToAnsi(ToUnits(points));
+  std::string name;
+  utf8::Encode(points, name);
+  return name;
+}
+
+// Code points below U+0300 are all in composed form whatever follows them.
+constexpr char32_t kFirstUncomposedPoint = 0x300;
+
+// Puts `points` in composed form (see ComposedText); true when that changed them.
+bool ComposePoints(Points& points) {
+  if (std::all_of(points.begin(), points.end(), [](char32_t point) { return point < kFirstUncomposedPoint; }))
+    return false;
+  std::u16string units = ToUnits(points);
+  std::u16string composed = ComposedText(units);
+  if (composed == units) return false;
+  ToCodePoints(composed, points);
+  return true;
+}
+
+// The code points of a before text; throws for one the engine must not be given.
+Points PatternPoints(std::u16string_view pattern) {
+  if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
+  Points points;
+  ToCodePoints(pattern, points);
+  return points;
+}
+
+// Compiles the code points of a before text, as CompilePattern does.
+boost::u32regex CompilePoints(const Points& points) {
+  // The engine's parser looks at the element just past the end of a pattern
+  // that stops inside a group reference or a range ("(?8", "[a-z"); a U+0000
+  // kept there gives it a character that closes nothing, so it reports the
+  // pattern as unterminated instead of reading outside the text.
+  std::vector<UChar32> padded(points.begin(), points.end());
+  padded.push_back(0);
+  // Through const pointers the engine parses this buffer in place; any other
+  // iterator makes it copy the pattern without the U+0000.
+  const UChar32* first = padded.data();
+  boost::u32regex rule;
+  rule.assign(first, first + points.size(), kSyntax);
+  return rule;
+}
+
+}  // namespace
+
+boost::u32regex CompilePattern(std::u16string_view pattern) { return CompilePoints(PatternPoints(pattern)); }
+
+std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
+  Workspace& work = ThreadWorkspace();
+  ToCodePoints(text, work.text);
+  if (ReplaceMatches(work.text, rule, format, work)) return ToUnits(work.result);
+  // The text comes back as it is, held to the same checks as a result.
+  FormatPoints(format, work.format);
+  CheckResult(work.text);
+  return text;
+}
+
+std::u16string StoredRuleText(std::u16string_view typed) { return StripLineFeeds(typed) + u'\n'; }
+
+std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after) {
+  return ApplyRule(text, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
+}
+
+std::u16string CheckPattern(std::u16string_view pattern) {
+  try {
+    CompilePattern(pattern);
+    return {};
+  } catch (const std::runtime_error& error) {
+    return codepage::ToWide(error.what());
+  }
+}
+
+// The valid rules, compiled, packed in table order.
+struct RuleState::Compiled {
+  struct Rule {
+    boost::u32regex Pattern;
+    std::u16string Format;
+    RequiredText Required;  // a name without it is not searched
+  };
+  std::vector<Rule> Rules;
+};
+
+RuleState::RuleState() = default;
+RuleState::~RuleState() = default;
+RuleState::RuleState(const RuleState& other) = default;
+RuleState& RuleState::operator=(const RuleState& other) = default;
+RuleState::RuleState(RuleState&&) noexcept = default;
+RuleState& RuleState::operator=(RuleState&&) noexcept = default;
+
+int RuleState::ValidRuleCount() const { return compiled_ ? static_cast<int>(compiled_->Rules.size()) : 0; }
+
+void RuleState::Clear() {
+  rows_.clear();
+  compiled_.reset();
+}
+
+bool RuleState::AppendStoredRow(RuleRow row) {
+  if (RuleCount() >= kMaxRows) return false;
+  rows_.push_back(std::move(row));
+  return true;
+}
+
+bool RuleState::AppendRule(std::u16string_view before, std::u16string_view after) {
+  return AppendStoredRow({StoredRuleText(before), StoredRuleText(after)});
+}
+
+void RuleState::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
+  rows_[Index(row)] = {StoredRuleText(before), StoredRuleText(after)};
+}
+
+void RuleState::RemoveRule(int row) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(Index(row))); }
+
+void RuleState::SwapRules(int a, int b) { std::swap(rows_[Index(a)], rows_[Index(b)]); }
+
+std::size_t RuleState::Index(int row) const {
+  if (row < 0 || row >= RuleCount()) throw std::out_of_range("no such rule row");
+  return static_cast<std::size_t>(row);
+}
+
+void RuleState::CompileRules() {
+  auto compiled = std::make_shared<Compiled>();
+  for (const RuleRow& row : rows_) {
+    try {
+      const Points pattern = PatternPoints(StripLineFeeds(row[0]));
+      compiled->Rules.push_back({CompilePoints(pattern), StripLineFeeds(row[1]), FindRequiredText(pattern)});
+    } catch (const std::runtime_error&) {
+      // The row is left out; the scan counts it as invalid.
+    }
+  }
+  compiled_ = std::move(compiled);
+}
+
+std::string RuleState::TransformName(const std::string& name) const {
+  if (!compiled_) return name;
+  Workspace& work = ThreadWorkspace();
+  if (!NameToCodePoints(name, work.text)) return name;
+  // Only a name the composed form changed can come back from the rules as
+  // its own composed text; that text is kept to tell it.
+  const bool composed = ComposePoints(work.text);
+  if (composed) work.composed = work.text;
+  bool changed = false;
+  for (const Compiled::Rule& rule : compiled_->Rules) {
+    if (!MayContainMatch(work.text, rule.Required)) continue;
+    try {
+      if (!ReplaceMatches(work.text, rule.Pattern, rule.Format, work)) continue;
+      work.text.swap(work.result);
+      changed = true;
+    } catch (const std::runtime_error&) {
+      // The rule leaves this name as it was; the later rules still apply.
+    }
+  }
+  // A name the code page holds converts back to its own bytes, so a name the
+  // rules changed and changed back comes out as it went in.
+  if (!changed || (composed && work.text == work.composed)) return name;
+  return CodePointsToName(work.text);
+}
+
+}  // namespace vask

@@ -1,0 +1,147 @@
+#include "core/rules/table_file_flow.h"
+
+#include <optional>
+#include <utility>
+
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
+#include "core/platform/text_format.h"
+#include "core/rules/table_file.h"
+
+namespace vask {
+namespace {
+
+constexpr std::u16string_view kReadOnlyQuestion =
+    u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？";
+constexpr std::u16string_view kUnreadableQuestion =
+    u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
+constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
+constexpr std::u16string_view kPartlyReadQuestion =
+    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか"
+    u"？";
+constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
+constexpr std::u16string_view kNotATableError = u"テーブルファイルの形式ではないため、読み込みませんでした。\n";
+constexpr std::u16string_view kRowsLeftOut =
+    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個";
+constexpr std::u16string_view kRowsLeftOutAtLeast =
+    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上";
+constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
+constexpr std::u16string_view kSaveChangesQuestion = u"テーブルが変更されています。\n読み込む前に保存しますか？";
+
+}  // namespace
+
+TableFileFlow::TableFileFlow(std::string default_table, Interaction& ui)
+    : path_(default_table), default_table_(std::move(default_table)), ui_(ui) {}
+
+void TableFileFlow::Load(RuleState& rules, Owner owner) {
+  if (!files::FileExists(path_)) {
+    files::CreateEmptyFileIfMissing(path_);
+    return;
+  }
+  const TableRead read = ReadRuleTableFile(path_, rules);
+  if (read.Status == TableStatus::Missing) return;
+  stored_rows_ = rules.RuleTexts();
+  unreadable_path_.clear();
+  partly_read_path_.clear();
+  if (read.Status != TableStatus::Read) {
+    unreadable_path_ = path_;
+    ReportError(read.Status == TableStatus::NotATable ? kNotATableError : kReadError, path_, owner);
+  } else if (read.RowsLeftOut > 0) {
+    partly_read_path_ = path_;
+    ReportRowsLeftOut(read, owner);
+  }
+}
+
+bool TableFileFlow::Save(const RuleState& rules, Owner owner) {
+  files::CreateEmptyFileIfMissing(path_);
+  if (!MayWrite(owner)) return false;
+  if (!WriteRuleTableFile(path_, rules)) {
+    ReportError(kWriteError, path_, owner);
+    return false;
+  }
+  stored_rows_ = rules.RuleTexts();
+  return true;
+}
+
+void TableFileFlow::SaveAs(const RuleState& rules, std::string path, Owner owner) {
+  if (!files::CreateEmptyFileIfMissing(path)) {
+    ReportError(kWriteError, path, owner);
+    return;
+  }
+  path_ = std::move(path);
+  Save(rules, owner);
+}
+
+bool TableFileFlow::OfferToSaveChanges(const RuleState& rules, Owner owner) {
+  if (rules.RuleTexts() == stored_rows_) return true;
+  switch (ui_.MessageBox(owner, kSaveChangesQuestion, u"確認", Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes: return Save(rules, owner);
+    case Answer::No: return true;
+    default: return false;
+  }
+}
+
+void TableFileFlow::FallBackToDefault(RuleState& rules) {
+  if (files::FileExists(path_)) return;
+  path_ = default_table_;
+  files::CreateEmptyFileIfMissing(path_);
+  Load(rules, Owner::TableEditor);
+  ui_.MessageBox(Owner::None, u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
+                 Icon::Information);
+}
+
+// The question to ask before writing the table file, or nullopt when it may
+// be written: a read-only file, a file the table could not be read from (the
+// table in memory was emptied then) and a file read only in part are not
+// written over unasked.
+std::optional<std::u16string_view> TableFileFlow::ReasonNotToWrite() const {
+  if (!unreadable_path_.empty() && path_ == unreadable_path_) return kUnreadableQuestion;
+  if (!partly_read_path_.empty() && path_ == partly_read_path_) return kPartlyReadQuestion;
+  if (!files::FileExists(path_) || files::IsReadOnly(path_)) return kReadOnlyQuestion;
+  return std::nullopt;
+}
+
+// Settles on a file that may be written, asking the user as long as the
+// current one may not. False when the user gives up saving.
+bool TableFileFlow::MayWrite(Owner owner) {
+  while (std::optional<std::u16string_view> question = ReasonNotToWrite()) {
+    if (Ask(*question, owner) != Answer::Yes || !PickAnotherFile(owner)) return false;
+  }
+  return true;
+}
+
+// Shows the save dialog until the user picks a file, which becomes the table
+// file (true), or gives up saving (false). A file that cannot be created is
+// reported and the dialog shown again.
+bool TableFileFlow::PickAnotherFile(Owner owner) {
+  for (;;) {
+    std::optional<std::string> file =
+        ui_.ChooseFile(owner, FilePurpose::SaveTable, files::ExtractFileDir(default_table_));
+    if (!file) {
+      if (Ask(kContinueUnsavedQuestion, owner) == Answer::Yes) return false;
+    } else if (!files::CreateEmptyFileIfMissing(*file)) {
+      ReportError(kWriteError, *file, owner);
+    } else {
+      path_ = std::move(*file);
+      return true;
+    }
+  }
+}
+
+Answer TableFileFlow::Ask(std::u16string_view question, Owner owner) {
+  return ui_.MessageBox(owner, question, u"確認", Buttons::YesNo, Icon::Question);
+}
+
+void TableFileFlow::ReportError(std::u16string_view what, const std::string& path, Owner owner) {
+  std::u16string text(what);
+  text += codepage::ToWide(path);
+  ShowError(ui_, owner, text);
+}
+
+void TableFileFlow::ReportRowsLeftOut(const TableRead& read, Owner owner) {
+  const std::u16string text = FormatCounts(read.MoreRowsLeftOut ? kRowsLeftOutAtLeast : kRowsLeftOut,
+                                           {RuleState::kMaxRows, RuleState::kMaxRows, read.RowsLeftOut});
+  ui_.MessageBox(owner, text, u"警告", Buttons::Ok, Icon::Warning);
+}
+
+}  // namespace vask

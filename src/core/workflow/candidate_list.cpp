@@ -1,0 +1,182 @@
+#include "core/workflow/candidate_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/workflow/prediction.h"
+
+namespace vask {
+
+std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
+std::u16string_view ResultText(RowResult result) {
+  switch (result) {
+    case RowResult::None: return u"";
+    case RowResult::Success: return u"成功";
+    case RowResult::SourceMissing: return u"元ファイルがない";
+    case RowResult::NameTaken: return u"ファイル名重複";
+    case RowResult::NameInvalid: return u"ファイル名不正";
+    case RowResult::NotFound: return u"元ファイルが見つかりません。";
+    case RowResult::Stranded: return u"一時的な名前で残っています";
+  }
+  return u"";
+}
+
+bool ShouldRename(const CandidateRow& row) { return row.Checked && row.Status != RowStatus::Completed; }
+
+namespace {
+
+// "/" leaves the folder, a line break splits a log line, and the system reads
+// a name only up to a NUL.
+bool IsUnsafeByte(char c) { return c == '/' || c == '\r' || c == '\n' || c == '\0'; }
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && std::none_of(name.begin(), name.end(), IsUnsafeByte);
+}
+
+Rgb StatusColor(RowStatus status) {
+  switch (status) {
+    case RowStatus::Completed: return {204, 255, 238};
+    case RowStatus::Failed:
+    case RowStatus::Missing: return {255, 102, 102};
+    case RowStatus::Pending: break;
+  }
+  return {255, 255, 255};
+}
+
+namespace {
+
+// The share of one sRGB channel in the light a colour gives off.
+double LinearChannel(std::uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(Rgb color) {
+  return 0.2126 * LinearChannel(color.Red) + 0.7152 * LinearChannel(color.Green) + 0.0722 * LinearChannel(color.Blue);
+}
+
+}  // namespace
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadableTextOn(Rgb background) {
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
+}
+
+RowColors RowColorsOf(const CandidateRow& row) {
+  const Rgb background = StatusColor(row.Status);
+  return {background, ReadableTextOn(background)};
+}
+
+CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()) {}
+
+CandidateList::~CandidateList() = default;
+
+void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
+                            std::optional<files::PackedListing> listing) {
+  if (observer_) observer_->RowsAboutToBeReset();
+  listed_folder_ = std::move(listed_folder);
+  folder_ = std::move(folder);
+  rows_ = std::move(rows);
+  prediction_->SetListing(std::move(listing));
+  if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::Replace(std::string listed_folder, std::vector<CandidateRow> rows,
+                            std::optional<files::PackedListing> listing) {
+  files::FolderHandle folder = files::FolderHandle::Open(listed_folder);
+  Replace(std::move(listed_folder), std::move(folder), std::move(rows), std::move(listing));
+}
+
+void CandidateList::ReplaceWith(CandidateList&& listed) {
+  if (observer_) observer_->RowsAboutToBeReset();
+  listed_folder_ = std::move(listed.listed_folder_);
+  folder_ = std::move(listed.folder_);
+  rows_ = std::move(listed.rows_);
+  std::swap(prediction_, listed.prediction_);
+  if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::Clear() {
+  if (observer_) observer_->RowsAboutToBeReset();
+  rows_.clear();
+  prediction_->AllRowsChanged();
+  if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&)>& change) {
+  change(rows_[i]);
+  prediction_->RowChanged(i);
+  if (observer_) observer_->RowsChanged(i, i);
+}
+
+void CandidateList::UpdateEach(const std::vector<std::size_t>& indexes,
+                               const std::function<void(CandidateRow&, std::size_t)>& change) {
+  if (indexes.empty()) return;
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    change(rows_[indexes[k]], k);
+    prediction_->RowChanged(indexes[k]);
+  }
+  if (observer_) observer_->RowsChanged(indexes.front(), indexes.back());
+}
+
+void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change) {
+  if (rows_.empty()) return;
+  for (auto& row : rows_) change(row);
+  prediction_->AllRowsChanged();
+  if (observer_) observer_->RowsChanged(0, rows_.size() - 1);
+}
+
+std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove) {
+  std::vector<bool> doomed(rows_.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) count += (doomed[i] = remove(rows_[i], i)) ? 1 : 0;
+  if (count == 0) return 0;
+  if (observer_) observer_->RowsAboutToBeReset();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (doomed[i]) continue;
+    if (kept != i) rows_[kept] = std::move(rows_[i]);  // a row moved onto itself would lose its names
+    ++kept;
+  }
+  rows_.resize(kept);
+  prediction_->AllRowsChanged();
+  if (observer_) observer_->RowsReset();
+  return count;
+}
+
+std::optional<std::string> FolderOfRows(const CandidateList& list) {
+  const auto identity = files::IdentityOf(list.Folder());
+  if (!identity) return std::nullopt;
+  if (files::IdentityOf(list.ListedFolder()) == identity) return list.ListedFolder();
+  return files::CurrentPath(list.Folder());
+}
+
+RowPrediction CandidateList::Predicted(std::size_t i) const {
+  prediction_->CatchUp(rows_);
+  return prediction_->Row(i);
+}
+
+std::size_t CandidateList::PredictedFailures() const {
+  prediction_->CatchUp(rows_);
+  return prediction_->FailureCount();
+}
+
+void CandidateList::NoteRenamed(std::string_view from, std::string_view to) { prediction_->FileRenamed(from, to); }
+
+void CandidateList::NoteRemoved(std::string_view name) { prediction_->FileRemoved(name); }
+
+}  // namespace vask

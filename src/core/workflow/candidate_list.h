@@ -1,0 +1,163 @@
+#pragma once
+// The candidate list: the rows a scan or an undo proposes, and the listed
+// folder that their bare file names live in. The folder is held open from
+// the moment the rows are listed, so every rename of the rows acts in that
+// folder even when another one takes its path.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/files.h"
+
+namespace vask {
+
+class BatchPrediction;
+struct RowPrediction;
+
+// What became of a row. The numbers are kept as they are, with 3 unused, so a
+// status reads the same wherever it is written down.
+enum class RowStatus : std::uint8_t {
+  Pending = 0,    // not yet renamed
+  Completed = 1,  // renamed by a batch
+  Failed = 2,     // the last rename attempt failed
+  Missing = 4,    // at undo time the file to rename back was not found
+};
+
+// The text of a row's "結果" column.
+enum class RowResult : std::uint8_t {
+  None,           // ""
+  Success,        // "成功"
+  SourceMissing,  // "元ファイルがない"
+  NameTaken,      // "ファイル名重複"
+  NameInvalid,    // "ファイル名不正"
+  NotFound,       // "元ファイルが見つかりません。"
+  Stranded,       // "一時的な名前で残っています": the old-name column names where the file is
+};
+std::u16string_view ResultText(RowResult result);
+
+struct CandidateRow {
+  std::string NewName;  // column "変更後": the name the next rename gives the file
+  std::string OldName;  // column "変更前": the name the file has on disk
+  RowResult Result = RowResult::None;
+  RowStatus Status = RowStatus::Pending;
+  bool Checked = true;
+  int RenameError = 0;  // errno of the last failed rename; 0 when the system gave no reason
+};
+
+// True for a row the next batch takes: checked and not yet completed.
+bool ShouldRename(const CandidateRow& row);
+
+// True for a bare name that stays inside its folder and fits on a line of the
+// rename log: not empty, "." or "..", and without "/", line feed, carriage
+// return or NUL. Only such names are ever renamed or handed to the desktop.
+bool IsPlainFileName(std::string_view name);
+
+// `indices` sorted, each once: rows a command acts on count once however
+// they were gathered.
+std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices);
+
+// A colour as red, green and blue.
+struct Rgb {
+  std::uint8_t Red, Green, Blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+// The background of a row: white, light green when completed, light red when
+// failed or missing.
+Rgb StatusColor(RowStatus status);
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white),
+// by their relative luminance in sRGB.
+double ContrastRatio(Rgb a, Rgb b);
+// Black or white, whichever stands out more against `background`.
+Rgb ReadableTextOn(Rgb background);
+
+// How a row is painted: its background and a text colour readable on it
+// whatever the theme's own text colour is.
+struct RowColors {
+  Rgb Background;
+  Rgb Text;
+};
+// The colours of `row`, decided by its state.
+RowColors RowColorsOf(const CandidateRow& row);
+
+// Told about every change, so a view can follow the list.
+class CandidateListObserver {
+ public:
+  virtual ~CandidateListObserver() = default;
+  virtual void RowsAboutToBeReset() = 0;  // rows are about to be replaced or removed
+  virtual void RowsReset() = 0;
+  virtual void RowsChanged(std::size_t first, std::size_t last) = 0;  // fields of rows first..last
+};
+
+class CandidateList {
+ public:
+  CandidateList();
+  ~CandidateList();
+
+  const std::string& ListedFolder() const { return listed_folder_; }
+  // The listed folder, held open since the rows were listed.
+  const files::FolderHandle& Folder() const { return folder_; }
+  std::size_t Size() const { return rows_.size(); }
+  bool Empty() const { return rows_.empty(); }
+  const CandidateRow& Row(std::size_t i) const { return rows_[i]; }
+  const std::vector<CandidateRow>& Rows() const { return rows_; }
+
+  // Replaces every row and the listed folder at once; `folder` is the
+  // listed folder, opened when the rows were listed. `listing`, the entries
+  // of the folder as the scan or the undo read them, is what the predictions
+  // are made from; without it nothing is predicted.
+  void Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
+               std::optional<files::PackedListing> listing = std::nullopt);
+  // Replace with the listed folder opened now.
+  void Replace(std::string listed_folder, std::vector<CandidateRow> rows,
+               std::optional<files::PackedListing> listing = std::nullopt);
+  // Takes the rows, the listed folder and the predictions of `listed`, a
+  // list made on another thread, in place of its own, as Replace would.
+  void ReplaceWith(CandidateList&& listed);
+  // Removes every row; the listed folder stays.
+  void Clear();
+  // Changes the fields of row i through `change`.
+  void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
+  // Changes the fields of the rows at `indexes` (ascending), each through
+  // change(row, k) with k its place in `indexes`, and tells the observer once.
+  void UpdateEach(const std::vector<std::size_t>& indexes,
+                  const std::function<void(CandidateRow&, std::size_t)>& change);
+  // Changes the fields of every row through `change`.
+  void UpdateAll(const std::function<void(CandidateRow&)>& change);
+  // Removes the rows for which `remove(row, index)` holds, keeping the order
+  // of the others. Returns how many went.
+  std::size_t RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove);
+
+  // What the next batch is predicted to do to row i (workflow/prediction.h).
+  RowPrediction Predicted(std::size_t i) const;
+  // How many rows the next batch is predicted to fail on.
+  std::size_t PredictedFailures() const;
+  // The program itself renamed the file `from` of the listed folder to `to`.
+  void NoteRenamed(std::string_view from, std::string_view to);
+  // The program itself removed the file `name` from the listed folder.
+  void NoteRemoved(std::string_view name);
+
+  void SetObserver(CandidateListObserver* observer) { observer_ = observer; }
+
+ private:
+  std::string listed_folder_;
+  files::FolderHandle folder_;
+  std::vector<CandidateRow> rows_;
+  CandidateListObserver* observer_ = nullptr;
+  // Told of every change and worked out when read: a cache, so reading it
+  // changes nothing a reader sees.
+  std::unique_ptr<BatchPrediction> prediction_;
+};
+
+// The path that names the folder of the rows now: the listed folder while it
+// still does, else wherever that folder was moved to; nullopt when no path
+// names it any more.
+std::optional<std::string> FolderOfRows(const CandidateList& list);
+
+}  // namespace vask

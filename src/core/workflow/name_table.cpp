@@ -1,0 +1,85 @@
+#include "core/workflow/name_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+namespace vask {
+namespace {
+
+constexpr std::size_t kFewestSlots = 64;
+
+std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
+
+std::uint32_t NameTable::Intern(std::string_view name) { return InternHashed(name, HashOf(name)); }
+
+std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash) {
+  if ((Size() + 1) * 2 > slots_.size()) Rehash(std::max(kFewestSlots, slots_.size() * 2));
+  const std::size_t mask = slots_.size() - 1;
+  const Slot tag = TagOf(hash);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot == 0) {
+      const std::uint32_t id = Add(name);
+      slot = tag | (id + 1);
+      return id;
+    }
+    const std::uint32_t id = (slot & kIdMask) - 1;
+    if ((slot & ~kIdMask) == tag && Name(id) == name) return id;
+  }
+}
+
+// Numbers of kIdBits bits and offsets of 32 bits hold some 67 million names
+// of 4 GiB in all: far more than memory holds rows for.
+std::uint32_t NameTable::Add(std::string_view name) {
+  if (Size() >= kIdMask || bytes_.size() + name.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("name table full");
+  }
+  bytes_.insert(bytes_.end(), name.begin(), name.end());
+  starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  return static_cast<std::uint32_t>(Size() - 1);
+}
+
+NameTable::Slot NameTable::TagOf(std::uint64_t hash) { return static_cast<Slot>(hash >> kIdBits) & ~kIdMask; }
+
+std::uint64_t NameTable::Expect(std::string_view name) const {
+  const std::uint64_t hash = HashOf(name);
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  return hash;
+}
+
+void NameTable::Reserve(std::size_t count, std::size_t bytes) {
+  starts_.reserve(count + 1);
+  bytes_.reserve(bytes);
+  const std::size_t wanted = std::bit_ceil(std::max(kFewestSlots, count * 2));
+  if (wanted > slots_.size()) Rehash(wanted);
+}
+
+void NameTable::Clear() {
+  bytes_.clear();
+  starts_.assign(1, 0);
+  slots_.clear();
+}
+
+std::string_view NameTable::Name(std::uint32_t id) const {
+  return {bytes_.data() + starts_[id], starts_[id + 1] - starts_[id]};
+}
+
+// The hashes are worked out again from the names rather than kept: a table
+// reserved ahead grows seldom, and millions of names would hold them for long.
+void NameTable::Rehash(std::size_t slot_count) {
+  slots_.assign(slot_count, Slot{0});
+  const std::size_t mask = slot_count - 1;
+  for (std::uint32_t id = 0; id < Size(); ++id) {
+    const std::uint64_t hash = HashOf(Name(id));
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = TagOf(hash) | (id + 1);
+  }
+}
+
+}  // namespace vask

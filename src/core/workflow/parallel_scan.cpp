@@ -1,0 +1,253 @@
+#include "core/workflow/parallel_scan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "core/platform/codepage.h"
+#include "core/platform/large_pages.h"
+
+namespace vask {
+namespace {
+
+// Names a thread transforms at a time: a few milliseconds of work, so that
+// the threads share the work evenly and a stop takes effect soon.
+constexpr std::size_t kChunkNames = 1024;
+
+// One thread a core, and one alone for a folder of a chunk or less.
+std::size_t ThreadsFor(std::size_t names) {
+  const std::size_t chunks = (names + kChunkNames - 1) / kChunkNames;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
+}
+
+// Runs work(0) .. work(count - 1), each on a thread of its own but the first,
+// which runs on the calling thread; returns when all have ended, rethrowing
+// the first exception any of them threw.
+void RunOnThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::vector<std::exception_ptr> errors(count);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < count; ++i) helpers.emplace_back(guarded, i);
+    guarded(0);
+  }
+  for (const auto& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
+// A name and its first sixteen bytes folded into two numbers, so that most
+// comparisons of a sort read neither the name nor the list of names, even
+// among names that share their first eight bytes, as numbered names do.
+struct ListedName {
+  std::uint64_t Prefix;
+  std::uint64_t NextPrefix;
+  std::string_view Name;
+};
+
+ListedName Listed(std::string_view name) {
+  constexpr std::size_t kPrefixBytes = 8;
+  return {files::ListingPrefix(name), files::ListingPrefix(name.substr(std::min(name.size(), kPrefixBytes))), name};
+}
+
+bool ListedBefore(const ListedName& a, const ListedName& b) {
+  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  if (a.NextPrefix != b.NextPrefix) return a.NextPrefix < b.NextPrefix;
+  return files::ListsBefore(a.Name, b.Name);
+}
+
+// The files among the entries first .. last - 1 of `listing`, in listing order.
+LargeVector<ListedName> SortedFiles(const files::PackedListing& listing, std::size_t first, std::size_t last) {
+  LargeVector<ListedName> listed;
+  listed.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    if (!listing.IsFolder(i)) listed.push_back(Listed(listing.Name(i)));
+  }
+  std::sort(listed.begin(), listed.end(), ListedBefore);
+  return listed;
+}
+
+// Adds the names of `parts`, each in listing order, to `ordered` in listing
+// order, taking the first name left of all the parts each time. Returns how
+// many it added.
+std::size_t AddMerged(const std::vector<LargeVector<ListedName>>& parts, files::PackedListing& ordered) {
+  std::vector<std::size_t> next(parts.size(), 0);
+  const auto head = [&](std::size_t part) -> const ListedName& { return parts[part][next[part]]; };
+  for (std::size_t added = 0;; ++added) {
+    std::optional<std::size_t> least;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      if (next[part] < parts[part].size() && (!least || ListedBefore(head(part), head(*least)))) least = part;
+    }
+    if (!least) return added;
+    ordered.Add(head(*least).Name, false);
+    ++next[*least];
+  }
+}
+
+// A listing with its files first, in listing order, and its folders after
+// them.
+struct OrderedListing {
+  files::PackedListing Entries;
+  std::size_t Files = 0;
+};
+
+// The entries of `listing` as an OrderedListing, each thread sorting the
+// files of a part of it. The rows are made from its files in order, and the
+// predictions, reading it in the same order, then find the rows' old names
+// one after the other in memory.
+OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t threads) {
+  OrderedListing ordered;
+  {
+    std::vector<LargeVector<ListedName>> parts(threads);
+    RunOnThreads(threads, [&](std::size_t part) {
+      parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
+    });
+    ordered.Files = AddMerged(parts, ordered.Entries);
+  }
+  for (std::size_t i = 0; i < listing.Size(); ++i) {
+    if (listing.IsFolder(i)) ordered.Entries.Add(listing.Name(i), true);
+  }
+  return ordered;
+}
+
+// The names of a listing transformed chunk by chunk on several threads, the
+// calling one among them, and gathered into rows in listing order by the
+// calling thread as the chunks are done.
+class ChunkedScan {
+ public:
+  ChunkedScan(const OrderedListing& listing, const RuleState& rules, const WorkControl& control,
+              const LeftOutTest& left_out)
+      : listing_(listing),
+        rules_(rules),
+        control_(control),
+        left_out_(left_out),
+        chunks_((listing.Files + kChunkNames - 1) / kChunkNames),
+        progress_(control, listing.Files) {}
+
+  // The rows; an incomplete set when the stop was requested.
+  ScannedRows Run(std::size_t threads) {
+    ScannedRows scanned;
+    // Room for every name, of which only the part the rows fill is touched.
+    scanned.Rows.reserve(listing_.Files);
+    RunOnThreads(threads, [&](std::size_t thread) {
+      EndAllOnFailure([&] {
+        while (const auto chunk = TakeChunk()) {
+          Transform(*chunk);
+          if (thread == 0) Gather(scanned, false);
+        }
+        if (thread == 0) Gather(scanned, true);
+      });
+    });
+    if (scanned.Rows.size() < scanned.Rows.capacity() / 2) scanned.Rows.shrink_to_fit();
+    return scanned;
+  }
+
+ private:
+  struct Chunk {
+    std::vector<CandidateRow> Rows;
+    int Unrepresentable = 0;
+    bool Done = false;
+  };
+
+  // The next chunk no thread has taken; nullopt once all are taken, or
+  // when the work is to end.
+  std::optional<std::size_t> TakeChunk() {
+    if (control_.Stop.stop_requested() || failed_) return std::nullopt;
+    const std::size_t chunk = next_++;
+    return chunk < chunks_.size() ? std::optional(chunk) : std::nullopt;
+  }
+
+  // Runs `work`; when it throws, the other threads end their work too.
+  template <class Work>
+  void EndAllOnFailure(Work work) {
+    try {
+      work();
+    } catch (...) {
+      {
+        std::lock_guard guard(lock_);
+        failed_ = true;
+      }
+      chunk_done_.notify_all();
+      throw;
+    }
+  }
+
+  void Transform(std::size_t index) {
+    Chunk chunk;
+    const std::size_t first = index * kChunkNames;
+    const std::size_t last = std::min(first + kChunkNames, listing_.Files);
+    for (std::size_t i = first; i < last; ++i) {
+      std::string name(listing_.Entries.Name(i));
+      std::string new_name = rules_.TransformName(name);
+      if (new_name != name) {
+        if (left_out_ && left_out_(name)) continue;
+        chunk.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = std::move(name)});
+      } else if (!codepage::RoundTrips(name)) {
+        ++chunk.Unrepresentable;  // the rules leave such a name alone
+      }
+    }
+    chunk.Done = true;
+    {
+      std::lock_guard guard(lock_);
+      chunks_[index] = std::move(chunk);
+    }
+    chunk_done_.notify_all();
+  }
+
+  // Moves the rows of the chunks done, in order, into `scanned`, and reports
+  // the progress. With `wait`, waits for every chunk, unless the work ends.
+  void Gather(ScannedRows& scanned, bool wait) {
+    std::unique_lock guard(lock_);
+    while (gathered_ < chunks_.size()) {
+      auto ready = [&] { return chunks_[gathered_].Done || failed_; };
+      if (wait ? !chunk_done_.wait(guard, control_.Stop, ready) : !ready()) return;
+      if (failed_) return;
+      Chunk chunk = std::move(chunks_[gathered_++]);
+      guard.unlock();
+      std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
+      scanned.Unrepresentable += chunk.Unrepresentable;
+      progress_.Done(std::min(gathered_ * kChunkNames, listing_.Files));
+      guard.lock();
+    }
+  }
+
+  const OrderedListing& listing_;
+  const RuleState& rules_;
+  const WorkControl& control_;
+  const LeftOutTest& left_out_;
+  std::vector<Chunk> chunks_;
+  ProgressSteps progress_;
+  std::atomic<std::size_t> next_ = 0;
+  std::atomic<bool> failed_ = false;
+  std::mutex lock_;
+  std::condition_variable_any chunk_done_;
+  std::size_t gathered_ = 0;  // chunks moved into the rows, from the first
+};
+
+}  // namespace
+
+ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
+                      const LeftOutTest& left_out) {
+  const std::size_t threads = ThreadsFor(listing.Size());
+  OrderedListing ordered = InListingOrder(listing, threads);
+  listing = {};  // the entries live on in `ordered`
+  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out).Run(threads);
+  scanned.Listing = std::move(ordered.Entries);
+  return scanned;
+}
+
+}  // namespace vask

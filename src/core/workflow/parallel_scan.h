@@ -1,0 +1,26 @@
+#pragma once
+// The heart of the scan: the names of a folder transformed on every core,
+// chunk by chunk, and gathered into rows in listing order.
+
+#include <functional>
+#include <string>
+
+#include "core/platform/files.h"
+#include "core/platform/work_control.h"
+#include "core/rules/rule_state.h"
+#include "core/workflow/scan.h"
+
+namespace vask {
+
+// Tells a file the scan leaves out by its name; called on any thread.
+using LeftOutTest = std::function<bool(const std::string& name)>;
+
+// The rows for the files of `listing` (not its folders) whose names the rules
+// change and `left_out` keeps, in listing order, exactly as one thread would
+// give them, and the entries of `listing` in the order ScannedRows::Listing
+// tells. Reports progress on the calling thread; when `control.Stop` is
+// requested, ends soon with part of the rows.
+ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
+                      const LeftOutTest& left_out);
+
+}  // namespace vask

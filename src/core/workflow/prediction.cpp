@@ -1,0 +1,332 @@
+#include "core/workflow/prediction.h"
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+
+#include "core/platform/codepage.h"
+
+namespace vask {
+namespace {
+
+constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+// More changed rows than this are worked out in one pass over every row.
+constexpr std::size_t kFewRows = 256;
+// Following one changed row may read this many references before a pass over
+// every row is the cheaper way.
+constexpr std::size_t kReferenceBudget = 1 << 16;
+
+// The longest name the file systems of Linux take, in bytes.
+constexpr std::size_t kLongestName = NAME_MAX;
+
+bool MayGiveName(const CandidateRow& row) {
+  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && row.NewName.size() <= kLongestName;
+}
+
+std::u16string RowText(const CandidateRow& row, std::size_t i) {
+  return codepage::ToWide(std::to_string(i + 1)) + u"行目 " + codepage::ToWide(row.OldName) + u" → " +
+         codepage::ToWide(row.NewName);
+}
+
+}  // namespace
+
+bool IsPredictedFailure(const RowPrediction& prediction) {
+  return prediction.Result != RowResult::None && prediction.Result != RowResult::Success;
+}
+
+Rgb RowBackground(RowStatus status, const RowPrediction& prediction) {
+  if (status == RowStatus::Pending && IsPredictedFailure(prediction)) return {255, 214, 102};
+  return StatusColor(status);
+}
+
+std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
+  const RowPrediction& prediction = list.Predicted(i);
+  if (!IsPredictedFailure(prediction)) return {};
+  std::u16string tip = u"予想される結果: " + std::u16string(ResultText(prediction.Result));
+  if (prediction.ClashRow != kNoRow)
+    tip += u"\n重なる行: " + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
+  return tip;
+}
+
+// Counts the references read while one changed row is followed.
+class BatchPrediction::Budget {
+ public:
+  void Spend() { ++spent_; }
+  bool Exhausted() const { return spent_ > kReferenceBudget; }
+
+ private:
+  std::size_t spent_ = 0;
+};
+
+RowPrediction BatchPrediction::Row(std::size_t i) const {
+  const Prediction& kept = predictions_[i];
+  return {.Result = kept.Result, .ClashRow = kept.ClashRow == kNone ? kNoRow : kept.ClashRow};
+}
+
+void BatchPrediction::SetListing(std::optional<files::PackedListing> listing) {
+  names_.Clear();
+  holds_.clear();
+  owner_.clear();
+  keys_.clear();
+  has_listing_ = listing.has_value();
+  unread_listing_ = std::move(listing);
+  AllRowsChanged();
+}
+
+void BatchPrediction::FileRenamed(std::string_view from, std::string_view to) {
+  if (!has_listing_) return;
+  ReadListing(0);
+  const std::uint32_t source = names_.Intern(from);
+  const std::uint32_t target = names_.Intern(to);
+  GrowNameArrays();
+  holds_[source] = Entry::None;
+  holds_[target] = Entry::File;
+  AllRowsChanged();
+}
+
+void BatchPrediction::FileRemoved(std::string_view name) {
+  if (!has_listing_) return;
+  ReadListing(0);
+  const std::uint32_t id = names_.Intern(name);
+  GrowNameArrays();
+  holds_[id] = Entry::None;
+  AllRowsChanged();
+}
+
+void BatchPrediction::AllRowsChanged() {
+  all_changed_ = true;
+  changed_rows_.clear();
+}
+
+void BatchPrediction::RowChanged(std::size_t i) {
+  if (all_changed_) return;
+  changed_rows_.push_back(i);
+  if (changed_rows_.size() > kFewRows) AllRowsChanged();
+}
+
+void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
+  if (!all_changed_ && changed_rows_.empty()) return;
+  if (!has_listing_) {
+    predictions_.assign(rows.size(), Prediction{.ClashRow = kNone});
+    failures_ = 0;
+  } else if (all_changed_) {
+    WorkOutAll(rows);
+  } else {
+    std::sort(changed_rows_.begin(), changed_rows_.end());
+    changed_rows_.erase(std::unique(changed_rows_.begin(), changed_rows_.end()), changed_rows_.end());
+    for (std::size_t i : changed_rows_) {
+      if (!FollowRow(rows, static_cast<std::uint32_t>(i))) {
+        WorkOutAll(rows);
+        break;
+      }
+    }
+  }
+  all_changed_ = false;
+  changed_rows_.clear();
+}
+
+// Takes in the listing handed to SetListing, once, with room for the names
+// of `row_count` rows besides, and for names the user types in later: room
+// reserved and not yet used costs no memory, while an array by name that
+// grew later would be copied, and held twice meanwhile.
+void BatchPrediction::ReadListing(std::size_t row_count) {
+  if (!unread_listing_) return;
+  const files::PackedListing& listing = *unread_listing_;
+  const std::size_t names = listing.Size() + row_count;
+  const std::size_t room = names + names / 8;
+  // The rows' new names take about as many bytes as the names listed.
+  names_.Reserve(room, 2 * listing.Bytes());
+  holds_.reserve(room);
+  owner_.reserve(room);
+  names_.InternEach(
+      listing.Size(), [&](std::size_t i) { return listing.Name(i); },
+      [&](std::size_t i, std::uint32_t id) {
+        GrowNameArrays();
+        holds_[id] = listing.IsFolder(i) ? Entry::Folder : Entry::File;
+      });
+  unread_listing_.reset();
+}
+
+BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
+  return {names_.Intern(row.OldName), names_.Intern(row.NewName), ShouldRename(row), MayGiveName(row)};
+}
+
+void BatchPrediction::GrowNameArrays() {
+  if (holds_.size() >= names_.Size()) return;
+  holds_.resize(names_.Size(), Entry::None);
+  owner_.resize(names_.Size(), kNone);
+}
+
+// The batch's own tests, in its order, on the names as `state_of` finds them
+// just before `row`.
+template <class StateOfName>
+BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfName state_of) const {
+  const auto without_clash = [](RowResult result) { return Prediction{.Result = result, .ClashRow = kNone}; };
+  const RowKey& key = keys_[row];
+  if (!key.InBatch) return without_clash(RowResult::None);
+  if (state_of(key.Old).Holds != Entry::File) return without_clash(RowResult::SourceMissing);
+  const NameState target = state_of(key.New);
+  if (target.Holds == Entry::File) {
+    std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
+    return {.Result = RowResult::NameTaken, .ClashRow = clash == row ? kNone : clash};
+  }
+  if (target.Holds == Entry::Folder || !key.Movable) return without_clash(RowResult::NameInvalid);
+  return without_clash(RowResult::Success);
+}
+
+void BatchPrediction::SetPrediction(std::uint32_t row, const Prediction& prediction) {
+  failures_ -= IsPredictedFailure(Row(row)) ? 1 : 0;
+  predictions_[row] = prediction;
+  failures_ += IsPredictedFailure(Row(row)) ? 1 : 0;
+}
+
+// One pass over every row, in list order, moving names as the batch would.
+void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
+  const std::size_t count = rows.size();
+  ReadListing(count);
+  keys_.resize(count);
+  // Names by turns: the old and then the new name of each row.
+  names_.InternEach(
+      count * 2,
+      [&](std::size_t i) -> std::string_view { return i % 2 == 0 ? rows[i / 2].OldName : rows[i / 2].NewName; },
+      [&](std::size_t i, std::uint32_t id) { (i % 2 == 0 ? keys_[i / 2].Old : keys_[i / 2].New) = id; });
+  for (std::size_t i = 0; i < count; ++i) {
+    keys_[i].InBatch = ShouldRename(rows[i]);
+    keys_[i].Movable = MayGiveName(rows[i]);
+  }
+  GrowNameArrays();
+  owner_.assign(names_.Size(), kNone);
+  for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
+
+  LargeVector<Entry> holds(holds_);
+  LargeVector<std::uint32_t> moved_in_by(names_.Size(), kNone);
+  predictions_.assign(count, Prediction{.ClashRow = kNone});
+  failures_ = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Prediction prediction = Predict(i, [&](std::uint32_t name) {
+      return NameState{holds[name], moved_in_by[name]};
+    });
+    SetPrediction(i, prediction);
+    if (prediction.Result != RowResult::Success) continue;
+    holds[keys_[i].Old] = Entry::None;
+    moved_in_by[keys_[i].Old] = kNone;
+    holds[keys_[i].New] = Entry::File;
+    moved_in_by[keys_[i].New] = i;
+  }
+  // The index of the pass before is out of date; it is made again only when
+  // a single row is followed, and until then takes no room.
+  references_indexed_ = false;
+  LargeVector<std::uint32_t>().swap(reference_start_);
+  LargeVector<std::uint32_t>().swap(reference_rows_);
+  later_references_.clear();
+}
+
+// Lists the rows of each name, in list order: each name's count summed up to
+// where its rows end, then the rows put in from the last, each one before the
+// end of its name's part, which leaves every count at the start of its part.
+void BatchPrediction::IndexReferences() {
+  reference_start_.assign(names_.Size() + 1, 0);
+  for (const RowKey& key : keys_) {
+    ++reference_start_[key.Old];
+    if (key.New != key.Old) ++reference_start_[key.New];
+  }
+  std::partial_sum(reference_start_.begin(), reference_start_.end(), reference_start_.begin());
+  reference_rows_.resize(reference_start_.back());
+  for (auto row = static_cast<std::uint32_t>(keys_.size()); row-- > 0;) {
+    if (keys_[row].New != keys_[row].Old) reference_rows_[--reference_start_[keys_[row].New]] = row;
+    reference_rows_[--reference_start_[keys_[row].Old]] = row;
+  }
+  later_references_.clear();
+  references_indexed_ = true;
+}
+
+void BatchPrediction::AddReference(std::uint32_t name, std::uint32_t row) { later_references_[name].push_back(row); }
+
+// Calls `visit` with each row that refers to `name` now, in no set order.
+template <class Visit>
+void BatchPrediction::ForEachReference(std::uint32_t name, Budget& budget, Visit visit) const {
+  auto offer = [&](std::uint32_t row) {
+    budget.Spend();
+    if (keys_[row].Old == name || keys_[row].New == name) visit(row);
+  };
+  if (name + 1 < reference_start_.size()) {
+    for (std::uint32_t i = reference_start_[name]; i < reference_start_[name + 1]; ++i) offer(reference_rows_[i]);
+  }
+  if (auto later = later_references_.find(name); later != later_references_.end()) {
+    for (std::uint32_t row : later->second) offer(row);
+  }
+}
+
+// What `name` holds just before `row`: what the last earlier row that moves a
+// file from or to it leaves there, else what the folder holds.
+BatchPrediction::NameState BatchPrediction::StateBefore(std::uint32_t name, std::uint32_t row, Budget& budget) const {
+  std::uint32_t last = kNone;
+  ForEachReference(name, budget, [&](std::uint32_t other) {
+    if (other < row && (last == kNone || other > last) && predictions_[other].Result == RowResult::Success) {
+      last = other;
+    }
+  });
+  if (last == kNone) return {holds_[name], kNone};
+  return keys_[last].New == name ? NameState{Entry::File, last} : NameState{Entry::None, kNone};
+}
+
+// Finds the first row whose old name is `name` again; true when it moved.
+bool BatchPrediction::RefreshOwner(std::uint32_t name, Budget& budget) {
+  std::uint32_t first = kNone;
+  ForEachReference(name, budget, [&](std::uint32_t row) {
+    if (keys_[row].Old == name && row < first) first = row;
+  });
+  const bool moved = owner_[name] != first;
+  owner_[name] = first;
+  return moved;
+}
+
+void BatchPrediction::QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue,
+                                    Budget& budget) const {
+  ForEachReference(name, budget, [&](std::uint32_t row) {
+    if (row >= first) queue.insert(row);
+  });
+}
+
+// Follows a change of row k through the rows it can affect: the later rows
+// sharing a name with a row whose move changed, in list order. False when
+// that grows past the budget; the predictions are then half followed.
+bool BatchPrediction::FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k) {
+  const RowKey before = keys_[k];
+  const RowKey after = KeyOf(rows[k]);
+  if (after == before) return true;
+  if (!references_indexed_) IndexReferences();
+  keys_[k] = after;
+  GrowNameArrays();
+  if (after.Old != before.Old && after.Old != before.New) AddReference(after.Old, k);
+  if (after.New != before.Old && after.New != before.New && after.New != after.Old) AddReference(after.New, k);
+
+  Budget budget;
+  std::set<std::uint32_t> queue{k};
+  if (after.Old != before.Old) {
+    // Rows clashing with the file of an old name name its first row.
+    for (std::uint32_t name : {before.Old, after.Old}) {
+      if (RefreshOwner(name, budget)) QueueRowsFrom(name, 0, queue, budget);
+    }
+  }
+  while (!queue.empty() && !budget.Exhausted()) {
+    const std::uint32_t row = *queue.begin();
+    queue.erase(queue.begin());
+    const bool moved = predictions_[row].Result == RowResult::Success;
+    SetPrediction(row, Predict(row, [&](std::uint32_t name) { return StateBefore(name, row, budget); }));
+    const bool moves = predictions_[row].Result == RowResult::Success;
+    if (row != k && moved == moves) continue;
+    const RowKey& was = row == k ? before : keys_[row];
+    if (moved) {
+      QueueRowsFrom(was.Old, row + 1, queue, budget);
+      QueueRowsFrom(was.New, row + 1, queue, budget);
+    }
+    if (moves) {
+      QueueRowsFrom(keys_[row].Old, row + 1, queue, budget);
+      QueueRowsFrom(keys_[row].New, row + 1, queue, budget);
+    }
+  }
+  return !budget.Exhausted();
+}
+
+}  // namespace vask

@@ -1,0 +1,134 @@
+#pragma once
+// What the next batch would do to each candidate row, worked out without
+// touching the disk: from the rows in list order and the entries of the
+// listed folder as the scan or the undo listed them, changed since only by
+// the program's own renames and deletions. The tests are the batch's own, in
+// its order: the file of the old name must be there, no file may hold the new
+// name (one left in place, or one an earlier row moved there), and the new
+// name must be a name the batch gives and not a folder's. A prediction is
+// never a result: files changed by others after the listing show up only when
+// the batch runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/platform/files.h"
+#include "core/platform/large_pages.h"
+#include "core/workflow/candidate_list.h"
+#include "core/workflow/name_table.h"
+
+namespace vask {
+
+inline constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+struct RowPrediction {
+  // None: the row is not part of the next batch; else Success or the result
+  // its failure would write.
+  RowResult Result = RowResult::None;
+  // With NameTaken: the row whose file holds the new name, one moved there by
+  // an earlier row or the row of that file itself; kNoRow when no row lists it.
+  std::size_t ClashRow = kNoRow;
+  friend bool operator==(const RowPrediction&, const RowPrediction&) = default;
+};
+
+// True for a row the next batch is predicted to fail on.
+bool IsPredictedFailure(const RowPrediction& prediction);
+
+// The background of a pending row predicted to fail: amber, apart from the
+// status colours; every other row keeps the colour of its status.
+Rgb RowBackground(RowStatus status, const RowPrediction& prediction);
+
+// The tooltip of row i: the predicted result and, for a clash with another
+// row, that row. Empty when the row is not predicted to fail.
+std::u16string PredictionTip(const CandidateList& list, std::size_t i);
+
+// The predictions of one candidate list. It is told what changed and works
+// the predictions out when they are next read: a change of the rows or of the
+// folder in one pass over every row, a change of a single row by following
+// only the rows that share a name with it, as far as those stay few.
+class BatchPrediction {
+ public:
+  // Starts over from a new listing of the listed folder; without one, every
+  // row is predicted None.
+  void SetListing(std::optional<files::PackedListing> listing);
+  // The program renamed the file `from` to `to` in the listed folder.
+  void FileRenamed(std::string_view from, std::string_view to);
+  // The program removed the file `name` from the listed folder.
+  void FileRemoved(std::string_view name);
+  // The rows were replaced, removed or changed all at once.
+  void AllRowsChanged();
+  // The names, check box or status of row i changed.
+  void RowChanged(std::size_t i);
+
+  // Brings the predictions up to date with `rows`, the list's rows as they
+  // stand after the changes told.
+  void CatchUp(const std::vector<CandidateRow>& rows);
+  // Valid after CatchUp.
+  RowPrediction Row(std::size_t i) const;
+  std::size_t FailureCount() const { return failures_; }
+
+ private:
+  enum class Entry : std::uint8_t { None, File, Folder };  // what the folder holds under a name
+  // A row as the predictions last saw it: its names by number, and whether
+  // the batch takes it and may give its new name at all.
+  struct RowKey {
+    std::uint32_t Old = 0, New = 0;
+    bool InBatch = false, Movable = false;
+    friend bool operator==(const RowKey&, const RowKey&) = default;
+  };
+  // A name just before some row: what it holds, and the row that moved a file
+  // there, if one did.
+  struct NameState {
+    Entry Holds;
+    std::uint32_t MovedInBy;
+  };
+  // A row's prediction as kept: a RowPrediction in half the room, kNone for
+  // no clash row.
+  struct Prediction {
+    RowResult Result = RowResult::None;
+    std::uint32_t ClashRow;
+  };
+  class Budget;
+
+  void ReadListing(std::size_t row_count);
+  RowKey KeyOf(const CandidateRow& row);
+  void GrowNameArrays();
+  void WorkOutAll(const std::vector<CandidateRow>& rows);
+  bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
+  template <class StateOfName>
+  Prediction Predict(std::uint32_t row, StateOfName state_of) const;
+  void SetPrediction(std::uint32_t row, const Prediction& prediction);
+  void IndexReferences();
+  void AddReference(std::uint32_t name, std::uint32_t row);
+  template <class Visit>
+  void ForEachReference(std::uint32_t name, Budget& budget, Visit visit) const;
+  NameState StateBefore(std::uint32_t name, std::uint32_t row, Budget& budget) const;
+  bool RefreshOwner(std::uint32_t name, Budget& budget);
+  void QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue, Budget& budget) const;
+
+  NameTable names_;
+  std::optional<files::PackedListing> unread_listing_;  // taken in at the next use
+  bool has_listing_ = false;
+  LargeVector<Entry> holds_;          // by name: what the folder holds before the batch
+  LargeVector<std::uint32_t> owner_;  // by name: the first row whose old name it is
+  LargeVector<RowKey> keys_;          // by row
+  LargeVector<Prediction> predictions_;
+  std::size_t failures_ = 0;
+  // The rows that refer to each name, as old or new name: as of the last full
+  // pass in reference_start_/reference_rows_, indexed when a single row is
+  // first followed after it, later ones in later_references_. A row may stay
+  // listed under a name it no longer has; readers check.
+  bool references_indexed_ = false;
+  LargeVector<std::uint32_t> reference_start_, reference_rows_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> later_references_;
+  bool all_changed_ = true;
+  std::vector<std::size_t> changed_rows_;
+};
+
+}  // namespace vask

@@ -1,0 +1,122 @@
+#include "core/workflow/scan.h"
+
+#include <algorithm>
+
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
+#include "core/platform/text_format.h"
+#include "core/workflow/parallel_scan.h"
+
+namespace vask {
+namespace {
+
+// Refuses an empty or wholly invalid table and asks about invalid rules.
+// True when the scan may go on.
+bool RulesUsable(const RuleState& rules, Interaction& ui) {
+  if (rules.RuleCount() <= 0) {
+    ShowError(ui, Owner::MainWindow, u"正規表現テーブルが存在しません。");
+    return false;
+  }
+  if (rules.ValidRuleCount() <= 0) {
+    ShowError(ui, Owner::MainWindow, u"有効な正規表現テーブルが存在しません。");
+    return false;
+  }
+  if (rules.RuleCount() == rules.ValidRuleCount()) return true;
+  const auto warning =
+      FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount() - rules.ValidRuleCount()});
+  return ui.MessageBox(Owner::MainWindow, warning, u"警告", Buttons::OkCancel, Icon::Warning) == Answer::Ok;
+}
+
+void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
+  const auto count = static_cast<long long>(matched);
+  const auto result = count == 0 ? std::u16string(u"マッチするファイルはありませんでした。")
+                                 : FormatCounts(u"マッチするファイルが%d個ありました。", {count});
+  ui.MessageBox(Owner::MainWindow, result, u"結果", Buttons::Ok, Icon::Information);
+  if (unrepresentable == 0) return;
+  ui.MessageBox(
+      Owner::MainWindow,
+      FormatCounts(u"文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。", {unrepresentable}),
+      u"警告", Buttons::Ok, Icon::Warning);
+}
+
+// The files to leave out that could lie in `folder`: those on its device.
+std::vector<files::FileIdentity> LeftOutIn(const files::FolderHandle& folder, const std::vector<std::string>& paths) {
+  std::vector<files::FileIdentity> identities;
+  const auto device = files::IdentityOf(folder);
+  for (const std::string& path : paths) {
+    auto identity = files::IdentityOf(path);
+    if (identity && device && identity->Device == device->Device) identities.push_back(*identity);
+  }
+  return identities;
+}
+
+bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
+               const std::vector<files::FileIdentity>& left_out) {
+  if (left_out.empty()) return false;
+  auto identity = files::IdentityOf(folder, name);
+  return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
+}
+
+ScannedRows Stopped() {
+  ScannedRows scanned;
+  scanned.Stopped = true;
+  return scanned;
+}
+
+}  // namespace
+
+std::u16string FolderStatusText(const std::string& folder) {
+  return u"現在のフォルダ: " + codepage::ToWide(folder) + u"/*.*";
+}
+
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
+                                    const std::vector<std::string>& leave_out, const WorkControl& control) {
+  files::FolderHandle handle = files::FolderHandle::Open(folder);
+  auto listing = files::ListFolderPacked(handle, control.Stop);
+  if (control.Stop.stop_requested()) return Stopped();
+  if (!listing) return std::nullopt;
+  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
+  ScannedRows scanned = ScanNames(std::move(*listing), rules, control,
+                                  [&](const std::string& name) { return IsLeftOut(handle, name, left_out); });
+  if (control.Stop.stop_requested()) return Stopped();
+  scanned.Folder = std::move(handle);
+  return scanned;
+}
+
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,
+                                            Interaction& ui) {
+  if (!RulesUsable(rules, ui)) return std::nullopt;
+  std::string folder = current_folder;
+  if (pick_folder) {
+    std::optional<std::string> file = ui.ChooseFile(Owner::MainWindow, FilePurpose::ScanFolder, {});
+    if (!file) return std::nullopt;
+    folder = files::ExtractFileDir(*file);
+  }
+  // A folder given relative to the working folder (from the settings or the
+  // favourites) is fixed now, so that the rename and its log name this folder.
+  return files::AbsolutePath(folder);
+}
+
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
+                  const std::vector<std::string>& own_files, WorkRunner& runner) {
+  files::SetWorkingFolder(folder);
+  std::optional<ScannedRows> scanned;
+  // The rows and their predictions are made on the runner's thread too; the
+  // list shown takes them at once.
+  CandidateList listed;
+  runner.Run([&](const WorkControl& control) {
+    scanned = ScanRows(folder, rules, own_files, control);
+    if (!scanned || scanned->Stopped) return;
+    listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+    listed.PredictedFailures();
+  });
+  if (scanned && scanned->Stopped) {
+    ui.MessageBox(Owner::MainWindow, u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    return;
+  }
+  if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
+  list.ReplaceWith(std::move(listed));
+  ReportScan(list.Size(), scanned->Unrepresentable, ui);
+}
+
+}  // namespace vask

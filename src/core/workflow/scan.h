@@ -1,0 +1,51 @@
+#pragma once
+// The scan: every file of the current folder whose name the rules change
+// becomes a checked, pending candidate row.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/files.h"
+#include "core/platform/interaction.h"
+#include "core/platform/work_control.h"
+#include "core/rules/rule_state.h"
+#include "core/workflow/candidate_list.h"
+
+namespace vask {
+
+// The first step of the scan command: the folder to scan. Refuses an empty or
+// wholly invalid rule table and asks about invalid rules; with `pick_folder`
+// the user then picks a file, whose folder is scanned. The folder made
+// absolute against the working folder, or nullopt when the scan stops here.
+std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,
+                                            Interaction& ui);
+
+// The second step: makes `folder` the working folder and replaces the rows by
+// its files whose names the rules change, leaving out `own_files` (the
+// program's own), then reports the count. The listing and the rules run
+// through `runner`. A folder that cannot be read and a scan the user stopped
+// are reported and the rows stay.
+void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
+                  const std::vector<std::string>& own_files, WorkRunner& runner = WorkHere());
+
+// The rows for the files of one folder.
+struct ScannedRows {
+  std::vector<CandidateRow> Rows;  // in listing order
+  files::PackedListing Listing;    // every entry the folder listed: its files in listing order, then its folders
+  int Unrepresentable = 0;         // files left out: the code page cannot hold their names
+  files::FolderHandle Folder;      // the folder the rows belong to, held open
+  bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted
+};
+// The rows for every file of `folder` (not its subfolders) whose name the
+// rules change, the names transformed on every core, leaving out the files
+// `leave_out` names (the same file under any name, by device and inode).
+// nullopt when the folder cannot be read. Reports its progress on the calling
+// thread, and ends early, without rows, when `control.Stop` is requested.
+std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
+                                    const std::vector<std::string>& leave_out = {}, const WorkControl& control = {});
+
+// The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
+std::u16string FolderStatusText(const std::string& folder);
+
+}  // namespace vask

@@ -1,0 +1,107 @@
+#include "core/workflow/shell_menu.h"
+
+#include <algorithm>
+
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
+#include "core/platform/text_format.h"
+#include "core/workflow/list_operations.h"
+
+namespace vask {
+namespace {
+
+// The files of the selected rows that exist, in list order. A row's file is
+// under its old name, which a successful rename sets to the new one.
+struct SelectedFiles {
+  std::vector<std::string> Offerable;  // the paths the desktop may be handed
+  bool AnyRefused = false;             // some existing file may not be handed
+};
+
+// Only a plain name that the code page holds is offered: any other could
+// reach a file outside the folder or reach the desktop changed.
+// The files are named by the path that names the listed folder now, never by
+// a path another folder has taken since.
+SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& folder,
+                               std::vector<std::size_t> selected) {
+  SelectedFiles found;
+  for (std::size_t i : DistinctRows(std::move(selected))) {
+    if (i >= list.Size()) continue;
+    const std::string& name = list.Row(i).OldName;
+    std::string path = folder + "/" + name;
+    if (!files::FileExists(path)) continue;
+    if (IsPlainFileName(name) && codepage::RoundTrips(path)) {
+      found.Offerable.push_back(std::move(path));
+    } else {
+      found.AnyRefused = true;
+    }
+  }
+  return found;
+}
+
+bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
+  std::u16string text =
+      paths.size() == 1
+          ? u"このファイルをごみ箱に移動しますか？\n" + codepage::ToWide(files::ExtractFileName(paths[0]))
+          : FormatCounts(u"これらの%d個のファイルをごみ箱に移動しますか？", {static_cast<long long>(paths.size())});
+  return ui.MessageBox(Owner::MainWindow, text, u"ファイルの削除", Buttons::YesNo, Icon::Warning) == Answer::Yes;
+}
+
+void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
+  if (!ConfirmTrash(paths, ui)) return;
+  std::vector<std::string> moved = ui.MoveToTrash(paths);
+  for (const std::string& path : moved) list.NoteRemoved(files::ExtractFileName(path));
+  if (moved.size() != paths.size()) {
+    ui.MessageBox(Owner::MainWindow, u"ごみ箱に移動できなかったファイルがあります。", u"エラー", Buttons::Ok,
+                  Icon::Error);
+  }
+  RemoveVanishedRows(list);
+}
+
+// The desktop found no application to hand the files or their folder to.
+void ReportNoApplication(std::u16string_view text, Interaction& ui) {
+  ui.MessageBox(Owner::MainWindow, text, u"エラー", Buttons::Ok, Icon::Error);
+}
+
+void RunAction(ShellAction action, CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
+  switch (action) {
+    case ShellAction::Open:
+      if (!ui.OpenWithDefaultApplication(paths)) {
+        ReportNoApplication(u"ファイルを開くアプリケーションが見つかりませんでした。", ui);
+      }
+      break;
+    case ShellAction::ShowInFolder:
+      if (!ui.ShowInFileManager(paths)) {
+        ReportNoApplication(u"フォルダを開くアプリケーションが見つかりませんでした。", ui);
+      }
+      break;
+    case ShellAction::CopyPath: ui.CopyPaths(paths); break;
+    case ShellAction::MoveToTrash: MoveToTrash(list, paths, ui); break;
+    case ShellAction::None: break;
+  }
+}
+
+}  // namespace
+
+void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& selected, ShellMenuMode mode,
+                     Interaction& ui) {
+  const std::optional<std::string> folder = FolderOfRows(list);
+  if (!folder) {
+    ui.ShowMessage(u"Invalid file name.");
+    return;
+  }
+  SelectedFiles found = FilesOfSelection(list, *folder, selected);
+  if (found.Offerable.empty()) {
+    if (found.AnyRefused) {
+      ShowError(ui, Owner::MainWindow, u"ファイルが存在しません。");
+    }
+    return;
+  }
+  const std::vector<std::string>& paths = found.Offerable;
+  switch (mode) {
+    case ShellMenuMode::Popup: RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui); break;
+    case ShellMenuMode::Default: RunAction(ShellAction::Open, list, paths, ui); break;
+    case ShellMenuMode::Delete: RunAction(ShellAction::MoveToTrash, list, paths, ui); break;
+  }
+}
+
+}  // namespace vask

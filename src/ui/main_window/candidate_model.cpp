@@ -1,0 +1,145 @@
+#include "ui/main_window/candidate_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include <optional>
+#include <system_error>
+
+#include "core/platform/codepage.h"
+#include "core/workflow/prediction.h"
+#include "ui/kit/qt_text.h"
+
+namespace vask {
+namespace {
+
+QBrush Brush(Rgb color) { return QBrush(QColor(color.Red, color.Green, color.Blue)); }
+
+// The whole result of a row, which its narrow column may cut, and for a
+// failed rename the system's reason, in the system's language.
+QString ResultTip(const CandidateRow& row) {
+  QString tip = Wide(ResultText(row.Result));
+  if (row.Status == RowStatus::Failed && row.RenameError != 0) {
+    tip += u'\n' + QString::fromLocal8Bit(std::system_category().message(row.RenameError));
+  }
+  return tip;
+}
+
+}  // namespace
+
+CandidateModel::CandidateModel(CandidateList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
+  list_.SetObserver(this);
+}
+
+CandidateModel::~CandidateModel() { list_.SetObserver(nullptr); }
+
+int CandidateModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Size());
+}
+
+int CandidateModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant CandidateModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const CandidateRow& row = list_.Row(static_cast<std::size_t>(index.row()));
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      if (index.column() == NewNameColumn) return Wide(row.NewName);
+      if (index.column() == OldNameColumn) return Wide(row.OldName);
+      return Wide(ResultText(row.Result));
+    case Qt::CheckStateRole:
+      if (index.column() != NewNameColumn) return {};
+      return row.Checked ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole: {
+      if (index.column() == ResultColumn && row.Result != RowResult::None) return ResultTip(row);
+      std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
+      return tip.empty() ? QVariant() : QVariant(Wide(tip));
+    }
+    case Qt::BackgroundRole: return Brush(Background(static_cast<std::size_t>(index.row())));
+    case Qt::ForegroundRole: return Brush(ReadableTextOn(Background(static_cast<std::size_t>(index.row()))));
+    default: return {};
+  }
+}
+
+QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case NewNameColumn: return QStringLiteral("変更後");
+    case OldNameColumn: return QStringLiteral("変更前");
+    case ResultColumn: return QStringLiteral("結果");
+  }
+  return {};
+}
+
+Qt::ItemFlags CandidateModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.column() == NewNameColumn) flags |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+  return flags;
+}
+
+bool CandidateModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() != NewNameColumn) return false;
+  auto row = static_cast<std::size_t>(index.row());
+  if (role == Qt::CheckStateRole) {
+    bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+    list_.Update(row, [checked](CandidateRow& r) { r.Checked = checked; });
+    return true;
+  }
+  if (role == Qt::EditRole) {
+    std::string name = codepage::ToAnsi(value.toString().toStdU16String());
+    list_.Update(row, [&name](CandidateRow& r) { r.NewName = std::move(name); });
+    return true;
+  }
+  return false;
+}
+
+void CandidateModel::RowsAboutToBeReset() { beginResetModel(); }
+
+void CandidateModel::RowsReset() {
+  endResetModel();
+  shown_failures_.clear();  // the view draws every row afresh
+  SchedulePredictionRefresh();
+}
+
+void CandidateModel::RowsChanged(std::size_t first, std::size_t last) {
+  Q_EMIT dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
+  SchedulePredictionRefresh();
+}
+
+Rgb CandidateModel::Background(std::size_t i) const { return RowBackground(list_.Row(i).Status, list_.Predicted(i)); }
+
+// A change of one row can change the prediction of any other row; the
+// predictions are looked at once the change is handled.
+void CandidateModel::SchedulePredictionRefresh() {
+  if (refresh_scheduled_) return;
+  refresh_scheduled_ = true;
+  QMetaObject::invokeMethod(this, &CandidateModel::RefreshPredictions, Qt::QueuedConnection);
+}
+
+// Tells the view of each run of rows whose predicted failure changed, and
+// only of those: a row being edited in place keeps what is typed.
+void CandidateModel::RefreshPredictions() {
+  refresh_scheduled_ = false;
+  const std::size_t count = list_.Size();
+  const bool shown = shown_failures_.size() == count;
+  shown_failures_.resize(count);
+  std::optional<std::size_t> run;
+  for (std::size_t i = 0; i <= count; ++i) {
+    bool changed = false;
+    if (i < count) {
+      const bool fails = IsPredictedFailure(list_.Predicted(i));
+      changed = shown && fails != shown_failures_[i];
+      shown_failures_[i] = fails;
+    }
+    if (changed && !run) run = i;
+    if (!changed && run) {
+      Q_EMIT dataChanged(index(static_cast<int>(*run), 0), index(static_cast<int>(i - 1), ColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+      run.reset();
+    }
+  }
+  Q_EMIT PredictionsChanged();
+}
+
+}  // namespace vask

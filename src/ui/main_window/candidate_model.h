@@ -1,0 +1,52 @@
+#pragma once
+// The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
+// the check box on the first column, the row colours by the row's state and
+// its predicted failure, the whole result with its reason as the tooltip of
+// the "結果" cell, and the predicted failure as the tooltip of the others.
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "core/workflow/candidate_list.h"
+
+namespace vask {
+
+class CandidateModel : public QAbstractTableModel, public CandidateListObserver {
+  Q_OBJECT
+
+ public:
+  enum Column { NewNameColumn = 0, OldNameColumn = 1, ResultColumn = 2, ColumnCount = 3 };
+
+  explicit CandidateModel(CandidateList& list, QObject* parent = nullptr);
+  ~CandidateModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The check box, and the new name typed in place (taken unchanged).
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  void RowsAboutToBeReset() override;
+  void RowsReset() override;
+  void RowsChanged(std::size_t first, std::size_t last) override;
+
+ Q_SIGNALS:
+  // The predictions may have changed: sent once the event that changed the
+  // rows is handled, so a batch of many changes is followed once.
+  void PredictionsChanged();
+
+ private:
+  // The background of row i: its status, or a warning when predicted to fail.
+  Rgb Background(std::size_t i) const;
+  void SchedulePredictionRefresh();
+  void RefreshPredictions();
+
+  CandidateList& list_;
+  bool refresh_scheduled_ = false;
+  std::vector<bool> shown_failures_;  // by row: predicted to fail, as the view was last told
+};
+
+}  // namespace vask

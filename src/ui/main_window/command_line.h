@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line: --help, --version, and one optional folder or
+// file whose folder becomes current at start, so that a file manager's
+// "open with" works.
+
+#include <optional>
+#include <string>
+
+#include "core/platform/interaction.h"
+
+namespace vask {
+
+class TForm1;
+
+// Answers --help or --version on standard output and ends the process;
+// returns when neither is asked. Needs no application object, so both work
+// without a display.
+void AnswerHelpAndVersion(int argc, char** argv);
+
+// The folder or file argument of what the application left of `argv`, made
+// absolute against the working folder, its bytes kept as given; nullopt when
+// there is none. An unknown option or a second path ends the process with a
+// message on standard error.
+std::optional<std::string> StartPathArgument(int argc, char** argv);
+
+// Makes the folder of `path` current, as a drop of it on the window does; a
+// path that does not exist is reported in an error box and nothing changes.
+void OpenStartPath(TForm1& form, Interaction& ui, const std::string& path);
+
+}  // namespace vask

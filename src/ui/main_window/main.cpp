@@ -1,0 +1,33 @@
+// The renamer: the program's state, then one main window over it, with its
+// table editor and its favourites editor beside it.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "core/app/program_places.h"
+#include "core/app/renamer.h"
+#include "ui/kit/qt_interaction.h"
+#include "ui/main_window/application.h"
+#include "ui/main_window/command_line.h"
+#include "ui/main_window/main_window.h"
+
+int main(int argc, char** argv) {
+  vask::SetProgramIdentity();
+  vask::AnswerHelpAndVersion(argc, argv);
+  vask::VaskApplication app(argc, argv);
+  const std::optional<std::string> start_path = vask::StartPathArgument(argc, argv);
+  try {
+    vask::QtInteraction ui(vask::ProgramTitle());
+    vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
+    vask::TForm1 form1(renamer, ui);
+    form1.ShowAsSaved();
+    if (start_path) vask::OpenStartPath(form1, ui, *start_path);
+    app.exec();
+  } catch (const std::exception& error) {
+    vask::ShowException(error.what());
+  } catch (...) {
+    vask::ShowException("");
+  }
+  return 0;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The main window: the menu, the candidate list and the status bar over the
+// program's state. Its handlers take what the user did, call the state's
+// commands, and show the result.
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+#include "core/app/renamer.h"
+#include "core/app/settings.h"
+#include "core/platform/interaction.h"
+#include "core/workflow/shell_menu.h"
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
+
+namespace vask {
+
+class CandidateModel;
+class CandidateView;
+class QtWorkRunner;
+class TAddTable;
+class TFavDialog;
+
+class TForm1 : public QMainWindow, private RenamerObserver {
+  Q_OBJECT
+
+ public:
+  // Builds the window over `renamer`, starts it (settings, favourites, rule
+  // table) and takes the window values the settings hold. `ui` answers every
+  // question.
+  TForm1(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Shows the window in the state the settings gave it.
+  void ShowAsSaved();
+
+  // Set by a Ctrl key-down while a row is selected, cleared by any key-up.
+  bool CtrlFlag = false;
+
+  // Components.
+  CandidateView* ListView1 = nullptr;
+  QLabel* StatusPanel = nullptr;
+  QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
+  // While a scan, a rename or an undo runs: its progress, done / total, and
+  // the button (and the Esc key) that stops it.
+  QProgressBar* WorkProgress = nullptr;
+  QPushButton* StopButton = nullptr;
+  QtWorkRunner* Worker = nullptr;
+  QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr, *E1 = nullptr,
+          *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
+  QMenu *F1 = nullptr, *S2 = nullptr;
+
+  // The dialogs, created with the window and shown modally from its menu.
+  TAddTable* AddTable = nullptr;
+  TFavDialog* FavDialog = nullptr;
+
+  // Menu commands.
+  void O1Click();
+  void T1Click();
+  void S1Click();
+  void R1Click();
+  void F1Click();
+  void A2Click();
+  void N4Click();
+  void E1Click();
+  void A1Click();
+  void N1Click();
+  void N2Click();
+  void M1Click();
+  // A favourite entry of the "お気に入り" menu: its folder becomes current.
+  void FavoriteClick(std::size_t index);
+
+  // The candidate list's keys and mouse buttons.
+  bool ListView1KeyDown(QKeyEvent* event);
+  void ListView1KeyUp(QKeyEvent* event);
+  void ListView1MouseDown(QMouseEvent* event);
+  void ListView1DblClick();
+  void InvokeShellMenu(ShellMenuMode mode);
+
+  // The selected rows, in list order.
+  std::vector<std::size_t> SelectedRows() const;
+
+  // Files and folders dropped on the window: the first one sets the folder.
+  void WMDropFiles(const std::vector<std::string>& paths);
+
+  void ScanFolder(bool pick_folder);
+  void ShowFolderStatus();
+  void ShowPredictionStatus();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void CurrentFolderChanged() override;
+
+ private:
+  void BuildMenu();
+  void BuildList();
+  void BuildWorkControls();
+  void ShowWorking(bool working);
+  void ShowWorkProgress(qulonglong done, qulonglong total);
+  void RunMenuBarCommand(void (TForm1::*handler)());
+  void ApplyWindowSettings(const WindowSettings& settings);
+  WindowSettings CurrentWindowSettings() const;
+  int MenuHeight() const;
+  int TitleBarHeight() const;
+
+  Renamer& renamer_;
+  Interaction& ui_;
+  CandidateModel* model_ = nullptr;
+  QShortcut* stop_key_ = nullptr;
+  ShowState saved_show_state_ = ShowState::Normal;
+};
+
+}  // namespace vask

@@ -1,0 +1,107 @@
+#include "ui/table_editor/rule_list_model.h"
+
+#include <utility>
+
+namespace vask {
+namespace {
+
+// A stored text as the list draws it: without the line feed that ends it,
+// never as a box or a line break. Other control characters show as the
+// escapes that match them in a pattern ("\r", "\t", "\x01").
+QString ListText(std::u16string_view stored) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(stored.size()));
+  for (char16_t unit : stored) {
+    if (unit == u'\n') continue;
+    if (unit == u'\r') {
+      text += QStringLiteral("\\r");
+    } else if (unit == u'\t') {
+      text += QStringLiteral("\\t");
+    } else if (unit < 0x20) {
+      text += QStringLiteral("\\x%1").arg(static_cast<int>(unit), 2, 16, QChar(u'0'));
+    } else {
+      text += QChar(unit);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+RuleListModel::RuleListModel(RuleState& rules, QObject* parent) : QAbstractTableModel(parent), rules_(rules) {}
+
+int RuleListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(errors_.size());
+}
+
+int RuleListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant RuleListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+  const RuleRow& texts = rules_.Row(index.row());
+  switch (index.column()) {
+    case BeforeColumn: return ListText(texts[0]);
+    case AfterColumn: return ListText(texts[1]);
+    case ErrorColumn: return QString::fromStdU16String(Error(index.row()));
+    default: return {};
+  }
+}
+
+QVariant RuleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case BeforeColumn: return QStringLiteral("置換前");
+    case AfterColumn: return QStringLiteral("置換後");
+    case ErrorColumn: return QStringLiteral("エラー");
+    default: return {};
+  }
+}
+
+void RuleListModel::Clear() {
+  beginResetModel();
+  errors_.clear();
+  endResetModel();
+}
+
+void RuleListModel::Refresh() {
+  beginResetModel();
+  errors_.clear();
+  for (const RuleRow& row : rules_.RuleTexts()) errors_.push_back(CheckPattern(row[0]));
+  endResetModel();
+}
+
+void RuleListModel::AppendRule(std::u16string_view before, std::u16string_view after) {
+  const int row = rules_.RuleCount();
+  beginInsertRows({}, row, row);
+  rules_.AppendRule(before, after);
+  errors_.push_back(CheckPattern(rules_.Row(row)[0]));
+  endInsertRows();
+}
+
+void RuleListModel::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
+  rules_.ChangeRule(row, before, after);
+  CheckRow(row, StripLineFeeds(before));
+}
+
+void RuleListModel::RemoveRule(int row) {
+  beginRemoveRows({}, row, row);
+  rules_.RemoveRule(row);
+  errors_.erase(errors_.begin() + row);
+  endRemoveRows();
+}
+
+void RuleListModel::SwapRules(int a, int b) {
+  rules_.SwapRules(a, b);
+  std::swap(errors_[static_cast<std::size_t>(a)], errors_[static_cast<std::size_t>(b)]);
+  RowChanged(a);
+  RowChanged(b);
+}
+
+void RuleListModel::CheckRow(int row, std::u16string_view pattern) {
+  errors_[static_cast<std::size_t>(row)] = CheckPattern(pattern);
+  RowChanged(row);
+}
+
+void RuleListModel::RowChanged(int row) { Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+
+}  // namespace vask

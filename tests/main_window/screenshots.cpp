@@ -1,0 +1,104 @@
+// Takes the README's screenshots: the main window after a scan and a rename,
+// once in the light Fusion theme and once in a dark one. Run it on a real X
+// server (scripts/screenshots.sh runs it under Xvfb); it writes
+// screenshot.png and screenshot-dark.png into the folder it is given.
+
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+#include "core/app/program_files.h"
+#include "support/dark_palette.h"
+#include "support/table_file_bytes.h"
+#include "support/temp_dir.h"
+#include "ui/kit/qt_interaction.h"
+#include "ui/main_window/application.h"
+#include "ui/main_window/candidate_view.h"
+#include "ui/main_window/main_window.h"
+
+namespace {
+
+// The questions of a scan and a rename, answered OK without a box.
+class AnswerOk : public vask::QtInteraction {
+ public:
+  vask::Answer MessageBox(vask::Owner, std::u16string_view, std::u16string_view, vask::Buttons, vask::Icon) override {
+    return vask::Answer::Ok;
+  }
+};
+
+// A folder of photos and documents as a person has them, one of whose new
+// names is taken already; returns its path.
+std::string FillFolder(const vask::testing::TempDir& home) {
+  const std::string photos = home.CreateDir("photos");
+  for (const char* name :
+       {"IMG_20261201_093012.JPG", "IMG_20261201_093547.JPG", "IMG_20261202_181203.JPG", "IMG_20261203_120011.JPG",
+        "IMG_20261205_075532.JPG", "notes draft.txt", "report_old.doc", "report.doc", "旅行 メモ.txt"}) {
+    home.CreateFile(std::string("photos/") + name, "content");
+  }
+  return photos;
+}
+
+const std::vector<std::pair<std::u16string, std::u16string>> kRules = {
+    {u"^IMG_(\\d{4})(\\d{2})(\\d{2})_(\\d+)\\.JPG$", u"$1-$2-$3_$4.jpg"},
+    {u" ", u"_"},
+    {u"_old", u""},
+};
+
+// Scans, leaves the last row unticked, renames, ticks the failed row again,
+// and selects a renamed row. False when the window could not be shown.
+bool ShowAfterARename(vask::TForm1& form, vask::CandidateList& rows) {
+  form.T1Click();
+  const std::size_t last = rows.Size() - 1;
+  rows.Update(last, [](vask::CandidateRow& row) { row.Checked = false; });
+  form.R1Click();
+  rows.Update(last - 1, [](vask::CandidateRow& row) { row.Checked = true; });
+  form.ListView1->selectionModel()->select(form.ListView1->model()->index(1, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  form.resize(760, 360);
+  form.move(0, 0);
+  form.show();
+  form.activateWindow();
+  form.ListView1->setFocus();
+  if (!QTest::qWaitForWindowExposed(&form)) return false;
+  QTest::qWait(300);
+  return true;
+}
+
+bool TakeScreenshot(const QPalette& palette, const QString& path) {
+  QApplication::setPalette(palette);
+  vask::testing::TempDir exe;
+  vask::testing::TempDir home;
+  const std::string photos = FillFolder(home);
+  exe.CreateFile("vasksetting.vsk", vask::testing::TableFileBytes(kRules));
+  exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nSCANDIR=" + photos + "\n");
+  AnswerOk ui;
+  vask::Renamer renamer(vask::FilesBesideProgram(exe.Path()), ui);
+  vask::TForm1 form(renamer, ui);
+  if (!ShowAfterARename(form, renamer.Candidates())) return false;
+  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  form.hide();
+  return shot.save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vask::VaskApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Absolute, since a scan makes the scanned folder the working folder.
+  const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  const bool light = TakeScreenshot(QApplication::style()->standardPalette(), folder + "/screenshot.png");
+  const bool dark = TakeScreenshot(vask::testing::DarkPalette(), folder + "/screenshot-dark.png");
+  return light && dark ? 0 : 1;
+}
