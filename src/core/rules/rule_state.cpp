@@ -10,6 +10,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
 
+#include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/utf8.h"
 #include "core/rules/required_text.h"
@@ -276,7 +277,7 @@ void RuleState::RemoveRule(int row) { rows_.erase(rows_.begin() + static_cast<st
 void RuleState::SwapRules(int a, int b) { std::swap(rows_[Index(a)], rows_[Index(b)]); }
 
 std::size_t RuleState::Index(int row) const {
-  if (row < 0 || row >= RuleCount()) throw std::out_of_range("no such rule row");
+  VASK_ASSERT(row >= 0 && row < RuleCount());
   return static_cast<std::size_t>(row);
 }
 
