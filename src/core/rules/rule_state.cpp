@@ -13,6 +13,7 @@
 #include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/utf8.h"
+#include "core/rules/pattern_syntax.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
 
@@ -181,12 +182,13 @@ bool ComposePoints(Points& points) {
   return true;
 }
 
-// The code points of a before text; throws for one the engine must not be given.
+// The code points of a before text as the engine is given them, its
+// comments made harmless; throws for one the engine must not be given.
 Points PatternPoints(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
   Points points;
   ToCodePoints(pattern, points);
-  return points;
+  return WithoutComments(points);
 }
 
 // Compiles the code points of a before text, as CompilePattern does.
