@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "core/app/build_info.h"
 #include "core/platform/codepage.h"
@@ -189,6 +191,30 @@ class MainWindowTest : public QObject {
     ui_.reset();
     data_.reset();
     exe_.reset();
+  }
+
+  // A command of the menu or of the list that throws shows the exception's
+  // text in an error box of the window, and the window goes on.
+  void aCommandThatThrowsShowsAnErrorBoxAndTheWindowGoesOn() {
+    struct DialogsThatThrow : QTestInteraction {
+      std::optional<std::string> ChooseFile(Owner, FilePurpose, const std::string&) override {
+        throw std::runtime_error("no file dialog");
+      }
+      ShellAction ChooseShellAction(Owner, const std::vector<std::string>&) override {
+        throw std::runtime_error("no file actions");
+      }
+    };
+    ui_ = std::make_unique<DialogsThatThrow>();
+    data_->CreateFile("a.txt");
+    Start();
+    ui_->ExpectMessageBox(u"no file dialog", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    ChooseMenu(form_->O1);
+    Scan(1);
+    ClickRow(0);
+    ui_->ExpectMessageBox(u"no file actions", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    QTest::keyClick(List(), Qt::Key_Menu);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(Model()->rowCount(), 1);
   }
 
   void menuHasItsItemsInOrder() {

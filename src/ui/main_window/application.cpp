@@ -4,8 +4,6 @@
 #include <QMessageBox>
 #include <QTranslator>
 
-#include <exception>
-
 #include "core/app/build_info.h"
 
 namespace vask {
@@ -26,17 +24,6 @@ VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, ar
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(translator);
   }
-}
-
-bool VaskApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowException(error.what());
-  } catch (...) {
-    ShowException("");
-  }
-  return false;
 }
 
 void ShowException(const char* what) { QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what)); }
