@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer)
+targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer photo_date_fuzzer)
 # -timeout: an input that runs longer is reported as a hang. The engine gives
 # up on a rule after a number of steps that grows with the pattern's length
 # squared times the name's: up to about 0.4 s found so far in a release
