@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libboost-regex-dev libicu-dev
+  libexiv2-dev  # the date a photo was taken, for the ${exif:...} token
   qt6-base-dev qt6-translations-l10n libqt6svg6
   libgtest-dev libbenchmark-dev
   clang-format  # scripts/check-format.sh

@@ -714,6 +714,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 0), QStringLiteral("d1.txt"));
   }
 
+  // A counter numbers the scanned files in natural order of their names;
+  // the list shows the numbered names in the order of the folder.
+  void aCounterRuleNumbersTheScannedFiles() {
+    for (auto name : {"scan10.png", "scan9.png", "scan1.png", "readme.txt"}) data_->CreateFile(name);
+    Start({{u"^scan\\d+\\.png$", u"page_${#:3}.png"}});
+    Scan(3);
+    QCOMPARE(Cell(0, 0), QStringLiteral("page_001.png"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("scan1.png"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("page_003.png"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("scan10.png"));
+    QCOMPARE(Cell(2, 0), QStringLiteral("page_002.png"));
+    QCOMPARE(Cell(2, 1), QStringLiteral("scan9.png"));
+  }
+
   void aTableSavedUnderANewNameInTheEditorStaysTheTableFile() {
     Start();
     QTimer::singleShot(0, [&] {

@@ -355,7 +355,7 @@ void TAddTable::Button7Click() {
 }
 
 void TAddTable::Button8Click() {
-  Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3))));
+  Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3), renamer_.CurrentFolder())));
 }
 
 void TAddTable::Edit3KeyUp() { Button8Click(); }
