@@ -32,6 +32,7 @@
 #include "core/platform/text_format.h"
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
+#include "support/profile_files.h"
 #include "support/qtest_interaction.h"
 #include "support/renamer_access.h"
 #include "support/scoped_env.h"
