@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/designed_form.h"
+#include "support/named_child.h"
 #include "support/qtest_interaction.h"
 #include "support/temp_dir.h"
 
@@ -22,6 +23,7 @@ namespace vask {
 namespace {
 
 using Favorites = std::vector<std::string>;
+using testing::NamedChild;
 
 const std::u16string kLineBreakText = u"改行を含むフォルダはお気に入りに追加できません。";
 
@@ -45,13 +47,14 @@ class FavDialogTest : public QObject {
   }
 
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
-    QListWidget* list = dialog_->ListBox1;
+    QListWidget* list = NamedChild<QListWidget>(*dialog_, "ListBox1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
   }
 
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < dialog_->ListBox1->count(); ++i) rows << dialog_->ListBox1->item(i)->text();
+    for (int i = 0; i < NamedChild<QListWidget>(*dialog_, "ListBox1")->count(); ++i)
+      rows << NamedChild<QListWidget>(*dialog_, "ListBox1")->item(i)->text();
     return rows;
   }
 
@@ -64,7 +67,8 @@ class FavDialogTest : public QObject {
   // The enabled state of "削除", "編集", "↑" and "↓", as "1" and "0".
   QString ButtonStates() const {
     QString states;
-    for (QPushButton* b : {dialog_->Button2, dialog_->Button3, dialog_->Button4, dialog_->Button5})
+    for (QPushButton* b : {NamedChild<QPushButton>(*dialog_, "Button2"), NamedChild<QPushButton>(*dialog_, "Button3"),
+                           NamedChild<QPushButton>(*dialog_, "Button4"), NamedChild<QPushButton>(*dialog_, "Button5")})
       states += b->isEnabled() ? u'1' : u'0';
     return states;
   }
@@ -72,7 +76,7 @@ class FavDialogTest : public QObject {
   // Drops `paths` onto the window at the middle of `on` (the list by
   // default), the way the window system hands over a drop from a file manager.
   void Drop(const std::vector<std::string>& paths, QWidget* on = nullptr) {
-    if (!on) on = dialog_->ListBox1;
+    if (!on) on = NamedChild<QListWidget>(*dialog_, "ListBox1");
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths) urls << QUrl::fromLocalFile(Q(path));
@@ -117,17 +121,17 @@ class FavDialogTest : public QObject {
     QVERIFY(testing::IsFixedAndCentred(d));
     testing::VerifyControls(d, {561, 325}, 4,
                             {
-                                {d.OKBtn, "OK", {438, 293, 75, 25}},
-                                {d.ListBox1, "", {8, 8, 505, 279}},
-                                {d.Button1, "追加(&A)", {8, 293, 75, 25}},
-                                {d.Button2, "削除(&R)", {89, 293, 75, 25}},
-                                {d.Button3, "編集(&E)", {170, 293, 75, 25}},
-                                {d.Button4, "↑", {519, 8, 33, 137}},
-                                {d.Button5, "↓", {519, 150, 33, 137}},
+                                {NamedChild<QPushButton>(d, "OKBtn"), "OK", {438, 293, 75, 25}},
+                                {NamedChild<QListWidget>(d, "ListBox1"), "", {8, 8, 505, 279}},
+                                {NamedChild<QPushButton>(d, "Button1"), "追加(&A)", {8, 293, 75, 25}},
+                                {NamedChild<QPushButton>(d, "Button2"), "削除(&R)", {89, 293, 75, 25}},
+                                {NamedChild<QPushButton>(d, "Button3"), "編集(&E)", {170, 293, 75, 25}},
+                                {NamedChild<QPushButton>(d, "Button4"), "↑", {519, 8, 33, 137}},
+                                {NamedChild<QPushButton>(d, "Button5"), "↓", {519, 150, 33, 137}},
                             });
     testing::VerifyNothingCutOrCovered(d);
-    QVERIFY(d.OKBtn->isDefault());
-    QVERIFY(d.Button1->isEnabled());
+    QVERIFY(NamedChild<QPushButton>(d, "OKBtn")->isDefault());
+    QVERIFY(NamedChild<QPushButton>(d, "Button1")->isEnabled());
   }
 
   void ALargeFontCutsAndCoversNothing() {
@@ -143,7 +147,9 @@ class FavDialogTest : public QObject {
   // The editor closes by OK or its close box, never by Escape.
   void EscapeClosesNothing() {
     TFavDialog& d = Show({"/a"});
-    for (QWidget* focus : std::initializer_list<QWidget*>{d.ListBox1, d.OKBtn, d.Button1}) {
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{NamedChild<QListWidget>(d, "ListBox1"), NamedChild<QPushButton>(d, "OKBtn"),
+                                         NamedChild<QPushButton>(d, "Button1")}) {
       focus->setFocus();
       QTest::keyClick(focus, Qt::Key_Escape);
       QVERIFY(d.isVisible());
@@ -153,13 +159,16 @@ class FavDialogTest : public QObject {
   void TabGoesThroughTheControlsInOrder() {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(1);  // every button enabled
-    testing::VerifyTabOrder({d.OKBtn, d.ListBox1, d.Button1, d.Button2, d.Button3, d.Button4, d.Button5, d.OKBtn});
+    testing::VerifyTabOrder({NamedChild<QPushButton>(d, "OKBtn"), NamedChild<QListWidget>(d, "ListBox1"),
+                             NamedChild<QPushButton>(d, "Button1"), NamedChild<QPushButton>(d, "Button2"),
+                             NamedChild<QPushButton>(d, "Button3"), NamedChild<QPushButton>(d, "Button4"),
+                             NamedChild<QPushButton>(d, "Button5"), NamedChild<QPushButton>(d, "OKBtn")});
   }
 
   void ShowingListsTheFavoritesWithNothingSelected() {
     TFavDialog& d = Show({"/b", "", "/a", "/b"});
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
-    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QVERIFY(NamedChild<QListWidget>(d, "ListBox1")->selectedItems().isEmpty());
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
 
     // Showing again starts afresh from the list as it is now.
@@ -193,15 +202,15 @@ class FavDialogTest : public QObject {
     QCOMPARE(ButtonStates(), states);
     // The file dialog of 追加 opens in the selected favourite.
     ui_->ExpectFileDialog(std::nullopt);
-    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button1"), Qt::LeftButton);
     QCOMPARE(ui_->ShownDialogs().back().InitialDir, favorites[static_cast<std::size_t>(row)]);
   }
 
   void KeysMoveTheSelectionAndTheButtonsFollow() {
     Show({"/a", "/b"});
     ClickRow(0);
-    QTest::keyClick(dialog_->ListBox1, Qt::Key_Down);
-    QCOMPARE(dialog_->ListBox1->currentRow(), 1);
+    QTest::keyClick(NamedChild<QListWidget>(*dialog_, "ListBox1"), Qt::Key_Down);
+    QCOMPARE(NamedChild<QListWidget>(*dialog_, "ListBox1")->currentRow(), 1);
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
   }
 
@@ -209,36 +218,38 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/a", "/b"});
     ClickRow(0);
     ClickRow(0, Qt::ControlModifier);
-    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QVERIFY(NamedChild<QListWidget>(d, "ListBox1")->selectedItems().isEmpty());
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
   }
 
   void MovingDownAndUpSwapsAndFollowsTheEntry() {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(0);
-    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button5"), Qt::LeftButton);
     QCOMPARE(renamer_->Favorites(), (Favorites{"/b", "/a", "/c"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
-    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
+    QCOMPARE(NamedChild<QListWidget>(d, "ListBox1")->selectedItems(),
+             QList<QListWidgetItem*>{NamedChild<QListWidget>(d, "ListBox1")->item(1)});
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
-    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button5"), Qt::LeftButton);
     QCOMPARE(renamer_->Favorites(), (Favorites{"/b", "/c", "/a"}));
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
-    QTest::mouseClick(d.Button4, Qt::LeftButton);
-    QTest::mouseClick(d.Button4, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button4"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button4"), Qt::LeftButton);
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/b", "/c"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
-    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(0)});
+    QCOMPARE(NamedChild<QListWidget>(d, "ListBox1")->selectedItems(),
+             QList<QListWidgetItem*>{NamedChild<QListWidget>(d, "ListBox1")->item(0)});
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
   }
 
   void RemovingTakesTheEntryOut() {
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(1);
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button2"), Qt::LeftButton);
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/c"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
-    QVERIFY(d.ListBox1->selectedItems().isEmpty());
+    QVERIFY(NamedChild<QListWidget>(d, "ListBox1")->selectedItems().isEmpty());
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
   }
 
@@ -247,9 +258,9 @@ class FavDialogTest : public QObject {
     ClickRow(0);
     QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);  // "削除(&R)", clicked after its animation
     QTRY_VERIFY(renamer_->Favorites().empty());
-    QCOMPARE(d.ListBox1->count(), 0);
+    QCOMPARE(NamedChild<QListWidget>(d, "ListBox1")->count(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
-    QVERIFY(d.Button1->isEnabled());
+    QVERIFY(NamedChild<QPushButton>(d, "Button1")->isEnabled());
   }
 
   void AddingAppendsTheFolderOfTheChosenFile() {
@@ -257,12 +268,13 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/a", "/b"});
     ClickRow(1);
     ui_->ExpectFileDialog(file).ExpectFileDialog(std::nullopt);
-    QTest::mouseClick(d.Button1, Qt::LeftButton);
-    QTest::mouseClick(d.Button1, Qt::LeftButton);  // cancelled
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button1"), Qt::LeftButton);  // cancelled
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", "/b", dir_->Path()}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     // The last entry stays selected and "↓" stays as it was.
-    QCOMPARE(d.ListBox1->selectedItems(), QList<QListWidgetItem*>{d.ListBox1->item(1)});
+    QCOMPARE(NamedChild<QListWidget>(d, "ListBox1")->selectedItems(),
+             QList<QListWidgetItem*>{NamedChild<QListWidget>(d, "ListBox1")->item(1)});
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
     QCOMPARE(ui_->ShownDialogs().front().InitialDir, std::string("/b"));
   }
@@ -273,9 +285,9 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({"/a", from, "/c"});
     ClickRow(1);
     ui_->ExpectFileDialog(std::nullopt).ExpectFileDialog(file);
-    QTest::mouseClick(d.Button3, Qt::LeftButton);  // cancelled
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button3"), Qt::LeftButton);  // cancelled
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", from, "/c"}));
-    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button3"), Qt::LeftButton);
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", dir_->Path(), "/c"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
@@ -296,8 +308,8 @@ class FavDialogTest : public QObject {
         .ExpectFileDialog(file)
         .ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor)
         .ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::FavoritesEditor);
-    QTest::mouseClick(d.Button1, Qt::LeftButton);
-    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button3"), Qt::LeftButton);
     Drop({file, odd, dir_->CreateFile("plain.txt")});  // one warning for the drop
     QCOMPARE(renamer_->Favorites(), (Favorites{"/a", dir_->Path()}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
@@ -323,8 +335,8 @@ class FavDialogTest : public QObject {
     QCOMPARE(renamer_->Favorites(), (Favorites{folder, dir_->Path(), "/"}));
     QCOMPARE(Rows(), Texts(renamer_->Favorites()));
     // Anywhere on the editor, buttons included.
-    Drop({folder}, d.Button1);
-    Drop({folder}, d.OKBtn);
+    Drop({folder}, NamedChild<QPushButton>(d, "Button1"));
+    Drop({folder}, NamedChild<QPushButton>(d, "OKBtn"));
     QCOMPARE(renamer_->Favorites().size(), 5u);
   }
 
@@ -332,11 +344,11 @@ class FavDialogTest : public QObject {
     std::string file = dir_->CreateFile("x.txt");
     TFavDialog& d = Show({"/a", "/b", "/c"});
     ClickRow(0);
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button2"), Qt::LeftButton);
     ClickRow(0);
-    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button5"), Qt::LeftButton);
     ui_->ExpectFileDialog(file);
-    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QTest::mouseClick(NamedChild<QPushButton>(d, "Button1"), Qt::LeftButton);
     const Favorites changed = {"/c", "/b", dir_->Path()};
     QCOMPARE(renamer_->Favorites(), changed);
 
@@ -348,8 +360,8 @@ class FavDialogTest : public QObject {
     d.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     QCOMPARE(Rows(), Texts(changed));
-    d.ListBox1->setFocus();
-    QTest::keyClick(d.ListBox1, Qt::Key_Return);  // the default button
+    NamedChild<QListWidget>(d, "ListBox1")->setFocus();
+    QTest::keyClick(NamedChild<QListWidget>(d, "ListBox1"), Qt::Key_Return);  // the default button
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(renamer_->Favorites(), changed);

@@ -33,6 +33,8 @@
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
 #include "support/held_work.h"
+#include "support/named_child.h"
+#include "support/profile_files.h"
 #include "support/qtest_interaction.h"
 #include "support/renamer_access.h"
 #include "support/scoped_env.h"
@@ -670,12 +672,12 @@ class MainWindowTest : public QObject {
     exe_->CreateFile("vaskfav.dat", data_->Path() + "\n");
     Start();
     QTimer::singleShot(0, [&] {
-      QVERIFY(form_->FavDialog->isVisible());
-      Drop({other.Path()}, form_->FavDialog);
-      form_->FavDialog->close();  // the close box keeps every change
+      QVERIFY(testing::NamedChild<TFavDialog>(*form_, "FavDialog")->isVisible());
+      Drop({other.Path()}, testing::NamedChild<TFavDialog>(*form_, "FavDialog"));
+      testing::NamedChild<TFavDialog>(*form_, "FavDialog")->close();  // the close box keeps every change
     });
     ChooseMenu(form_->F1->menuAction(), form_->E1);
-    QVERIFY(!form_->FavDialog->isVisible());
+    QVERIFY(!testing::NamedChild<TFavDialog>(*form_, "FavDialog")->isVisible());
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n");  // not before the program closes
     form_->close();
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n" + other.Path() + "\n");
@@ -792,7 +794,7 @@ class MainWindowTest : public QObject {
     Start();
     QCOMPARE(form_->windowTitle(), QStringLiteral("ヴァスク"));
     QCOMPARE(form_->AddTable->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QCOMPARE(form_->FavDialog->windowTitle(), QStringLiteral("お気に入りの編集"));
+    QCOMPARE(testing::NamedChild<TFavDialog>(*form_, "FavDialog")->windowTitle(), QStringLiteral("お気に入りの編集"));
   }
 
   void menuBarCommandsShowTheirShortcuts() {

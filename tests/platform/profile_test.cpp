@@ -5,6 +5,7 @@
 
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
+#include "support/profile_files.h"
 #include "support/temp_dir.h"
 
 namespace vask::profile {

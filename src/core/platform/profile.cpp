@@ -107,13 +107,6 @@ std::string FindString(std::string_view content, std::string_view section, std::
   return CutToBuffer(FindValue(content, section, key).value_or(std::string(fallback)));
 }
 
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view fallback) {
-  files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
-  if (read.Status != files::FileStatus::Done) return CutToBuffer(fallback);
-  return FindString(read.Bytes, section, key, fallback);
-}
-
 std::string Quoted(std::string_view value) {
   const bool blank_at_an_end = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
   const bool quoted_already =
@@ -146,10 +139,6 @@ std::string WithString(std::string_view content, std::string_view section, std::
   std::string joined;
   for (const auto& line : out) joined += line + "\n";
   return joined;
-}
-
-bool WriteString(const std::string& path, std::string_view section, std::string_view key, std::string_view value) {
-  return WriteStrings(path, section, {{std::string(key), std::string(value)}}) == files::FileStatus::Done;
 }
 
 files::FileStatus WriteStrings(const std::string& path, std::string_view section,

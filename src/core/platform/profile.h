@@ -17,14 +17,9 @@ namespace vask::profile {
 // The longest value a read returns: values are read into a 256-byte buffer.
 inline constexpr std::size_t kMaxValueBytes = 255;
 
-// The value of `key` in `section` of the INI file `path`, up to a carriage
+// The value of `key` in `section` of an INI file's content, up to a carriage
 // return, blanks around it and one pair of enclosing quotes removed, cut to
-// kMaxValueBytes. `fallback` (also cut) when the file, the section or the key
-// is missing.
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view fallback);
-
-// ReadString on the content of an INI file.
+// kMaxValueBytes. `fallback` (also cut) when the section or the key is missing.
 std::string FindString(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view fallback);
 
@@ -37,19 +32,16 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
 // a pair of quotes, which a read would remove.
 std::string Quoted(std::string_view value);
 
-// The content of an INI file after WriteString of `key` in `section` to
-// `value`, given the content before it.
+// The content of an INI file after `key` in `section` is set to `value`,
+// given the content before it: the section and the key are added when they
+// are missing. A value never carries a line break into the file: it is cut at
+// its first CR or LF.
 std::string WithString(std::string_view content, std::string_view section, std::string_view key,
                        std::string_view value);
 
-// Sets `key` in `section` to `value`, adding the section and the key when they
-// are missing. A value never carries a line break into the file: it is cut at
-// its first CR or LF. False, with the file unchanged, when it is read-only,
-// cannot be read, or could not be written.
-bool WriteString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
-
-// WriteString of every key and value of `values`, in their order, with one
-// read and one write of the file. Done when written; otherwise the file is as
+// Sets every key of `values` in `section` of the INI file `path` to its
+// value, in their order (see WithString), with one read and one write of the
+// file. Done when written; otherwise the file is as
 // it was: ReadOnly, the reason it could not be read (a file that cannot be
 // read is never written over), or Failed.
 files::FileStatus WriteStrings(const std::string& path, std::string_view section,

@@ -24,6 +24,10 @@ class TFavDialog : public EditorDialog {
   // `ui` shows the file dialog and the warnings.
   TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
 
+  // Shows the favourites afresh, nothing selected.
+  void FormShow() override;
+
+ private:
   // Components.
   QPushButton* OKBtn = nullptr;
   QListWidget* ListBox1 = nullptr;
@@ -33,8 +37,6 @@ class TFavDialog : public EditorDialog {
   QPushButton* Button4 = nullptr;  // "↑"
   QPushButton* Button5 = nullptr;  // "↓"
 
-  // Shows the favourites afresh, nothing selected.
-  void FormShow() override;
   // Follows a new selection: the buttons, and the folder the file dialog opens in.
   void ListBox1Click();
   // Adds the folder of a chosen file.
@@ -58,7 +60,6 @@ class TFavDialog : public EditorDialog {
   // Adds every dropped file's folder and every dropped folder.
   void WMDropFiles(const std::vector<std::string>& paths);
 
- private:
   void OnClick(QPushButton* button, void (TFavDialog::*handler)());
   void BuildControls();
   void LayOutControls();
