@@ -4,6 +4,10 @@
 
 option(VASK_WERROR "Treat compiler warnings as errors" OFF)
 option(VASK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VASK_TSAN "Build with ThreadSanitizer" OFF)
+if(VASK_SANITIZE AND VASK_TSAN)
+  message(FATAL_ERROR "VASK_SANITIZE and VASK_TSAN exclude each other: configure two build folders")
+endif()
 
 add_library(vask_build_options INTERFACE)
 target_compile_features(vask_build_options INTERFACE cxx_std_20)
@@ -36,6 +40,18 @@ set(VASK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=unde
 if(VASK_SANITIZE OR VASK_BUILD_FUZZ)
   target_compile_options(vask_build_options INTERFACE ${VASK_SANITIZER_FLAGS} -fno-omit-frame-pointer)
   target_link_options(vask_build_options INTERFACE ${VASK_SANITIZER_FLAGS})
+endif()
+# The sanitizer build also checks the standard library's preconditions: an
+# index past the end of a vector or string, front() of an empty one.
+if(VASK_SANITIZE)
+  target_compile_definitions(vask_build_options INTERFACE _GLIBCXX_ASSERTIONS)
+endif()
+# ThreadSanitizer: the scan's threads and the window's worker thread. The
+# libraries the program calls are not instrumented; tests/tsan.supp names
+# what that makes it report and why.
+if(VASK_TSAN)
+  target_compile_options(vask_build_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vask_build_options INTERFACE -fsanitize=thread)
 endif()
 if(VASK_BUILD_FUZZ)
   target_compile_options(vask_build_options INTERFACE -fsanitize=fuzzer-no-link)
