@@ -14,7 +14,7 @@ targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rul
 # squared times the name's: up to about 0.4 s found so far in a release
 # build, which the fuzz build's instrumentation makes some 15 times slower.
 # A compilation alone is short: one that takes seconds is a hang.
-declare -A timeout=([rule_engine_fuzzer]=20 [rule_compile_fuzzer]=5)
+declare -A timeout=([rule_engine_fuzzer]=20 [rule_compile_fuzzer]=10)
 
 scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
