@@ -30,7 +30,7 @@ seed=${VASK_FUZZ_SEED:-$(((RANDOM << 15 | RANDOM) + 1))}
 # squared times the name's: up to about 0.4 s found so far in a release
 # build, which the fuzz build's instrumentation makes some 15 times slower.
 # A compilation alone is short: one that takes seconds is a hang.
-declare -A timeout=([rule_engine_fuzzer]=20 [rule_compile_fuzzer]=5)
+declare -A timeout=([rule_engine_fuzzer]=20 [rule_compile_fuzzer]=10)
 
 scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

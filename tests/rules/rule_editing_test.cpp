@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rules/rule_editing.h"
+#include "core/rules/table_file.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"
 
@@ -76,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"other case is no duplicate", 0, u"ABC", u"y", AddRefusal::None},
                       AddCase{"trailing blank is no duplicate", 0, u"abc ", u"y", AddRefusal::None},
                       AddCase{"an after text equal to a before text", 0, u"new", u"abc", AddRefusal::None}));
+
+TEST(CheckChangedRule, RefusesOnlyATextLongerThanATableLine) {
+  const std::u16string longest(kMaxRuleTextLength, u'b');
+  EXPECT_EQ(CheckChangedRule(longest + u"\n", longest), AddRefusal::None);
+  EXPECT_EQ(CheckChangedRule(u"", u""), AddRefusal::None);
+  EXPECT_EQ(CheckChangedRule(std::u16string(3000, u'a'), u"z"), AddRefusal::TooLong);
+  EXPECT_EQ(CheckChangedRule(u"a", longest + u"b"), AddRefusal::TooLong);
+}
 
 // A table file may bring 129 rules; the editor adds none to it.
 TEST(CheckNewRule, RefusesWithATableFileOf129Rules) {

@@ -172,6 +172,7 @@ TEST(TableCodecTest, WritingGivesBackWhatWasRead) {
     for (char16_t& unit : text) unit = alphabet[random() % alphabet.size()];
     std::string file = Utf16le(text);
     const TableRead read = ParseRuleTable(file, rules);
+    ASSERT_TRUE(ReadsBackAsStored(rules)) << "round " << round;  // the writer takes all the reader gives
     std::string saved = EncodeRuleTable(rules);
     bool same = saved == file && read.RowsLeftOut == 0;
     bool feed_added = saved == file + Utf16le(u"\n") && read.RowsLeftOut == 0;
@@ -179,6 +180,32 @@ TEST(TableCodecTest, WritingGivesBackWhatWasRead) {
         rules.RuleCount() == RuleState::kMaxRows && read.RowsLeftOut > 0 && file.compare(0, saved.size(), saved) == 0;
     ASSERT_TRUE(same || feed_added || cut) << "round " << round;
   }
+}
+
+// The writer's last defence: a text the reader would split, or cut at a
+// U+0000, is never written, whoever stored it.
+TEST_F(TableFileTest, ATextTheReaderWouldSplitIsNeverWritten) {
+  const std::u16string longest(kMaxRuleTextLength, u'a');
+  dir.CreateFile("vasksetting.vsk", Utf16le(u"old\nrule\n"));
+  const std::vector<RuleRow> refused = {
+      {longest + u"a\n", u"z\n"},  // 2047 units and a line feed: the reader takes 2047
+      {u"a\n", longest + u"aa"},
+      {u"a\nb\n", u"z\n"},
+      {std::u16string(u"a\0b\n", 4), u"z\n"},
+  };
+  for (const RuleRow& row : refused) {
+    RuleState table;
+    ASSERT_TRUE(table.AppendStoredRow(row));
+    EXPECT_FALSE(ReadsBackAsStored(table));
+    EXPECT_FALSE(WriteRuleTableFile(path, table));
+    EXPECT_EQ(Saved(path), Utf16le(u"old\nrule\n"));
+  }
+  RuleState table;
+  table.AppendStoredRow({longest + u"\n", longest + u"a"});  // a whole line, and a piece the reader cut
+  EXPECT_TRUE(WriteRuleTableFile(path, table));
+  RuleState read;
+  ReadRuleTableFile(path, read);
+  EXPECT_EQ(read.RuleTexts(), table.RuleTexts());
 }
 
 // Rule texts as the program keeps them: valid UTF-16 (Japanese, pairs, the

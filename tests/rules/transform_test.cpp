@@ -86,7 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"decomposed Latin name matches", {{u"é", u"e"}}, 1, "cafe\u0301.txt", "cafe.txt"},
         TransformCase{
             "decomposed name no rule changes keeps its bytes", {{u"q", u"z"}}, 1, "か\u3099.txt", "か\u3099.txt"},
-        TransformCase{"changed name is written composed", {{u"\\.txt$", u".md"}}, 1, "か\u3099.txt", "が.md"}));
+        // Only what a rule matches changes: every other character keeps its
+        // code points, a compatibility ideograph, the Kelvin and Ohm signs and
+        // decomposed sequences included.
+        TransformCase{"decomposed name keeps its form outside the match",
+                      {{u"\\.txt$", u".md"}},
+                      1,
+                      "か\u3099.txt",
+                      "か\u3099.md"},
+        TransformCase{"compatibility ideograph kept", {{u"_old", u""}}, 1, "\uFA10本_old.txt", "\uFA10本.txt"},
+        TransformCase{"Kelvin sign kept", {{u"_old", u""}}, 1, "5\u212A_old.txt", "5\u212A.txt"},
+        TransformCase{"Ohm sign kept", {{u"_old", u""}}, 1, "1\u2126_old.txt", "1\u2126.txt"},
+        TransformCase{"composed match, decomposed rest kept",
+                      {{u"が", u"ga"}},
+                      1,
+                      "か\u3099_\u212A_e\u0301.txt",
+                      "ga_\u212A_e\u0301.txt"},
+        TransformCase{"a rule on combining marks", {{u"\\x{3099}", u""}}, 1, "か\u3099っこう.txt", "かっこう.txt"},
+        TransformCase{"a rule written decomposed", {{u"か\u3099", u"ga"}}, 1, "か\u3099.txt", "ga.txt"}));
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});
@@ -199,30 +216,43 @@ TEST_F(ShiftJisTest, LeavesANameTheCodePageCannotHold) {
   }
 }
 
-// The transformation the rules have always given, step by step through
-// UTF-16, the composed form and the engine's own replace: what TransformName
-// must still give.
-std::string ReferenceTransform(const RuleState& state, const std::string& name) {
-  std::u16string original = codepage::ToWide(name);
-  if (codepage::ToAnsi(original) != name) return name;
-  original = ComposedText(original);
-  std::vector<std::pair<boost::u32regex, std::u16string>> rules;
-  for (const RuleRow& row : state.RuleTexts()) {
-    try {
-      rules.emplace_back(CompilePattern(StripLineFeeds(row[0])), StripLineFeeds(row[1]));
-    } catch (const std::runtime_error&) {
-    }
-  }
-  std::u32string current;
-  for (std::size_t i = 0; i < original.size(); ++i) {
-    char16_t unit = original[i];
-    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < original.size() && original[i + 1] >= 0xDC00 &&
-                      original[i + 1] < 0xE000;
-    current += pair ? 0x10000 + ((unit - 0xD800) << 10) + (original[i + 1] - 0xDC00) : char32_t{unit};
+// The code points of `units`, surrogate pairs joined.
+std::u32string CodePoints(const std::u16string& units) {
+  std::u32string points;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char16_t unit = units[i];
+    const bool pair =
+        unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+    points += pair ? 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00) : char32_t{unit};
     i += pair;
   }
-  const std::u32string before = current;
-  for (const auto& [rule, format] : rules) {
+  return points;
+}
+
+std::u16string Units(const std::u32string& points) {
+  std::u16string units;
+  for (char32_t c : points) {
+    if (c < 0x10000) {
+      units += static_cast<char16_t>(c);
+    } else {
+      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return units;
+}
+
+// `text` after every valid rule of `state`, through the engine's own replace.
+std::u16string ReferenceRules(const RuleState& state, const std::u16string& text) {
+  std::u32string current = CodePoints(text);
+  for (const RuleRow& row : state.RuleTexts()) {
+    boost::u32regex rule;
+    try {
+      rule = CompilePattern(StripLineFeeds(row[0]));
+    } catch (const std::runtime_error&) {
+      continue;
+    }
+    const std::u16string format = StripLineFeeds(row[1]);
     std::u32string result;
     try {
       boost::u32regex_replace(std::back_inserter(result), current.begin(), current.end(), rule, format.c_str());
@@ -233,17 +263,33 @@ std::string ReferenceTransform(const RuleState& state, const std::string& name) 
                                       [](char32_t c) { return (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF; });
     if (result.size() <= kMaxResultLength && unicode) current = std::move(result);
   }
-  if (current == before) return name;
-  std::u16string units;
-  for (char32_t c : current) {
-    if (c < 0x10000) {
-      units += static_cast<char16_t>(c);
-    } else {
-      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+  return Units(current);
+}
+
+// What TransformName must give, through UTF-16 and the engine's own replace:
+// the rules on the name as it is; for a name not in composed form that they
+// leave as it is, the rules on its composed form, of which the result must
+// have the composed form (TransformName keeps the name's own code points
+// where no rule matched, which compose to the same).
+void ExpectLikeTheReference(const RuleState& state, const std::string& name) {
+  const std::u16string original = codepage::ToWide(name);
+  if (codepage::ToAnsi(original) != name) {
+    EXPECT_EQ(state.TransformName(name), name);
+    return;
   }
-  return codepage::ToAnsi(units);
+  const std::u16string as_is = ReferenceRules(state, original);
+  const std::u16string composed = ComposedText(original);
+  if (as_is != original || composed == original) {
+    EXPECT_EQ(state.TransformName(name), as_is == original ? name : codepage::ToAnsi(as_is));
+    return;
+  }
+  const std::u16string result = ReferenceRules(state, composed);
+  const std::string transformed = state.TransformName(name);
+  if (result == composed) {
+    EXPECT_EQ(transformed, name);
+  } else {
+    EXPECT_EQ(ComposedText(codepage::ToWide(transformed)), ComposedText(result));
+  }
 }
 
 // Random names under random tables, against the reference: empty matches,
@@ -269,6 +315,11 @@ TEST_P(AgainstTheReference, RandomNamesAndTables) {
                                            "\xff",
                                            "\x82\xa0",
                                            "e\xCC\x81",
+                                           "か\u3099",
+                                           "\u3099",
+                                           "\uFA10",
+                                           "\u212A",
+                                           "\u2126",
                                            "\x8e\xca\x90\x5e"};
   const std::vector<std::u16string> patterns = {u"a",
                                                 u"^",
@@ -291,7 +342,11 @@ TEST_P(AgainstTheReference, RandomNamesAndTables) {
                                                 u"^.",
                                                 u"\\b.",
                                                 u"(?<=a).",
-                                                u"(?<!x)x"};
+                                                u"(?<!x)x",
+                                                u"\\x{3099}",
+                                                u"が",
+                                                u"é",
+                                                u"\\x{301}"};
   const std::vector<std::u16string> formats = {u"",
                                                u"$&$&",
                                                u"$1",
@@ -318,7 +373,9 @@ TEST_P(AgainstTheReference, RandomNamesAndTables) {
     for (int i = 0; i < 20; ++i) {
       std::string name;
       for (int n = std::uniform_int_distribution(1, 5)(random); n > 0; --n) name += pick(pieces);
-      ASSERT_EQ(state.TransformName(name), ReferenceTransform(state, name)) << ::testing::PrintToString(name);
+      SCOPED_TRACE(::testing::PrintToString(name));
+      ExpectLikeTheReference(state, name);
+      if (HasFailure()) return;
     }
   }
 }

@@ -589,6 +589,25 @@ class AddTableTest : public QObject {
     QCOMPARE(ListRows().at(0), "(x|y|" + Cell(0, 2));
   }
 
+  // 編集 keeps the limit of a table file line too: a longer text would be
+  // written as two lines and shift every later rule.
+  void changingRefusesATextTooLongForATableLine() {
+    TAddTable& d = Show({{u"a", u"1"}, {u"b", u"z"}});
+    ClickRow(0);
+    const QString pasted(3000, u'a');
+    QApplication::clipboard()->setText(pasted);
+    d.Edit1->setFocus();
+    d.Edit1->clear();
+    QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
+    Type(d.Edit2, "b");
+    ExpectWarning(u"置換前と置換後の文字列は2046文字までです。", u"上限");
+    Click(d.Button5);
+    QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"b", u"z"}}));
+    QCOMPARE(d.Edit1->text(), pasted);
+    Reopen();
+    QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"b", u"z"}}));
+  }
+
   void removingAsksFirst() {
     TAddTable& d = Show({{u"a", u"1"}, {u"(b", u"2"}, {u"c", u"3"}});
     ClickRow(1);

@@ -1,7 +1,6 @@
 #include "core/rules/rule_editing.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <fcntl.h>
 
@@ -33,17 +32,23 @@ std::optional<std::string> SampleFile(const std::u16string& sample, const std::s
   return path;
 }
 
+// True when a typed text, without its line feeds, is longer than a table file line holds.
+bool IsTooLong(std::u16string_view typed) { return StripLineFeeds(typed).size() > kMaxRuleTextLength; }
+
 }  // namespace
 
 AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std::u16string_view after) {
   if (rules.RuleCount() >= RuleState::kMaxEditorRows) return AddRefusal::TableFull;
   std::u16string pattern = StripLineFeeds(before);
   if (pattern.empty()) return AddRefusal::EmptyBefore;
-  const std::u16string format = StripLineFeeds(after);
-  if (pattern.size() > kMaxRuleTextLength || format.size() > kMaxRuleTextLength) return AddRefusal::TooLong;
-  if (pattern == format) return AddRefusal::SameTexts;
+  if (IsTooLong(before) || IsTooLong(after)) return AddRefusal::TooLong;
+  if (pattern == StripLineFeeds(after)) return AddRefusal::SameTexts;
   if (HasBeforeText(rules, pattern + u'\n')) return AddRefusal::DuplicateBefore;
   return AddRefusal::None;
+}
+
+AddRefusal CheckChangedRule(std::u16string_view before, std::u16string_view after) {
+  return IsTooLong(before) || IsTooLong(after) ? AddRefusal::TooLong : AddRefusal::None;
 }
 
 void ReportAddRefusal(AddRefusal refusal, Interaction& ui) {
@@ -66,16 +71,9 @@ std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const
   std::optional<FileDates> dates;
   if (const auto path = SampleFile(sample, folder)) dates.emplace(AT_FDCWD, *path);
   const TokenValues values{.Number = 0, .Dates = dates ? &*dates : nullptr};
-  const std::u16string composed = ComposedText(sample);
-  std::u16string result = composed;
-  for (const auto& [before, after] : rules.RuleTexts()) {
-    try {
-      result = ApplyRuleTexts(result, before, after, values);
-    } catch (const std::runtime_error&) {
-      // The rule is skipped; the next one works on the name as it was.
-    }
-  }
-  return result == composed ? sample : result;  // as the scan, which leaves such a name as it is
+  RuleState compiled = rules;  // the table as edited, which the rules in use may not be yet
+  compiled.CompileRules();
+  return compiled.TransformText(sample, values);
 }
 
 }  // namespace vask

@@ -22,19 +22,21 @@ enum class AddRefusal {
 
 // Checks a new rule typed as `before` and `after`; texts compare exactly.
 AddRefusal CheckNewRule(const RuleState& rules, std::u16string_view before, std::u16string_view after);
+// Checks a changed rule typed as `before` and `after`: only that each text
+// fits a table file line (TooLong); a change makes none of the other checks.
+AddRefusal CheckChangedRule(std::u16string_view before, std::u16string_view after);
 // Shows the warning of a refusal, owned by the table editor; nothing for
 // None and EmptyBefore.
 void ReportAddRefusal(AddRefusal refusal, Interaction& ui);
 // Asks whether to remove the selected rule; true for OK.
 bool ConfirmRemoveRule(Interaction& ui);
 
-// `sample` after every rule of the table in order, each compiled afresh from
-// its texts, on its composed form as a scan does: a sample no rule changes
-// comes back as typed. A rule the engine rejects or cannot complete, or
-// whose after text holds a malformed token, leaves the name as the rules
-// before it made it. A counter gives its first number; the dates are those of
-// the file the sample names in `folder`, or their placeholders when there is
-// none.
+// `sample` after every rule of the table in order, compiled afresh from its
+// texts, as a scan transforms a name (see RuleState::TransformName). A rule
+// the engine rejects or cannot complete, or whose after text holds a
+// malformed token, leaves the name as the rules before it made it. A counter
+// gives its first number; the dates are those of the file the sample names
+// in `folder`, or their placeholders when there is none.
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const std::string& folder = {});
 
 }  // namespace vask

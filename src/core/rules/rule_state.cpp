@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -27,14 +28,37 @@ const auto kReplace = boost::regex_constants::match_default | boost::regex_const
 using Points = std::u32string;
 using PointIterator = Points::const_iterator;
 
+// Where each code point of a text came from: the index of a code point of
+// the composed name the rules started from, or kProduced for one a
+// replacement wrote.
+using Origins = std::vector<std::int32_t>;
+constexpr std::int32_t kProduced = -1;
+
+// A normalization segment of a name: its code points as they are in the name
+// and in the composed text. Segments compose each on their own.
+struct Segment {
+  std::size_t Begin = 0;  // in the name
+  std::size_t End = 0;
+  std::size_t ComposedBegin = 0;  // in the composed text
+  std::size_t ComposedEnd = 0;
+};
+
 // What a thread reuses from one name to the next, so that the rules run
-// without allocating: the text, the result being built, the format and the
-// match.
+// without allocating: the name, the text, the result being built, the format
+// and the match, and what following the composed form takes.
 struct Workspace {
   Points text;
   Points result;
   Points format;
-  Points composed;
+// Puts in `work.result` the text with every match of `rule` replaced by
+// `format`, match by match as the engine's own replace walks them: each search
+// starts where the last match ended, and after an empty match the next one
+// may not be empty at the same place. False, with nothing built, when the
+// rule does not match: such a rule costs one search.
+// When `origins` (those of `text`) is given, `work.result_origins` gets those
+// of the result: a copied code point keeps its origin, a written one is kProduced.
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const std::u16string& format, Workspace& work,
+                    const Origins* origins = nullptr) {
   std::u16string expanded;  // a format with its tokens expanded
   boost::match_results<PointIterator> match;
 };
@@ -96,8 +120,11 @@ void FormatPoints(const std::u16string& format, Points& points) {
 // match ended, and after an empty match the next one may not be empty at the
 // same place. False, with nothing built, when the rule does not match: such a
 // rule costs one search.
+// When `origins` (those of `text`) is given, `work.result_origins` gets those
+// of the result: a copied code point keeps its origin, a written one is kProduced.
 template <class FormatOf>
-bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work) {
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work,
+                    const Origins* origins = nullptr) {
   auto& match = work.match;
   const PointIterator begin = text.begin();
   const PointIterator end = text.end();
@@ -105,16 +132,24 @@ bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const Forma
   FormatPoints(format_of(), work.format);
   Points& result = work.result;
   result.clear();
+  work.result_origins.clear();
+  auto copy = [&](PointIterator first, PointIterator last) {
+    result.append(first, last);
+    if (origins)
+      work.result_origins.insert(work.result_origins.end(), origins->begin() + (first - begin),
+                                 origins->begin() + (last - begin));
+  };
   PointIterator copied = begin;
   for (bool found = true; found;) {
-    result.append(match.prefix().first, match.prefix().second);
+    copy(match.prefix().first, match.prefix().second);
     match.format(std::back_inserter(result), work.format, kReplace, rule);
+    if (origins) work.result_origins.resize(result.size(), kProduced);
     copied = match[0].second;
     auto flags = kReplace;
     if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
     found = boost::regex_search(copied, end, match, rule, flags, begin);
   }
-  result.append(copied, end);
+  copy(copied, end);
   CheckResult(result);
   return true;
 }
@@ -175,15 +210,67 @@ std::string CodePointsToName(const Points& points) {
 // Code points below U+0300 are all in composed form whatever follows them.
 constexpr char32_t kFirstUncomposedPoint = 0x300;
 
-// Puts `points` in composed form (see ComposedText); true when that changed them.
-bool ComposePoints(Points& points) {
-  if (std::all_of(points.begin(), points.end(), [](char32_t point) { return point < kFirstUncomposedPoint; }))
-    return false;
-  std::u16string units = ToUnits(points);
-  std::u16string composed = ComposedText(units);
-  if (composed == units) return false;
-  ToCodePoints(composed, points);
+// Puts in `work.text` the composed form of `work.name`, composed segment by
+// segment, with `work.segments` and the origins of the composed text; false,
+// with nothing changed, when the name is in composed form already.
+bool ComposeSegments(Workspace& work) {
+  const Points& name = work.name;
+  if (std::all_of(name.begin(), name.end(), [](char32_t point) { return point < kFirstUncomposedPoint; })) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return false;
+  const std::u16string units = ToUnits(name);
+  if (ComposedText(units) == units) return false;  // most names: one quick check
+  Points composed;
+  work.segments.clear();
+  for (std::size_t begin = 0; begin < name.size();) {
+    std::size_t end = begin + 1;
+    while (end < name.size() && !nfc->hasBoundaryBefore(static_cast<UChar32>(name[end]))) ++end;
+    Points segment;
+    ToCodePoints(ComposedText(ToUnits(std::u32string_view(name).substr(begin, end - begin))), segment);
+    work.segments.push_back({begin, end, composed.size(), composed.size() + segment.size()});
+    composed += segment;
+    begin = end;
+  }
+  if (composed == name) return false;
+  work.composed = std::move(composed);
+  work.text = work.composed;
+  work.origins.resize(work.text.size());
+  for (std::size_t i = 0; i < work.origins.size(); ++i) work.origins[i] = static_cast<std::int32_t>(i);
   return true;
+}
+
+// True when `result` holds, from `at`, the whole of `segment` as the rules
+// copied it from the composed name.
+bool HoldsWholeSegment(const Origins& origins, std::size_t at, const Segment& segment) {
+  const std::size_t length = segment.ComposedEnd - segment.ComposedBegin;
+  if (at + length > origins.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (origins[at + i] != static_cast<std::int32_t>(segment.ComposedBegin + i)) return false;
+  }
+  return true;
+}
+
+// Rewrites `work.text`, the rules' result on the composed name, so that each
+// segment the rules copied whole comes back in its code points of the name:
+// only what the rules matched keeps the composed form.
+void RestoreUntouchedSegments(Workspace& work) {
+  std::vector<const Segment*> starting_at(work.segments.back().ComposedEnd, nullptr);
+  for (const Segment& segment : work.segments) {
+    if (segment.ComposedEnd > segment.ComposedBegin) starting_at[segment.ComposedBegin] = &segment;
+  }
+  Points restored;
+  for (std::size_t at = 0; at < work.text.size();) {
+    const std::int32_t origin = work.origins[at];
+    const Segment* segment = origin == kProduced ? nullptr : starting_at[static_cast<std::size_t>(origin)];
+    if (segment && HoldsWholeSegment(work.origins, at, *segment)) {
+      restored.append(work.name, segment->Begin, segment->End - segment->Begin);
+      at += segment->ComposedEnd - segment->ComposedBegin;
+    } else {
+      restored.push_back(work.text[at++]);
+    }
+  }
+  work.text = std::move(restored);
 }
 
 // The code points of a before text as the engine is given them, its
@@ -251,6 +338,13 @@ struct RuleState::Compiled {
     RequiredText Required;  // a name without it is not searched
   };
   std::vector<Rule> Rules;
+
+  // Runs every rule on `work.text`, its tokens standing for `values`,
+  // following the origins of its code points when asked.
+  void Apply(Workspace& work, const TokenValues& values, bool follow_origins) const;
+  // Puts in `work.text` what the rules make of `work.name`; false when that
+  // is the name as it was.
+  bool Transform(Workspace& work, const TokenValues& values) const;
 };
 
 RuleState::RuleState() = default;
@@ -324,18 +418,8 @@ std::optional<AfterText::Counter> RuleState::LastRuleCounter() const {
   return rules.back().After.SoleCounter();
 }
 
-std::string RuleState::TransformName(const std::string& name) const { return TransformName(name, {}); }
-
-std::string RuleState::TransformName(const std::string& name, const TokenValues& values) const {
-  if (!compiled_) return name;
-  Workspace& work = ThreadWorkspace();
-  if (!NameToCodePoints(name, work.text)) return name;
-  // Only a name the composed form changed can come back from the rules as
-  // its own composed text; that text is kept to tell it.
-  const bool composed = ComposePoints(work.text);
-  if (composed) work.composed = work.text;
-  bool changed = false;
-  for (const Compiled::Rule& rule : compiled_->Rules) {
+void RuleState::Compiled::Apply(Workspace& work, const TokenValues& values, bool follow_origins) const {
+  for (const Rule& rule : Rules) {
     if (!MayContainMatch(work.text, rule.Required)) continue;
     // A format with tokens is expanded only for a name the rule matches.
     const auto format_of = [&]() -> const std::u16string& {
@@ -344,17 +428,51 @@ std::string RuleState::TransformName(const std::string& name, const TokenValues&
       return work.expanded;
     };
     try {
-      if (!ReplaceMatches(work.text, rule.Pattern, format_of, work)) continue;
+      if (!ReplaceMatches(work.text, rule.Pattern, format_of, work, follow_origins ? &work.origins : nullptr))
+        continue;
       work.text.swap(work.result);
-      changed = true;
+      work.origins.swap(work.result_origins);
     } catch (const std::runtime_error&) {
       // The rule leaves this name as it was; the later rules still apply.
     }
   }
+}
+
+bool RuleState::Compiled::Transform(Workspace& work, const TokenValues& values) const {
+  work.text = work.name;
+  Apply(work, values, false);
+  if (work.text != work.name) return true;
+  // No rule changes the name as it is: a name not in composed form is tried
+  // composed, so that a rule typed composed matches it, and then keeps the
+  // code points of the name wherever the rules matched nothing.
+  if (!ComposeSegments(work)) return false;
+  Apply(work, values, true);
+  if (work.text == work.composed) return false;
+  RestoreUntouchedSegments(work);
+  return work.text != work.name;
+}
+
+std::string RuleState::TransformName(const std::string& name) const { return TransformName(name, {}); }
+
+std::string RuleState::TransformName(const std::string& name, const TokenValues& values) const {
+  if (!compiled_) return name;
+  Workspace& work = ThreadWorkspace();
+  if (!NameToCodePoints(name, work.name)) return name;
   // A name the code page holds converts back to its own bytes, so a name the
   // rules changed and changed back comes out as it went in.
-  if (!changed || (composed && work.text == work.composed)) return name;
+  if (!compiled_->Transform(work, values)) return name;
   return CodePointsToName(work.text);
+}
+
+std::u16string RuleState::TransformText(const std::u16string& text, const TokenValues& values) const {
+  if (!compiled_) return text;
+  Workspace& work = ThreadWorkspace();
+  try {
+    ToCodePoints(text, work.name);
+  } catch (const std::runtime_error&) {
+    return text;  // no rule reads a lone surrogate
+  }
+  return compiled_->Transform(work, values) ? ToUnits(work.text) : text;
 }
 
 }  // namespace vask

@@ -64,10 +64,12 @@ class RuleState {
   void CompileRules();
 
   // The name after every compiled rule, in the code page of file names. The
-  // rules see the name in composed form; a name they leave as it was is
-  // returned byte for byte, one they change is written from the composed
-  // text. A name the code page cannot hold (it would not convert back to the
-  // same bytes) is returned as it is, so it is never renamed by accident.
+  // rules see the name as it is; only when they leave it as it was and it is
+  // not in composed form (NFC) do they see it composed, and then every part
+  // of it that no rule matched keeps its own code points. A name they leave
+  // as it was is returned byte for byte. A name the code page cannot hold (it
+  // would not convert back to the same bytes) is returned as it is, so it is
+  // never renamed by accident.
   std::string TransformName(const std::string& name) const;
   // TransformName with the tokens of the after texts standing for `values`.
   // Without values (above) a counter gives its mark and a date its placeholder.
@@ -80,6 +82,8 @@ class RuleState {
   // is the name it gives with that number, the rules before the last having
   // seen no digits of it. nullopt for any other table.
   std::optional<AfterText::Counter> LastRuleCounter() const;
+  // `text` after every compiled rule, as TransformName works on a name.
+  std::u16string TransformText(const std::u16string& text, const TokenValues& values = {}) const;
 
  private:
   struct Compiled;

@@ -175,7 +175,19 @@ TableRead ReadRuleTableFile(const std::string& path, RuleState& rules) {
   return read;
 }
 
+bool ReadsBackAsStored(const RuleState& rules) {
+  auto reads_back = [](const std::u16string& text) {
+    const std::size_t feed = text.find(u'\n');
+    return text.size() <= kLinePiece && text.find(u'\0') == std::u16string::npos &&
+           (feed == std::u16string::npos || feed + 1 == text.size());
+  };
+  return std::all_of(rules.RuleTexts().begin(), rules.RuleTexts().end(),
+                     [&](const RuleRow& row) { return reads_back(row[0]) && reads_back(row[1]); });
+}
+
 bool WriteRuleTableFile(const std::string& path, const RuleState& rules) {
+  // The last defence: a text the reader would split shifts every later rule.
+  if (!ReadsBackAsStored(rules)) return false;
   return files::ReplaceFileAtomically(path, EncodeRuleTable(rules));
 }
 

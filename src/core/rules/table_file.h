@@ -51,11 +51,17 @@ bool IsPlainlyNotATable(std::string_view bytes, std::uint64_t length);
 // no more than kMaxTableBytesRead bytes. Never blocks on a FIFO or a device.
 TableRead ReadRuleTableFile(const std::string& path, RuleState& rules);
 
+// True when the reader gives every text of `rules` back as stored: no text
+// holds a line feed before its end or a U+0000, or is longer than the line
+// piece the reader takes (kMaxRuleTextLength units and a line feed).
+bool ReadsBackAsStored(const RuleState& rules);
+
 // The bytes of a table file holding every row, each text as stored.
 std::string EncodeRuleTable(const RuleState& rules);
 
 // Replaces the file at `path` by the table, atomically (a link is followed).
-// False, with the file as it was, when that failed.
+// False, with the file as it was, when that failed or when the reader would
+// not give the table back as it is (see ReadsBackAsStored).
 bool WriteRuleTableFile(const std::string& path, const RuleState& rules);
 
 }  // namespace vask

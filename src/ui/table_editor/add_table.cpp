@@ -332,7 +332,13 @@ void TAddTable::MoveSelectedRule(int by) {
 void TAddTable::Button5Click() {
   const int selected = SelectedIndex();
   if (selected < 0) return;
-  model_->ChangeRule(selected, EntryText(Edit1), EntryText(Edit2));
+  const std::u16string before = EntryText(Edit1);
+  const std::u16string after = EntryText(Edit2);
+  if (AddRefusal refusal = CheckChangedRule(before, after); refusal != AddRefusal::None) {
+    ReportAddRefusal(refusal, ui_);
+    return;
+  }
+  model_->ChangeRule(selected, before, after);
   Edit1->clear();
   Edit2->clear();
   DisableSelectionButtons();
