@@ -7,6 +7,7 @@
 #include "core/favorites/favorites_store.h"
 #include "core/platform/files.h"
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/rename_log.h"
 #include "core/workflow/scan.h"
 #include "core/workflow/undo.h"
 
@@ -16,6 +17,7 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
     : files_(std::move(files)), ui_(ui), table_file_(files_.DefaultTable, ui), current_folder_(files_.StartFolder) {}
 
 WindowSettings Renamer::Start(const WindowSettings& window) {
+  RemoveStaleTemporaries();
   LoadedSettings loaded = LoadSettings(files_, window);
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
@@ -31,6 +33,13 @@ void Renamer::Close(const WindowSettings& window) {
   ReportSettingsSaved(ui_, files_.Settings, SaveSettings(files_, window, TableFilePath(), current_folder_));
   // What could not be read is never replaced by what the program holds.
   if (!favorites_unreadable_) SaveFavorites(files_.Favorites, favorites_, ui_);
+}
+
+void Renamer::RemoveStaleTemporaries() {
+  for (const std::string* path : {&files_.Settings, &files_.DefaultTable, &files_.Favorites}) {
+    files::RemoveStaleReplacements(*path);
+  }
+  RemoveStaleLogTemporaries(files_.RenameLog);
 }
 
 void Renamer::LoadFavorites() {
