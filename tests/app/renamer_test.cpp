@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,19 @@ TEST_F(RenamerTest, StartReadsSettingsFavouritesAndTableAndCompiles) {
   EXPECT_EQ(renamer_.Favorites(), (std::vector<std::string>{"/a", "/b"}));
   EXPECT_EQ(renamer_.Rules().RuleCount(), 2);
   EXPECT_EQ(renamer_.Rules().ValidRuleCount(), 1);
+}
+
+// What saves of an earlier run left behind when it died in the middle of one
+// goes at start; the user's files of like names stay.
+TEST_F(RenamerTest, StartRemovesStaleTemporariesOfItsOwnSaves) {
+  const std::vector<std::string> stale = {".vaskrenamer.ini.a1B2c3", ".vaskfav.dat.XyZ123", ".vasksetting.vsk.000000",
+                                          ".vasklog.vbk.q9w8e7", "vasklog.vbk.history/.1.vbk.abcdef"};
+  const std::vector<std::string> kept = {"vaskrenamer.ini.txt", ".vasklog.vbk.toolong1", "vasklog.vbk.history/1.vbk"};
+  for (const std::string& name : stale) exe_.CreateFile(name);
+  for (const std::string& name : kept) exe_.CreateFile(name, "mine");
+  StartWithTable({{u"a", u"b"}});
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(exe_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(exe_.Read(name), "mine") << name;
 }
 
 // Closing the table editor saves the table once and compiles it once.

@@ -59,9 +59,9 @@ std::string TempDir::Read(std::string_view name) const {
   return content.str();
 }
 
-std::vector<std::string> TempDir::Names() const {
+std::vector<std::string> TempDir::Names(std::string_view sub) const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_) / sub))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -25,8 +25,9 @@ class TempDir {
   std::string CreateDir(std::string_view name) const;
   // The content of the file `name`; fails the test when it cannot be read.
   std::string Read(std::string_view name) const;
-  // The names in the folder (not recursive), sorted by bytes.
-  std::vector<std::string> Names() const;
+  // The names in the folder, or in its subfolder `sub` (not recursive),
+  // sorted by bytes.
+  std::vector<std::string> Names(std::string_view sub = {}) const;
 
  private:
   std::string path_;

@@ -1,7 +1,7 @@
 // Batches that break off: a rename that fails half-way, a log that stops
-// taking records, a process killed in the middle. Afterwards the log holds
-// exactly the renames that happened (save the one a kill can catch between a
-// rename and its record) and an undo brings them back.
+// taking records, a process killed in the middle, an undo cut short.
+// Afterwards the undo lists exactly the renames that happened and brings them
+// back.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,17 +56,19 @@ class BrokenBatch : public WorkflowTest {
     return batch->Renames;
   }
 
-  // Undoes what the log holds and renames it back.
-  void UndoTheLog() {
-    if (!files::FileExists(LogPath())) {
-      ExpectError(u"リネームのログファイルがありません。");
+  // Undoes what the batch did and renames it back: the undo lists exactly
+  // the renames that happened, or says there is nothing to undo.
+  void UndoWhatHappened() {
+    const std::size_t happened = RenamesOnDisk().size();
+    if (happened == 0) {
+      ExpectUndoQuestion();
+      ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
       ListLastBatch(list_, log_path_, ui_);
       return;
     }
-    const std::size_t logged = Logged().size();
     Undo();
-    ASSERT_EQ(list_.Size(), logged);
-    if (logged > 0) Rename(static_cast<int>(logged), 0);
+    ASSERT_EQ(list_.Size(), happened);
+    Rename(static_cast<int>(happened), 0);
   }
 
   std::vector<CandidateRow> rows_;
@@ -77,7 +79,7 @@ class BrokenBatch : public WorkflowTest {
 struct FaultCase {
   const char* label;
   FaultOp op;
-  int nth;  // for Write, call 1 writes line 1 and call n + 1 records the nth rename
+  int nth;  // for Write: 1 and 2 begin the batch, 3 writes the intents, 4 the renames
   int succeeded, failed;
 };
 
@@ -85,7 +87,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.label; }
 
 class FaultInBatch : public BrokenBatch, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(FaultInBatch, LogHoldsWhatHappenedAndUndoRestoresIt) {
+TEST_P(FaultInBatch, UndoRestoresWhatHappened) {
   const FaultCase& c = GetParam();
   files::InjectFault(c.op, c.nth, std::errc::io_error);
   ExpectRenameQuestion();
@@ -94,22 +96,25 @@ TEST_P(FaultInBatch, LogHoldsWhatHappenedAndUndoRestoresIt) {
   RenameCheckedRows(list_, log_path_, ui_);
 
   EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), c.succeeded);
-  EXPECT_EQ(Logged(), RenamesOnDisk());
-  UndoTheLog();
+  if (c.op == FaultOp::Rename) {
+    EXPECT_EQ(Logged(), RenamesOnDisk());
+  }
+  UndoWhatHappened();
   EXPECT_EQ(Snapshot(folder_), original_);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FaultInBatch,
-    ::testing::Values(
-        // The failed row stays where it is, so a row that wanted its name fails too.
-        FaultCase{"FirstRenameFails", FaultOp::Rename, 1, 1, 3},
-        FaultCase{"SecondRenameFails", FaultOp::Rename, 2, 2, 2},
-        FaultCase{"ThirdRenameFails", FaultOp::Rename, 3, 3, 1}, FaultCase{"LastRenameFails", FaultOp::Rename, 4, 3, 1},
-        // The rename the log refused is taken back and the batch stops.
-        FaultCase{"FirstRecordFails", FaultOp::Write, 2, 0, 0}, FaultCase{"SecondRecordFails", FaultOp::Write, 3, 1, 0},
-        FaultCase{"ThirdRecordFails", FaultOp::Write, 4, 2, 0}, FaultCase{"LastRecordFails", FaultOp::Write, 5, 3, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultInBatch,
+                         ::testing::Values(
+                             // The failed row stays where it is, so a row that wanted its name fails too.
+                             FaultCase{"FirstRenameFails", FaultOp::Rename, 1, 1, 3},
+                             FaultCase{"SecondRenameFails", FaultOp::Rename, 2, 2, 2},
+                             FaultCase{"ThirdRenameFails", FaultOp::Rename, 3, 3, 1},
+                             FaultCase{"LastRenameFails", FaultOp::Rename, 4, 3, 1},
+                             // Intents the records refuse: nothing of their chunk is renamed.
+                             FaultCase{"IntentsFail", FaultOp::Write, 3, 0, 0},
+                             // Renames the log refuses: their intents still bring them back.
+                             FaultCase{"RenamesFail", FaultOp::Write, 4, 4, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A batch the user stops from its progress, on a thread of its own as a
 // window runs it, after its nth rename: it ends there, the rows it did not
@@ -129,7 +134,7 @@ TEST_F(BrokenBatch, StoppedAfterItsNthRenameLogsExactlyThoseRenames) {
                               }};
     BatchOutcome outcome;
     std::jthread([&] { outcome = RenameRows(list_.Folder(), list_.Rows(), *log, control); }).join();
-    log->End();
+    log->End(list_.Folder());
     ApplyOutcome(list_, outcome);
 
     EXPECT_TRUE(outcome.Stopped);
@@ -140,7 +145,7 @@ TEST_F(BrokenBatch, StoppedAfterItsNthRenameLogsExactlyThoseRenames) {
       EXPECT_EQ(list_.Row(i).Status, i < n ? RowStatus::Completed : RowStatus::Pending) << "row " << i;
       EXPECT_EQ(list_.Row(i).Checked, i >= n) << "row " << i;
     }
-    UndoTheLog();
+    UndoWhatHappened();
     EXPECT_EQ(Snapshot(folder_), original_);
   }
 }
@@ -179,64 +184,70 @@ void RenameInAChildKilledAfter(CandidateList& list, const std::string& log_path,
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the batch was not killed";
 }
 
-class KilledBatch : public BrokenBatch {
- protected:
-  // Rows that never take a name another row frees.
-  void SetUp() override {
-    BrokenBatch::SetUp();
-    rows_ = {Row("w", "a"), Row("x", "b"), Row("y", "c"), Row("z", "d")};
-    ListRows(rows_);
-  }
-};
-
-// Killed after a record, the log holds every rename made so far.
-TEST_F(KilledBatch, AfterARecordTheLogHoldsEveryRename) {
-  for (int made = 0; made < 4; ++made) {
-    SCOPED_TRACE("killed after rename " + std::to_string(made) + " was recorded");
-    RenameInAChildKilledAfter(list_, log_path_, FaultOp::Write, made + 1);
-    EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), made);
-    EXPECT_EQ(Logged(), RenamesOnDisk());
-    UndoTheLog();
-    EXPECT_EQ(Snapshot(folder_), original_);
-    ListRows(rows_);
-  }
-}
-
-// Killed between a rename and its record, the log holds every rename before
-// it; that last one stays, and the undo brings the others back.
-TEST_F(KilledBatch, BetweenARenameAndItsRecordOnlyThatRenameIsMissing) {
-  for (int made = 1; made <= 4; ++made) {
-    SCOPED_TRACE("killed right after rename " + std::to_string(made));
-    RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, made);
-    Renames happened = RenamesOnDisk();
-    ASSERT_EQ(static_cast<int>(happened.size()), made);
-    const auto [lastOld, lastNew] = happened.back();
-    happened.pop_back();
-    EXPECT_EQ(Logged(), happened);
-    UndoTheLog();
-    FolderSnapshot expected = original_;
-    expected[lastNew] = expected.extract(lastOld).mapped();
-    EXPECT_EQ(Snapshot(folder_), expected);
-    // Put the folder back for the next round.
-    ASSERT_FALSE(files::RenameNoReplace(folder_ / lastNew, folder_ / lastOld));
-    ListRows(rows_);
+// Killed right after any rename or any write of the batch, every rename
+// made has its record: the undo lists exactly those and brings every name
+// back, also when a rename took a name the batch had freed.
+TEST_F(BrokenBatch, KilledAtAnyInstantLeavesEveryRenameUndoable) {
+  const std::vector<std::vector<CandidateRow>> batches = {rows_,
+                                                          {Row("w", "a"), Row("x", "b"), Row("y", "c"), Row("z", "d")}};
+  for (const auto& rows : batches) {
+    rows_ = rows;
+    for (FaultOp op : {FaultOp::Rename, FaultOp::Write}) {
+      for (int nth = 1; nth <= 4; ++nth) {
+        SCOPED_TRACE((op == FaultOp::Rename ? "killed after rename " : "killed after write ") + std::to_string(nth));
+        ListRows(rows_);
+        RenameInAChildKilledAfter(list_, log_path_, op, nth);
+        if (op == FaultOp::Rename) {
+          EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), nth);
+        }
+        UndoWhatHappened();
+        EXPECT_EQ(Snapshot(folder_), original_);
+      }
+    }
   }
 }
 
-// When the unrecorded rename took a name the batch had freed, the undo cannot
-// give that name back: its row fails as taken, and no file is lost.
-TEST_F(BrokenBatch, AnUnrecordedRenameOntoAFreedNameKeepsItsFileAndItsName) {
-  RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 2);  // a to x recorded, b to a not
-  EXPECT_EQ(Logged(), (Renames{{"a", "x"}}));
+// A batch killed after its first rename is the one the undo lists, never the
+// batch before it, made in another folder.
+TEST_F(BrokenBatch, ABatchKilledAfterItsFirstRenameIsTheLastOne) {
+  TempDir other;
+  other.CreateFile("p", "P");
+  list_.Replace(other.Path(), {Row("q", "p")});
+  Rename(1, 0);
+  ListRows(rows_);
+  RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 1);
   Undo();
+  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   ASSERT_EQ(list_.Size(), 1u);
-  Rename(0, 1);
-  EXPECT_EQ(list_.Row(0).Result, RowResult::NameTaken);
-  FolderSnapshot expected = original_;
-  expected["x"] = original_.at("a");
-  expected["a"] = original_.at("b");
-  expected.erase("b");
-  EXPECT_EQ(Snapshot(folder_), expected);
+  EXPECT_EQ(list_.Row(0).OldName, "x");
+  EXPECT_EQ(Log(), folder_.Path() + "\n");
+}
+
+// An undo killed or stopped half-way leaves the rest of its batch to the next
+// undo, never a redo of what it undid; undoing again restores every name.
+TEST_F(BrokenBatch, AnUndoCutShortLeavesTheRestUndoable) {
+  rows_ = {Row("w", "a"), Row("x", "b"), Row("y", "c"), Row("z", "d")};
+  for (bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "killed" : "stopped");
+    ListRows(rows_);
+    Rename(4, 0);
+    Undo();
+    ASSERT_EQ(list_.Size(), 4u);
+    if (kill) {
+      RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 2);
+    } else {
+      StopWhenDone stop(2);
+      ExpectRenameQuestion();
+      ExpectSummary(2, 0);
+      RenameCheckedRows(list_, log_path_, ui_, stop);
+    }
+    Undo();
+    ASSERT_EQ(list_.Size(), 2u);
+    EXPECT_EQ(list_.Row(0).OldName, "x");
+    EXPECT_EQ(list_.Row(1).OldName, "w");
+    Rename(2, 0);
+    EXPECT_EQ(Snapshot(folder_), original_);
+  }
 }
 
 }  // namespace

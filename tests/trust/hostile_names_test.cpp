@@ -86,11 +86,8 @@ TEST_P(HostileName, IsRenamedOnlyWhenAskedAndNoOtherFileIsTouched) {
   FolderSnapshot expected = before;
   if (c.usable) expected[RenamedName()] = expected.extract(c.name).mapped();
   EXPECT_EQ(Snapshot(folder_), expected);
-  if (c.usable) {
-    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.name + "\n" + RenamedName() + "\n");
-  } else {
-    EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
-  }
+  // Nothing renamed, line 1 alone.
+  EXPECT_EQ(Log(), folder_.Path() + "\n" + (c.usable ? c.name + "\n" + RenamedName() + "\n" : ""));
   if (!c.usable) {
     const auto row = std::find_if(list_.Rows().begin(), list_.Rows().end(),
                                   [&](const CandidateRow& r) { return r.OldName == c.name; });

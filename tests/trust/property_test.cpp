@@ -283,17 +283,11 @@ class RandomBatches : public WorkflowTest {
     EXPECT_EQ(Contents(renamed), Contents(original)) << "a file was lost or replaced";
     EXPECT_EQ(renamed, expected.Folder);
     ExpectRows(expected.Rows);
-    if (expected.Succeeded > 0) {
-      EXPECT_EQ(Log(), LogOf(expected.Renames));
-    } else {
-      EXPECT_FALSE(files::FileExists(LogPath())) << "a batch that renamed nothing wrote a log";
-    }
     if (expected.Succeeded == 0) return;
+    EXPECT_EQ(Log(), LogOf(expected.Renames));
 
     UndoAndRename(expected.Renames.size());
     EXPECT_EQ(Snapshot(folder_), original) << "the undo left names changed";
-    UndoAndRename(expected.Renames.size());
-    EXPECT_EQ(Snapshot(folder_), renamed) << "the undo of the undo made another batch";
   }
 
   // Each row of the batch ended as predicted; the others were predicted None.

@@ -43,12 +43,11 @@ TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
   EXPECT_EQ(row.NewName, c.new_name);
   EXPECT_FALSE(row.Checked);
   EXPECT_EQ(folder_.Names(), c.namesAfter);
-  if (success) {
-    EXPECT_EQ(Log(), folder_.Path() + "\n" + c.old_name + "\n" + c.new_name + "\n");
-  } else {
-    EXPECT_FALSE(files::FileExists(LogPath()));  // nothing renamed, nothing logged
-  }
-  EXPECT_EQ(exe_.Names().size(), success ? 1u : 0u);  // no temporary file left behind
+  // The batch is logged before it renames; nothing renamed, line 1 alone.
+  EXPECT_EQ(Log(), folder_.Path() + "\n" + (success ? c.old_name + "\n" + c.new_name + "\n" : ""));
+  // No temporary file left behind.
+  EXPECT_EQ(exe_.Names(), (Names{"vasklog.vbk", "vasklog.vbk.history"}));
+  EXPECT_EQ(exe_.Names("vasklog.vbk.history"), (Names{"1.rec", "1.vbk"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,21 +222,23 @@ TEST_F(BatchRename, AFolderPutUnderAListedNameDuringTheBatchIsNeverRenamed) {
   EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
 }
 
-// A batch that renames nothing leaves the log of the batch before it.
-TEST_F(BatchRename, BatchWithoutSuccessLeavesTheLogAsItWas) {
+// A batch that renames nothing is the last batch all the same: its log holds
+// line 1 alone, and the log before it, kept in the history, stays to undo.
+TEST_F(BatchRename, BatchWithoutSuccessKeepsTheLogBeforeInTheHistory) {
   exe_.CreateFile("vasklog.vbk", "/elsewhere\nx\ny\n");
   CandidateRow done = Row("b", "b");
   done.Status = RowStatus::Completed;
   ListRows({done});
   Rename(0, 0);
-  EXPECT_EQ(Log(), "/elsewhere\nx\ny\n");
+  EXPECT_EQ(Log(), folder_.Path() + "\n");
 
   folder_.CreateFile("a");
   folder_.CreateFile("b");
   ListRows({Row("b", "a"), Row("a", "b"), Row("c", "gone")});  // a swap and a file gone
   Rename(0, 3);
-  EXPECT_EQ(Log(), "/elsewhere\nx\ny\n");
-  EXPECT_EQ(exe_.Names(), Names{"vasklog.vbk"});
+  EXPECT_EQ(Log(), folder_.Path() + "\n");
+  EXPECT_EQ(exe_.Names(), (Names{"vasklog.vbk", "vasklog.vbk.history"}));
+  EXPECT_EQ(exe_.Read("vasklog.vbk.history/0.vbk"), "/elsewhere\nx\ny\n");
 }
 
 TEST_F(BatchRename, DoesNothingWithoutCheckedRows) {
@@ -323,7 +324,8 @@ TEST_P(UnwritableLog, LogThatIsAFolder) {
 TEST_P(UnwritableLog, FirstLineCannotBeWritten) {
   files::InjectFault(files::FaultOp::Write, 1, std::errc::no_space_on_device);
   RenameAfter(kCannotCreate);
-  EXPECT_TRUE(exe_.Names().empty());
+  EXPECT_EQ(exe_.Names(), Names{"vasklog.vbk.history"});
+  EXPECT_TRUE(HistoryBatches(LogPath()).empty());
 }
 
 // The log is never written through a link, nor into a FIFO or a device: the
@@ -356,46 +358,34 @@ TEST_P(UnwritableLog, ListedFolderWithALineBreakIsNeverWrittenAsLineOne) {
 INSTANTIATE_TEST_SUITE_P(Answers, UnwritableLog, ::testing::Values(Answer::Ok, Answer::Cancel),
                          [](const auto& info) { return info.param == Answer::Ok ? "Ok" : "Cancel"; });
 
-TEST_F(BatchRename, LogWriteFailingHalfWayStopsWithTheLogTrue) {
-  for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name, name);
-  ListRows({Row("b", "a"), Row("d", "c"), Row("f", "e")});
-  // Write 1 is line 1, write 2 the first rename, write 3 the second.
-  files::InjectFault(files::FaultOp::Write, 3, std::errc::no_space_on_device);
-  ExpectRenameQuestion();
-  ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
-  ExpectSummary(1, 0);
+// Intents the records refuse stop the batch before the renames of their
+// chunk; renames the log refuses after they happened stay undoable through
+// their intents.
+TEST_F(BatchRename, LogWriteFailingStopsTheBatchAndLosesNoUndo) {
+  for (const int failing_write : {3, 4}) {  // writes 1 and 2 begin the batch
+    SCOPED_TRACE("write " + std::to_string(failing_write) + " fails");
+    const bool renamed = failing_write == 4;
+    for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name, name);
+    ListRows({Row("b", "a"), Row("d", "c"), Row("f", "e")});
+    files::InjectFault(files::FaultOp::Write, failing_write, std::errc::no_space_on_device);
+    ExpectRenameQuestion();
+    ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
+    ExpectSummary(renamed ? 3 : 0, 0);
 
-  RenameCheckedRows(list_, log_path_, ui_);
-  EXPECT_EQ(folder_.Names(), (Names{"b", "c", "e"}));
-  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
-  for (std::size_t i : {1u, 2u}) {
-    EXPECT_EQ(list_.Row(i).Status, RowStatus::Pending);
-    EXPECT_EQ(list_.Row(i).Result, RowResult::None);
-    EXPECT_TRUE(list_.Row(i).Checked);
+    RenameCheckedRows(list_, log_path_, ui_);
+    EXPECT_EQ(folder_.Names(), renamed ? (Names{"b", "d", "f"}) : (Names{"a", "c", "e"}));
+    EXPECT_EQ(Log(), folder_.Path() + "\n");
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(list_.Row(i).Status, renamed ? RowStatus::Completed : RowStatus::Pending);
+    }
+    if (renamed) {
+      Undo();
+      ASSERT_EQ(list_.Size(), 3u);
+      Rename(3, 0);
+    }
+    EXPECT_EQ(folder_.Names(), (Names{"a", "c", "e"}));
+    EXPECT_EQ(folder_.Read("a"), "a");
   }
-
-  Undo();
-  ASSERT_EQ(list_.Size(), 1u);
-  Rename(1, 0);
-  EXPECT_EQ(folder_.Names(), (Names{"a", "c", "e"}));
-  EXPECT_EQ(folder_.Read("a"), "a");
-}
-
-TEST_F(BatchRename, RenameThatCannotBeTakenBackAfterALogFailureIsShownDone) {
-  folder_.CreateFile("a");
-  folder_.CreateFile("c");
-  ListRows({Row("b", "a"), Row("d", "c")});
-  files::InjectFault(files::FaultOp::Write, 2, std::errc::io_error);
-  files::InjectFault(files::FaultOp::Rename, 2, std::errc::io_error);  // the way back
-  ExpectRenameQuestion();
-  ExpectError(u"ログファイルに書き込めなかったため、リネームを中止しました。");
-  ExpectSummary(1, 0);
-
-  RenameCheckedRows(list_, log_path_, ui_);
-  EXPECT_EQ(folder_.Names(), (Names{"b", "c"}));
-  EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
-  EXPECT_EQ(list_.Row(0).OldName, "b");
-  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
 }
 
 // The folder the rows were listed from is renamed away and a new one made at

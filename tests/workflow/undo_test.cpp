@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/platform/codepage.h"
@@ -32,10 +34,87 @@ TEST_F(UndoCommand, ListsTheBatchTurnedRoundAndRenamesItBack) {
   EXPECT_EQ(folder_.Names(), Names{"a.txt"});
   EXPECT_EQ(folder_.Read("a.txt"), "A");
 
+  // The undo batch is never undone itself: nothing is left to undo.
+  ExpectUndoQuestion();
+  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
+  ListLastBatch(list_, log_path_, ui_);
+}
+
+// Each undo goes one batch further back, so undoing the whole history brings
+// every name back, whichever folders the batches renamed in.
+TEST_F(UndoCommand, GoesBackThroughTheHistory) {
+  TempDir other;
+  folder_.CreateFile("a", "A");
+  other.CreateFile("c", "C");
+  ListRows({Row("b", "a")});
+  Rename(1, 0);
+  list_.Replace(other.Path(), {Row("d", "c")});
+  Rename(1, 0);
+
   Undo();
+  EXPECT_EQ(list_.ListedFolder(), other.Path());
+  Rename(1, 0);
+  Undo();
+  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   ASSERT_EQ(list_.Size(), 1u);
-  EXPECT_EQ(list_.Row(0).NewName, "b.txt");
-  EXPECT_EQ(list_.Row(0).OldName, "a.txt");
+  EXPECT_EQ(list_.Row(0).OldName, "b");
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Names(), Names{"a"});
+  EXPECT_EQ(other.Names(), Names{"c"});
+}
+
+// Another folder put at the path of the batch's folder is never touched: the
+// undo refuses with a word.
+TEST_F(UndoCommand, RefusesWhenAnotherFolderTookThePath) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "A");
+  list_.Replace(folder_ / "photos", {Row("b", "a")});
+  Rename(1, 0);
+  ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/b", "other");
+
+  ExpectUndoQuestion();
+  ExpectError(u"元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。");
+  ListLastBatch(list_, log_path_, ui_);
+  EXPECT_EQ(list_.ListedFolder(), folder_ / "photos");
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
+  EXPECT_EQ(folder_.Read("photos/b"), "other");
+  EXPECT_EQ(folder_.Read("moved/b"), "A");
+}
+
+// The folder is moved while the batch runs, between two renames: the log
+// names it where it is at the end, and the undo acts there.
+TEST_F(UndoCommand, FollowsAFolderMovedDuringTheBatch) {
+  class MoveAfterFirstRename : public WorkRunner {
+   public:
+    explicit MoveAfterFirstRename(TempDir& folder) : folder_(folder) {}
+    void Run(const std::function<void(const WorkControl&)>& work) override {
+      work(WorkControl{{}, [&](std::size_t done, std::size_t) {
+                         if (done == 1) ::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str());
+                       }});
+    }
+
+   private:
+    TempDir& folder_;
+  } runner(folder_);
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "A");
+  folder_.CreateFile("photos/c", "C");
+  list_.Replace(folder_ / "photos", {Row("b", "a"), Row("d", "c")});
+  ExpectRenameQuestion();
+  ExpectSummary(2, 0);
+  RenameCheckedRows(list_, log_path_, ui_, runner);
+  EXPECT_EQ(Log(), folder_ / "moved" + "\na\nb\nc\nd\n");
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/b", "other");
+
+  Undo();
+  EXPECT_EQ(list_.ListedFolder(), folder_ / "moved");
+  Rename(2, 0);
+  EXPECT_EQ(folder_.Read("moved/a"), "A");
+  EXPECT_EQ(folder_.Read("moved/c"), "C");
+  EXPECT_EQ(folder_.Read("photos/b"), "other");
 }
 
 TEST_F(UndoCommand, TwiceInARowListsTheSameRows) {
@@ -84,17 +163,16 @@ TEST_F(UndoCommand, ListsTheFolderOfTheBatchNotTheOneListedNow) {
   EXPECT_EQ(list_.Row(0).OldName, "b");
 }
 
-// A batch in which nothing is renamed leaves the log of the batch before, so
-// that batch can still be undone.
+// A batch in which nothing is renamed is passed over, so the batch before
+// can still be undone.
 TEST_F(UndoCommand, ABatchWithoutSuccessLeavesTheBatchBeforeToUndo) {
   folder_.CreateFile("a", "A");
   ListRows({Row("b", "a")});
   Rename(1, 0);
-  const std::string log = Log();
   ListRows({Row("d", "gone"), Row("b", "b")});  // the second row is completed, checked again
   list_.Update(1, [](CandidateRow& row) { row.Status = RowStatus::Completed; });
   Rename(0, 1);
-  EXPECT_EQ(Log(), log);
+  EXPECT_EQ(Log(), folder_.Path() + "\n");
 
   Undo();
   ASSERT_EQ(list_.Size(), 1u);

@@ -9,6 +9,7 @@
 #include "core/platform/files.h"
 #include "core/workflow/batch_rename.h"
 #include "core/workflow/list_operations.h"
+#include "core/workflow/rename_log.h"
 #include "core/workflow/scan.h"
 #include "core/workflow/undo.h"
 
@@ -19,6 +20,7 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
 
 WindowSettings Renamer::Start(const WindowSettings& window) {
   VASK_ASSERT(!busy_);
+  RemoveStaleTemporaries();
   LoadedSettings loaded = LoadSettings(files_, window);
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
@@ -35,6 +37,13 @@ void Renamer::Close(const WindowSettings& window) {
   ReportSettingsSaved(ui_, files_.Settings, SaveSettings(files_, window, TableFilePath(), current_folder_));
   // What could not be read is never replaced by what the program holds.
   if (!favorites_unreadable_) SaveFavorites(files_.Favorites, favorites_, ui_);
+}
+
+void Renamer::RemoveStaleTemporaries() {
+  for (const std::string* path : {&files_.Settings, &files_.DefaultTable, &files_.Favorites}) {
+    files::RemoveStaleReplacements(*path);
+  }
+  RemoveStaleLogTemporaries(files_.RenameLog);
 }
 
 void Renamer::LoadFavorites() {

@@ -154,6 +154,9 @@ class Renamer {
   void AssertRow(std::size_t row) const;
   void LoadRuleTable(Owner owner);
   void LoadFavorites();
+  // Removes what saves of the program's own files left behind when an earlier
+  // run died in the middle of one.
+  void RemoveStaleTemporaries();
   template <typename Event>
   void Notify(Event event);
 

@@ -204,14 +204,6 @@ std::error_code RenameWithSeam(int dir_fd, const std::string& from, const std::s
   return error;
 }
 
-// Puts a folder's entries on the disk; a file system that cannot is no error.
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Gives a replacement the owner and the mode of the file it replaces. Only
 // root may give a file to another owner; where that fails, no set-user or
 // set-group bit is passed on.
@@ -309,6 +301,19 @@ std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::st
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder) {
   struct stat st {};
   if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, const std::string& name) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+  struct stat target {};
+  if (S_ISLNK(st.st_mode) && ::fstatat(folder.Descriptor(), name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode)) {
+    return std::nullopt;
+  }
   return IdentityFrom(st);
 }
 
@@ -482,6 +487,12 @@ std::optional<OutputFile> OutputFile::Create(const std::string& path, std::error
   return OutputFile(fd);
 }
 
+std::optional<OutputFile> OutputFile::CreateNew(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::nullopt;
+  return OutputFile(fd);
+}
+
 OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -582,6 +593,63 @@ bool ReplacingFile::Commit() {
 }
 
 bool ReplacingFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFileOrNothing(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool ReplaceByLink(const std::string& existing, const std::string& target) {
+  const std::string folder = ExtractFileDir(target);
+  const std::string prefix =
+      (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." + ExtractFileName(target) + ".";
+  // A free temporary name of the same pattern as a ReplacingFile's.
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(::random()) & 0xFFFFFFu);
+    const std::string temp = prefix + suffix;
+    if (::link(existing.c_str(), temp.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+      ::unlink(temp.c_str());
+      return false;
+    }
+    SyncFolder(folder);
+    return true;
+  }
+  return false;
+}
+
+void RemoveStaleReplacements(const std::string& path) {
+  const std::string folder = ExtractFileDir(path);
+  const std::string prefix = "." + ExtractFileName(path) + ".";
+  const auto entries = ListFolder(folder.empty() ? std::string(".") : folder);
+  if (!entries) return;
+  for (const FolderEntry& entry : *entries) {
+    if (entry.IsFolder || entry.Name.size() != prefix.size() + 6 || !entry.Name.starts_with(prefix)) continue;
+    const std::string stale = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + entry.Name;
+    struct stat st {};
+    if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stale.c_str());
+  }
+}
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   auto file = ReplacingFile::Start(path, ReplacingFile::Links::Follow);

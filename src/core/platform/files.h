@@ -54,6 +54,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name);
 // The identity of the open folder.
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder);
+// The identity of the entry `name` of `folder` itself when it is a file or a
+// link to anything but a folder; nullopt for a folder and for nothing.
+std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, const std::string& name);
 // The absolute path that names the open folder now, checked against the
 // folder itself; nullopt when none does (it was removed).
 std::optional<std::string> CurrentPath(const FolderHandle& folder);
@@ -145,6 +148,20 @@ bool SetWorkingFolder(const std::string& folder);
 // The path of the running executable (/proc/self/exe); "" when unknown.
 std::string ExecutablePath();
 
+// Makes the folder `path` when nothing is there; true when a folder (not a
+// link) is there afterwards.
+bool MakeFolder(const std::string& path);
+// True when nothing is at `path` or a regular file (not a link) is.
+bool IsFileOrNothing(const std::string& path);
+// Puts a folder's entries on the disk; a file system that cannot is no error.
+void SyncFolder(const std::string& folder);
+// Removes the file or link at `path`; false when nothing was removed.
+bool RemoveFile(const std::string& path);
+// Puts the file at `existing` in the place of `target` under a second name (a
+// hard link renamed over it, the folder then synced), so both names hold one
+// file. False, with `target` as it was, when the file system has no such links.
+bool ReplaceByLink(const std::string& existing, const std::string& target);
+
 // Creates an empty file at `path` when nothing is there. Never truncates an
 // existing file. False when no file could be created.
 bool CreateEmptyFileIfMissing(const std::string& path);
@@ -178,6 +195,8 @@ class OutputFile {
   // Opens `path` for writing, creating it or emptying it. nullopt on failure,
   // with the reason in `error` when given.
   static std::optional<OutputFile> Create(const std::string& path, std::error_code* error = nullptr);
+  // Creates a new file at `path`; nullopt when anything is there already.
+  static std::optional<OutputFile> CreateNew(const std::string& path);
   // Takes over a descriptor open for writing.
   explicit OutputFile(int fd) : fd_(fd) {}
 
@@ -242,6 +261,11 @@ class ReplacingFile {
   int fd_ = -1;
   bool committed_ = false;
 };
+
+// Removes the temporary files a ReplacingFile (or ReplaceByLink) of `path`
+// left behind when its process died before the commit: the regular files
+// named "." + name + "." and six more characters beside `path`.
+void RemoveStaleReplacements(const std::string& path);
 
 // Writes `bytes` to `path` through a ReplacingFile that follows links, so a
 // reader sees either the old or the new content. False, with the old file

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
@@ -18,22 +20,6 @@ RowResult FailureResult(const files::FolderHandle& folder, const std::string& ol
   return RowResult::NameInvalid;
 }
 
-// Moves the row's file inside `folder`; only plain names are ever moved. True
-// on success; on failure `error` holds the system's errno, 0 for a name
-// refused here. `stranded` learns where a file is left when a failed rename
-// could not put it back.
-bool MoveFile(const files::FolderHandle& folder, const CandidateRow& row, std::string& stranded, int& error) {
-  if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return false;
-  // Only files are renamed: a folder that took the name of a listed file
-  // since is never moved.
-  if (!files::FileExists(folder, row.OldName)) {
-    error = ENOENT;
-    return false;
-  }
-  error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value();
-  return error == 0;
-}
-
 void MarkFailed(CandidateRow& row, RowResult result) {
   row.Status = RowStatus::Failed;
   row.Result = result;
@@ -47,33 +33,74 @@ void MarkSucceeded(CandidateRow& row) {
   row.Checked = false;
 }
 
-// Renames row i and records it in the outcome. False when the batch must
-// stop because the log could not take the rename; the rename is then taken
-// back when possible, and the row left as it was. A file a failed rename left
-// under a temporary name is recorded under it, so an undo or a second try
-// finds it.
-bool RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t i, BatchLog& log,
-               BatchOutcome& outcome) {
+// The most renames one intent record covers: their intents are written in one
+// write before the first of them.
+constexpr std::size_t kChunkRows = 1024;
+
+// A chunk of rows to rename, and the file each old name held when its intent
+// was made; none for a row that is not renamed (a name that is not plain, no
+// file under the old name: only files are renamed, and a folder that took the
+// name of a listed file since is never moved).
+struct Chunk {
+  std::vector<std::size_t> Rows;
+  std::vector<std::optional<files::FileIdentity>> Files;
+  std::unordered_set<std::string_view> NewNames;
+
+  void Clear() {
+    Rows.clear();
+    Files.clear();
+    NewNames.clear();
+  }
+};
+
+// Gathers the next chunk from row `next` on and adds its intents to `log`.
+// A row whose old name another row of the chunk renames a file to starts the
+// next chunk, so that each intent names the file its rename will move.
+void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t& next,
+                 BatchLog& log, Chunk& chunk) {
+  chunk.Clear();
+  for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
+    const CandidateRow& row = rows[next];
+    if (!ShouldRename(row)) continue;
+    if (chunk.NewNames.contains(row.OldName)) break;
+    std::optional<files::FileIdentity> file;
+    if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) file = files::IdentityOfFile(folder, row.OldName);
+    if (file) log.Intend(row.OldName, row.NewName, file->Inode);
+    chunk.Rows.push_back(next);
+    chunk.Files.push_back(file);
+    chunk.NewNames.insert(row.NewName);
+  }
+}
+
+// Renames row i, whose old name held `file` when its intent was written, and
+// records it in the outcome and in the log. A file a failed rename left under
+// a temporary name is recorded under it, so an undo or a second try finds it.
+void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t i,
+               const std::optional<files::FileIdentity>& file, BatchLog& log, BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   std::string stranded;
-  int error = 0;
-  if (!MoveFile(folder, row, stranded, error)) {
-    ++outcome.Failed;
-    if (!stranded.empty()) {
-      outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
-      return log.Record(row.OldName, stranded);
-    }
-    outcome.Rows.push_back(
-        {.Row = i, .Result = FailureResult(folder, row.OldName, row.NewName), .Error = error, .Stranded = {}});
-    return true;
-  }
-  const bool logged = log.Record(row.OldName, row.NewName);
-  const bool taken_back = !logged && !files::RenameNoReplace(folder, row.NewName, row.OldName);
-  if (!taken_back) {
+  // A name refused here was never shown to the system: no errno.
+  int error = IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) ? ENOENT : 0;
+  // Only the file of the intent is moved: a folder or another file put under
+  // the old name since is left alone.
+  const bool moved = file && files::IdentityOfFile(folder, row.OldName) == file &&
+                     (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
+  if (moved) {
+    log.Record(row.OldName, row.NewName);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
     ++outcome.Succeeded;
+    return;
   }
-  return logged;
+  ++outcome.Failed;
+  if (!stranded.empty()) {
+    log.Intend(row.OldName, stranded, file->Inode);
+    log.WriteIntents();
+    log.Record(row.OldName, stranded);
+    outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
+    return;
+  }
+  outcome.Rows.push_back(
+      {.Row = i, .Result = FailureResult(folder, row.OldName, row.NewName), .Error = error, .Stranded = {}});
 }
 
 // Marks one row with what the batch did to it.
@@ -99,7 +126,8 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
   }
   // The renames act in the folder the rows were listed from, wherever it is
   // now; the log names it by the path that names it now.
-  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), ui);
+  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(),
+                         list.ListsAnUndo() ? BatchLog::Kind::Undo : BatchLog::Kind::Rename, ui);
 }
 
 BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
@@ -108,17 +136,23 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   BatchOutcome outcome;
   outcome.Rows.reserve(total);
   ProgressSteps progress(control, total);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!ShouldRename(rows[i])) continue;
-    if (control.Stop.stop_requested()) {
-      outcome.Stopped = true;
-      break;
-    }
-    if (!RenameRow(folder, rows, i, log, outcome)) {
+  Chunk chunk;
+  for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
+    GatherChunk(folder, rows, next, log, chunk);
+    if (chunk.Rows.empty()) break;
+    if (!log.WriteIntents()) {
       outcome.LogFailed = true;
       break;
     }
-    progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
+    for (std::size_t k = 0; k < chunk.Rows.size(); ++k) {
+      if (control.Stop.stop_requested()) {
+        outcome.Stopped = true;
+        break;
+      }
+      RenameRow(folder, rows, chunk.Rows[k], chunk.Files[k], log, outcome);
+      progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
+    }
+    if (!log.WriteRenames()) outcome.LogFailed = true;
   }
   return outcome;
 }
@@ -150,7 +184,7 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
   if (!log) return;
   BatchOutcome outcome;
   runner.Run([&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), *log, control); });
-  log->End();
+  log->End(list.Folder());
   ApplyOutcome(list, outcome);
   ReportBatch(outcome, ui);
 }

@@ -3,10 +3,9 @@
 // file renamed inside the listed folder (the folder held open since the rows
 // were listed), is marked with the outcome, and each
 // success is written to the rename log so that the batch can be undone.
-// Each record reaches the log file before the next rename starts, so a
-// process killed in the middle of a batch leaves a log of every rename it
-// made, save at most the last one when it died between that rename and its
-// record.
+// The renames go in chunks: the intents of a chunk reach the batch's records
+// before its first rename, its successes reach the log after its last, so a
+// process killed at any instant leaves a record of every rename it made.
 
 #include <cstddef>
 #include <optional>
@@ -51,14 +50,15 @@ struct BatchOutcome {
   int Succeeded = 0;
   int Failed = 0;
   bool Stopped = false;    // the caller stopped the batch before its end
-  bool LogFailed = false;  // the log could not take a rename: the batch ended there
+  bool LogFailed = false;  // the log could not take a chunk: the batch ended there
 };
 
 // Renames the checked, not completed rows of `rows`, whose files live in the
-// open `folder`, in row order, and records each success in `log` before the next
-// rename. Ends after the rename in flight when `control.Stop` is requested,
-// and when the log cannot take a rename, which is then taken back when
-// possible. Changes no row; `rows` must stay unchanged while it runs.
+// open `folder`, in row order, each chunk of them after their intents are in
+// `log`, and records the successes in `log` after each chunk. Ends after the
+// rename in flight when `control.Stop` is requested, and when the log cannot
+// take a chunk (before its renames when its intents fail). Changes no row;
+// `rows` must stay unchanged while it runs.
 BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
                         const WorkControl& control = {});
 

@@ -127,6 +127,10 @@ class CandidateList {
   void ReplaceWith(CandidateList&& listed);
   // Removes every row; the listed folder stays.
   void Clear();
+  // The rows were listed by an undo: a batch of them is an undo batch, which
+  // the next undo passes over. Replace clears it.
+  bool ListsAnUndo() const { return lists_an_undo_; }
+  void MarkAsUndo() { lists_an_undo_ = true; }
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
   // Changes the fields of the rows at `indexes` (ascending), each through
@@ -154,6 +158,7 @@ class CandidateList {
   std::string listed_folder_;
   files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;
+  bool lists_an_undo_ = false;
   CandidateListObserver* observer_ = nullptr;
   // Told of every change and worked out when read: a cache, so reading it
   // changes nothing a reader sees.

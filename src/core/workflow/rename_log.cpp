@@ -1,5 +1,9 @@
 #include "core/workflow/rename_log.h"
 
+#include <algorithm>
+#include <charconv>
+#include <set>
+
 namespace vask {
 namespace {
 
@@ -7,6 +11,10 @@ constexpr std::u16string_view kReadOnlyQuestion =
     u"ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？";
 constexpr std::u16string_view kUnwritableQuestion =
     u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
+
+constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
+constexpr std::string_view kLogEnding = ".vbk";
+constexpr std::string_view kRecordsEnding = ".rec";
 
 // Asks whether the batch may run although it cannot be undone.
 bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
@@ -16,37 +24,173 @@ bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
 // True when `text` can stand on one line of the log.
 bool FitsOnLogLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
-// The new log begun beside the old one, its line 1 written, or nullopt when
-// either failed. Never written through a link or into anything but a file.
-std::optional<files::ReplacingFile> StartLogFile(const std::string& path, const std::string& listed_folder) {
-  if (listed_folder.empty() || !FitsOnLogLine(listed_folder)) return std::nullopt;
-  auto file = files::ReplacingFile::Start(path, files::ReplacingFile::Links::Refuse);
-  if (!file || !file->Write(listed_folder + "\n")) return std::nullopt;
-  return file;
+std::string BatchPath(const std::string& history, std::uint64_t number, std::string_view ending) {
+  return history + "/" + std::to_string(number) + std::string(ending);
+}
+
+// The first line of a batch's records.
+std::string RecordsHeader(BatchLog::Kind kind, const files::FileIdentity& folder) {
+  return std::string(kRecordsTag) + (kind == BatchLog::Kind::Undo ? " undo " : " rename ") +
+         std::to_string(folder.Device) + " " + std::to_string(folder.Inode) + "\n";
+}
+
+// Reads a decimal number that makes up all of `text`.
+std::optional<std::uint64_t> ParseNumber(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Splits `text` at each `separator`.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at; (at = text.find(separator)) != std::string_view::npos; text.remove_prefix(at + 1)) {
+    parts.push_back(text.substr(0, at));
+  }
+  parts.push_back(text);
+  return parts;
+}
+
+// The batch number of a history file's name, when it is one.
+std::optional<std::uint64_t> BatchNumberOf(std::string_view name) {
+  if (!name.ends_with(kLogEnding) && !name.ends_with(kRecordsEnding)) return std::nullopt;
+  return ParseNumber(name.substr(0, name.size() - kLogEnding.size()));
+}
+
+// `content` with its first line made `first_line`.
+std::string WithFirstLine(const std::string& content, const std::string& first_line) {
+  const std::size_t end = content.find('\n');
+  return first_line + "\n" + (end == std::string::npos ? std::string() : content.substr(end + 1));
+}
+
+// Writes `bytes` in the place of the log, when the log cannot be a second
+// name of the batch's log.
+bool CopyToLog(const std::string& log_path, std::string_view bytes) {
+  auto file = files::ReplacingFile::Start(log_path, files::ReplacingFile::Links::Refuse);
+  return file && file->WriteAndCommit(bytes);
+}
+
+// Keeps a log the history does not hold yet, a log of an earlier version of
+// the program, as the history's batch 0.
+void AdoptOldLog(const std::string& log_path, const std::string& history) {
+  if (!files::FileExists(log_path)) return;
+  const std::string adopted = BatchPath(history, 0, kLogEnding);
+  if (files::ReplaceByLink(log_path, adopted)) return;
+  if (auto content = files::ReadWholeFile(log_path)) files::ReplaceFileAtomically(adopted, *content);
+}
+
+// Removes the batches older than the last kHistoryBatches, the new one counted.
+void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest) {
+  for (const HistoryBatch& batch : batches) {
+    if (batch.Number + kHistoryBatches > newest) continue;
+    files::RemoveFile(batch.LogPath);
+    files::RemoveFile(batch.RecordsPath);
+  }
 }
 
 }  // namespace
 
-std::optional<BatchLog> BatchLog::Begin(const std::string& path, const std::string& listed_folder, Interaction& ui) {
-  const bool read_only = files::FileExists(path) && files::IsReadOnly(path);
-  auto file = read_only ? std::nullopt : StartLogFile(path, listed_folder);
-  if (file) return BatchLog(std::move(*file));
+std::string HistoryFolder(const std::string& log_path) { return log_path + ".history"; }
+
+std::optional<BatchLog> BatchLog::Begin(const std::string& log_path, const std::string& listed_folder,
+                                        const files::FolderHandle& folder, Kind kind, Interaction& ui) {
+  const bool read_only = files::FileExists(log_path) && files::IsReadOnly(log_path);
+  if (!read_only) {
+    BatchLog log;
+    if (log.Start(log_path, listed_folder, folder, kind)) return log;
+  }
   if (!GoOnWithoutLog(ui, read_only ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
   return BatchLog();
 }
 
-bool BatchLog::Record(std::string_view old_name, std::string_view new_name) {
-  if (!file_) return true;
-  record_.assign(old_name).append("\n").append(new_name).append("\n");
-  if (file_->Committed() ? file_->Write(record_) : file_->WriteAndCommit(record_)) return true;
-  End();
-  return false;
+bool BatchLog::Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
+                     Kind kind) {
+  const auto identity = files::IdentityOf(folder);
+  const std::string history = HistoryFolder(log_path);
+  if (!identity || listed_folder.empty() || !FitsOnLogLine(listed_folder) || !files::IsFileOrNothing(log_path) ||
+      !files::MakeFolder(history)) {
+    return false;
+  }
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  if (batches.empty()) AdoptOldLog(log_path, history);
+  const std::uint64_t number = batches.empty() ? 1 : batches.front().Number + 1;
+  const std::string records_path = BatchPath(history, number, kRecordsEnding);
+  const std::string batch_log_path = BatchPath(history, number, kLogEnding);
+  records_ = files::OutputFile::CreateNew(records_path);
+  log_ = files::OutputFile::CreateNew(batch_log_path);
+  const std::string first_line = listed_folder + "\n";
+  bool started = records_ && log_ && records_->Write(RecordsHeader(kind, *identity)) && records_->Sync() &&
+                 log_->Write(first_line) && log_->Sync();
+  if (started) {
+    files::SyncFolder(history);
+    linked_ = files::ReplaceByLink(batch_log_path, log_path);
+    started = linked_ || CopyToLog(log_path, first_line);
+  }
+  if (!started) {
+    records_.reset();
+    log_.reset();
+    files::RemoveFile(records_path);
+    files::RemoveFile(batch_log_path);
+    return false;
+  }
+  log_path_ = log_path;
+  batch_log_path_ = batch_log_path;
+  listed_folder_ = listed_folder;
+  TrimHistory(batches, number);
+  return true;
 }
 
-void BatchLog::End() {
-  if (!file_) return;
-  if (file_->Committed()) file_->Sync();
-  file_.reset();  // a log that recorded nothing is given up: the old one stays
+void BatchLog::Intend(std::string_view old_name, std::string_view new_name, std::uint64_t inode) {
+  if (!Logs()) return;
+  intents_.append(old_name).push_back('\0');
+  intents_.append(new_name).push_back('\0');
+  intents_.append(std::to_string(inode)).push_back('\n');
+}
+
+bool BatchLog::WriteIntents() {
+  if (broken_) return false;
+  if (!Logs() || intents_.empty()) return true;
+  const bool written = records_->Write(intents_);
+  intents_.clear();
+  if (!written) broken_ = true;
+  return written;
+}
+
+void BatchLog::Record(std::string_view old_name, std::string_view new_name) {
+  if (!Logs()) return;
+  renames_.append(old_name).append("\n").append(new_name).append("\n");
+}
+
+bool BatchLog::WriteRenames() {
+  if (broken_) return false;
+  if (!Logs() || renames_.empty()) return true;
+  const bool written = log_->Write(renames_);
+  renames_.clear();
+  if (!written) broken_ = true;
+  return written;
+}
+
+void BatchLog::End(const files::FolderHandle& folder) {
+  if (!Logs()) return;
+  WriteRenames();
+  records_->Sync();
+  log_->Sync();
+  records_.reset();
+  log_.reset();
+  // The folder moved during the batch: line 1 names it where it is now.
+  const std::optional<std::string> now = files::CurrentPath(folder);
+  if (now && *now != listed_folder_ && FitsOnLogLine(*now)) {
+    if (auto content = files::ReadWholeFile(batch_log_path_)) {
+      auto file = files::ReplacingFile::Start(batch_log_path_, files::ReplacingFile::Links::Refuse);
+      if (file && file->WriteAndCommit(WithFirstLine(*content, *now))) {
+        linked_ = files::ReplaceByLink(batch_log_path_, log_path_);
+      }
+    }
+  }
+  if (!linked_) {
+    if (auto content = files::ReadWholeFile(batch_log_path_)) CopyToLog(log_path_, *content);
+  }
 }
 
 std::optional<LoggedBatch> ParseRenameLog(std::string_view content) {
@@ -61,6 +205,53 @@ std::optional<LoggedBatch> ParseRenameLog(std::string_view content) {
   batch.Renames.reserve((lines.size() - 1) / 2);
   for (std::size_t i = 1; i + 1 < lines.size(); i += 2) batch.Renames.emplace_back(lines[i], lines[i + 1]);
   return batch;
+}
+
+std::optional<BatchRecords> ParseBatchRecords(std::string_view content) {
+  const std::size_t header_end = content.find('\n');
+  if (header_end == std::string_view::npos) return std::nullopt;
+  const std::vector<std::string_view> header = Split(content.substr(0, header_end), ' ');
+  if (header.size() != 5 || content.substr(0, kRecordsTag.size() + 1) != std::string(kRecordsTag) + " ") {
+    return std::nullopt;
+  }
+  BatchRecords records;
+  if (header[2] == "undo") {
+    records.Kind = BatchLog::Kind::Undo;
+  } else if (header[2] != "rename") {
+    return std::nullopt;
+  }
+  const auto device = ParseNumber(header[3]);
+  const auto inode = ParseNumber(header[4]);
+  if (!device || !inode) return std::nullopt;
+  records.Folder = {*device, *inode};
+  content.remove_prefix(header_end + 1);
+  for (std::size_t end; (end = content.find('\n')) != std::string_view::npos; content.remove_prefix(end + 1)) {
+    const std::vector<std::string_view> fields = Split(content.substr(0, end), '\0');
+    const auto file = fields.size() == 3 ? ParseNumber(fields[2]) : std::nullopt;
+    if (!file) continue;
+    records.Intents.push_back({std::string(fields[0]), std::string(fields[1]), *file});
+  }
+  return records;
+}
+
+void RemoveStaleLogTemporaries(const std::string& log_path) {
+  files::RemoveStaleReplacements(log_path);
+  for (const HistoryBatch& batch : HistoryBatches(log_path)) files::RemoveStaleReplacements(batch.LogPath);
+}
+
+std::vector<HistoryBatch> HistoryBatches(const std::string& log_path) {
+  const std::string history = HistoryFolder(log_path);
+  std::set<std::uint64_t> numbers;
+  if (auto entries = files::ListFolder(history)) {
+    for (const files::FolderEntry& entry : *entries) {
+      if (auto number = entry.IsFolder ? std::nullopt : BatchNumberOf(entry.Name)) numbers.insert(*number);
+    }
+  }
+  std::vector<HistoryBatch> batches;
+  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+    batches.push_back({*it, BatchPath(history, *it, kLogEnding), BatchPath(history, *it, kRecordsEnding)});
+  }
+  return batches;
 }
 
 }  // namespace vask

@@ -1,9 +1,20 @@
 #pragma once
-// The rename log "vasklog.vbk": the listed folder
-// of the last batch on line 1, then the old and the new name of each rename
-// that batch made, one line each, in the order they were made. Lines end in a
-// line feed; the reader also takes CR LF.
+// The rename log "vasklog.vbk" and its history. The log holds the listed
+// folder of the last batch on line 1, then the old and the new name of each
+// rename that batch made, one line each, in the order they were made. Lines
+// end in a line feed; the reader also takes CR LF.
+//
+// Beside the log, the folder "vasklog.vbk.history" keeps the last
+// kHistoryBatches batches, batch n as two files: "n.vbk", its log in the same
+// form (the log itself is a second name of the newest one), and "n.rec", its
+// records: whether the batch was an undo, the identity (device and inode) of
+// the folder it renamed in, and before each chunk of renames the intent of
+// each rename in it (old name, new name, the file's inode). A rename is on
+// the disk only after its intent, so whatever instant the program dies at, a
+// renamed file always has its record; an intent whose rename never happened
+// is told apart by the file still being under its old name.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,31 +26,65 @@
 
 namespace vask {
 
+// How many batches the history keeps: enough to reach past the batches that
+// renamed nothing, the undo batches and an undo stopped half-way, while the
+// records of large batches (some 40 bytes a rename) stay a few tens of MB.
+inline constexpr std::size_t kHistoryBatches = 16;
+
+// The folder of the history beside the log at `log_path`.
+std::string HistoryFolder(const std::string& log_path);
+
 // The log of one running batch, or of none when the batch runs without one.
-// The log of the batch before stays until this batch's first rename is
-// recorded: a batch that renames nothing leaves it as it was.
 class BatchLog {
  public:
-  // Prepares the new log with the batch's folder on line 1, beside the old
-  // one. When the log is read-only or cannot be written (it is a link, a
-  // FIFO, a device, or its folder takes no file), asks whether to rename
-  // without it: nullopt when the user cancels, a log that records nothing
-  // when they go on.
-  static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder, Interaction& ui);
+  enum class Kind { Rename, Undo };
 
-  // Writes one rename, on the disk before it returns. The first replaces the
-  // log atomically by line 1 and this rename. False when the log could not
-  // take it; the log then records nothing more. Always true without a log.
-  bool Record(std::string_view old_name, std::string_view new_name);
+  // Begins batch n of the history: its records and its log, line 1 naming
+  // `listed_folder` (the path of the open `folder`), on the disk and in the
+  // place of the log before it returns, so that no rename can happen before
+  // the batch is the last one. When the log is read-only or cannot be written
+  // (it is a link, a FIFO, a device, or its folder takes no file), asks
+  // whether to rename without it: nullopt when the user cancels, a log that
+  // records nothing when they go on.
+  static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,
+                                       const files::FolderHandle& folder, Kind kind, Interaction& ui);
 
-  // Puts what was recorded on the disk and closes the log.
-  void End();
+  // True when the batch keeps a log.
+  bool Logs() const { return records_.has_value(); }
+  // Adds the intent to rename `old_name` to `new_name`, the file of `inode`,
+  // to the chunk WriteIntents writes.
+  void Intend(std::string_view old_name, std::string_view new_name, std::uint64_t inode);
+  // Writes the intents added since the last call, in one write. False when
+  // the records could not take them: nothing of the chunk may be renamed,
+  // and the log records nothing more. Always true without a log.
+  bool WriteIntents();
+  // Adds a rename that succeeded to what WriteRenames writes.
+  void Record(std::string_view old_name, std::string_view new_name);
+  // Writes the renames added since the last call to the log, in one write.
+  // False when the log could not take them (their intents still hold them);
+  // the log then records nothing more. Always true without a log.
+  bool WriteRenames();
+
+  // Puts what was written on the disk and closes the log; when the folder of
+  // the batch now has another path, line 1 is made to name it.
+  void End(const files::FolderHandle& folder);
 
  private:
   BatchLog() = default;
-  explicit BatchLog(files::ReplacingFile file) : file_(std::move(file)) {}
-  std::optional<files::ReplacingFile> file_;
-  std::string record_;  // the bytes of one record, kept so a batch allocates them once
+  // Makes the batch's files and puts its log in the place of the log; false,
+  // with nothing left behind, when any step failed.
+  bool Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
+             Kind kind);
+
+  std::string log_path_;
+  std::string batch_log_path_;  // n.vbk in the history
+  std::string listed_folder_;
+  std::optional<files::OutputFile> records_;  // n.rec
+  std::optional<files::OutputFile> log_;      // n.vbk, the log itself too when the file system links
+  bool linked_ = false;                       // the log is a second name of n.vbk
+  std::string intents_;                       // the chunk of intents not yet written
+  std::string renames_;                       // the renames not yet written
+  bool broken_ = false;                       // a write failed: nothing more is recorded
 };
 
 // A log as read back: the folder and the renames of its batch.
@@ -48,7 +93,7 @@ struct LoggedBatch {
   std::vector<std::pair<std::string, std::string>> Renames;  // old name, new name
 };
 
-// The most bytes the undo reads of a log.
+// The most bytes the undo reads of a log or of a batch's records.
 inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 
 // Reads a log's content. Only lines that end in a line feed count, so a log
@@ -56,5 +101,38 @@ inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 // shortened name; a last name without its partner is dropped. nullopt when
 // there is no line at all.
 std::optional<LoggedBatch> ParseRenameLog(std::string_view content);
+
+// One rename a batch meant to make.
+struct RenameIntent {
+  std::string OldName;
+  std::string NewName;
+  std::uint64_t Inode = 0;
+  friend bool operator==(const RenameIntent&, const RenameIntent&) = default;
+};
+
+// A batch's records as read back.
+struct BatchRecords {
+  BatchLog::Kind Kind = BatchLog::Kind::Rename;
+  files::FileIdentity Folder;
+  std::vector<RenameIntent> Intents;  // in the order they were written
+};
+
+// Reads a batch's records; only whole intents count. nullopt when the
+// content is no batch's records.
+std::optional<BatchRecords> ParseBatchRecords(std::string_view content);
+
+// One batch of the history.
+struct HistoryBatch {
+  std::uint64_t Number = 0;
+  std::string LogPath;      // n.vbk
+  std::string RecordsPath;  // n.rec
+};
+
+// Removes what saves of the log and of its history left behind when the
+// program died in the middle of one.
+void RemoveStaleLogTemporaries(const std::string& log_path);
+
+// The batches of the history beside the log at `log_path`, newest first.
+std::vector<HistoryBatch> HistoryBatches(const std::string& log_path);
 
 }  // namespace vask

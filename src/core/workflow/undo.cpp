@@ -1,5 +1,8 @@
 #include "core/workflow/undo.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/workflow/rename_log.h"
@@ -7,76 +10,179 @@
 namespace vask {
 namespace {
 
-// The row that renames `after` back to `before`; missing when the file is no
-// longer there.
-CandidateRow ReverseRow(const files::FolderHandle& folder, const std::string& before, const std::string& after) {
-  CandidateRow row{.NewName = before, .OldName = after};
-  if (!files::FileExists(folder, after)) {
-    row.Result = RowResult::NotFound;
-    row.Status = RowStatus::Missing;
+// Where the renames of one batch are read from: its log, and its records when
+// it has them (a log of an earlier version of the program has none).
+struct BatchSource {
+  std::string LogPath;
+  std::string RecordsPath;  // empty: no records
+};
+
+// The batches an undo looks at, newest first: the history, or the log alone
+// when there is no history.
+std::vector<BatchSource> BatchSources(const std::string& log_path) {
+  std::vector<BatchSource> sources;
+  for (const HistoryBatch& batch : HistoryBatches(log_path)) sources.push_back({batch.LogPath, batch.RecordsPath});
+  if (sources.empty()) sources.push_back({log_path, {}});
+  return sources;
+}
+
+// What the walk through the history found.
+struct Found {
+  enum class Outcome { Rows, NothingToUndo, EmptyLog, Unreadable, FolderMissing, FolderReplaced, Stopped };
+  Outcome What = Outcome::NothingToUndo;
+  std::string Path;  // the folder of the rows, or the file that could not be read
+  files::FolderHandle Folder;
+  std::vector<CandidateRow> Rows;
+
+  // An outcome without rows.
+  static Found Only(Outcome what, std::string path = {}) {
+    Found found;
+    found.What = what;
+    found.Path = std::move(path);
+    return found;
   }
+};
+
+// The row that renames `intent.NewName` back to `intent.OldName`: pending
+// while the new name holds the file, missing when neither name does; nullopt
+// when the file is under its old name (the rename never happened, or was
+// undone). Without an inode (an old log) only the new name is looked at.
+std::optional<CandidateRow> ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
+  CandidateRow row{.NewName = intent.OldName, .OldName = intent.NewName};
+  if (intent.Inode == 0) {
+    if (files::FileExists(folder, intent.NewName)) return row;
+  } else {
+    const auto now = files::IdentityOfFile(folder, intent.NewName);
+    if (now && now->Inode == intent.Inode) return row;
+    const auto before = files::IdentityOf(folder, intent.OldName);
+    if (before && before->Inode == intent.Inode) return std::nullopt;
+  }
+  row.Result = RowResult::NotFound;
+  row.Status = RowStatus::Missing;
   return row;
 }
 
-// The rows that undo `batch`, last rename first: a name the batch freed and
-// then gave to another file is free again by the time its own file is
-// renamed back. Ends early, with part of them, when `control.Stop` is requested.
-std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedBatch& batch,
+// The rows that undo the renames still in effect of `intents`, last rename
+// first: a name the batch freed and then gave to another file is free again
+// by the time its own file is renamed back. A file the batch moved twice is
+// listed once, by its last move. Ends early when `control.Stop` is requested.
+std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const std::vector<RenameIntent>& intents,
                                       const WorkControl& control) {
   std::vector<CandidateRow> rows;
-  rows.reserve(batch.Renames.size());
-  ProgressSteps progress(control, batch.Renames.size());
-  for (auto it = batch.Renames.rbegin(); it != batch.Renames.rend(); ++it) {
+  std::unordered_set<std::uint64_t> seen;
+  ProgressSteps progress(control, intents.size());
+  for (auto it = intents.rbegin(); it != intents.rend(); ++it) {
     if (control.Stop.stop_requested()) break;
-    rows.push_back(ReverseRow(folder, it->first, it->second));
-    progress.Done(rows.size());
+    // A name kept as it was leaves nothing to undo.
+    if (it->OldName == it->NewName || (it->Inode != 0 && !seen.insert(it->Inode).second)) continue;
+    if (auto row = ReverseRow(folder, *it)) rows.push_back(std::move(*row));
+    progress.Done(static_cast<std::size_t>(it - intents.rbegin()) + 1);
   }
   return rows;
+}
+
+bool AnyPending(const std::vector<CandidateRow>& rows) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [](const CandidateRow& row) { return row.Status == RowStatus::Pending; });
+}
+
+// Looks at one batch. nullopt when it has nothing to undo and the walk goes
+// on to the batch before.
+std::optional<Found> LookAt(const BatchSource& source, bool only_source, const WorkControl& control) {
+  using Outcome = Found::Outcome;
+  std::optional<BatchRecords> records;
+  if (!source.RecordsPath.empty() && files::FileExists(source.RecordsPath)) {
+    const files::FileRead read = files::ReadSmallFile(source.RecordsPath, kMaxLogBytes);
+    if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.RecordsPath);
+    records = ParseBatchRecords(read.Bytes);
+    if (records && records->Kind == BatchLog::Kind::Undo) return std::nullopt;  // an undo is never undone
+  }
+  if (!files::FileExists(source.LogPath) && !only_source) return std::nullopt;
+  const files::FileRead read = files::ReadSmallFile(source.LogPath, kMaxLogBytes);
+  if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.LogPath);
+  std::optional<LoggedBatch> logged = ParseRenameLog(read.Bytes);
+  if (!logged) return only_source ? std::optional(Found::Only(Outcome::EmptyLog)) : std::nullopt;
+  std::vector<RenameIntent> intents;
+  if (records) {
+    intents = std::move(records->Intents);
+  } else {
+    for (auto& [before, after] : logged->Renames) intents.push_back({std::move(before), std::move(after), 0});
+  }
+  if (intents.empty()) return std::nullopt;
+  // Only an absolute folder surely names the folder of the batch. It is held
+  // open from here, so the rows stay in the folder they were listed from.
+  files::FolderHandle folder =
+      logged->Folder.starts_with('/') ? files::FolderHandle::Open(logged->Folder) : files::FolderHandle();
+  if (!folder.IsOpen()) return Found::Only(Outcome::FolderMissing);
+  if (records && files::IdentityOf(folder) != records->Folder) return Found::Only(Outcome::FolderReplaced);
+  std::vector<CandidateRow> rows = ReverseRows(folder, intents, control);
+  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
+  if (!AnyPending(rows)) return std::nullopt;
+  return Found{.What = Outcome::Rows, .Path = logged->Folder, .Folder = std::move(folder), .Rows = std::move(rows)};
+}
+
+// The newest batch of the history that still has renames in effect, turned
+// round; undo batches are passed over, so undoing again goes further back.
+Found FindBatchToUndo(const std::string& log_path, const WorkControl& control) {
+  const std::vector<BatchSource> sources = BatchSources(log_path);
+  for (const BatchSource& source : sources) {
+    if (control.Stop.stop_requested()) return Found::Only(Found::Outcome::Stopped);
+    if (auto found = LookAt(source, sources.size() == 1, control)) return std::move(*found);
+  }
+  return Found{};
+}
+
+// Tells the user why nothing was listed.
+void ReportNothingListed(const Found& found, Interaction& ui) {
+  using Outcome = Found::Outcome;
+  switch (found.What) {
+    case Outcome::Rows: return;
+    case Outcome::NothingToUndo:
+      ui.MessageBox(Owner::MainWindow, u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information);
+      return;
+    case Outcome::EmptyLog: return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
+    case Outcome::Unreadable:
+      return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(found.Path));
+    case Outcome::FolderMissing: return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
+    case Outcome::FolderReplaced:
+      return ShowError(ui, Owner::MainWindow,
+                       u"元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。");
+    case Outcome::Stopped:
+      ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+      return;
+  }
 }
 
 }  // namespace
 
 void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui, WorkRunner& runner) {
-  if (!files::FileExists(path)) return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
+  if (HistoryBatches(path).empty() && !files::FileExists(path)) {
+    return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
+  }
   if (ui.MessageBox(Owner::MainWindow,
                     u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。", u"確認",
                     Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return;
   }
-  const files::FileRead read = files::ReadSmallFile(path, kMaxLogBytes);
-  if (read.Status != files::FileStatus::Done) {
-    return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(path));
-  }
-  const auto batch = ParseRenameLog(read.Bytes);
-  if (!batch) return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
-  if (batch->Renames.empty()) {
-    ui.MessageBox(Owner::MainWindow, u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information);
-    return;
-  }
-  // Only an absolute folder surely names the folder of the batch. It is held
-  // open from here, so the rows stay in the folder they were listed from.
-  files::FolderHandle folder =
-      batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder) : files::FolderHandle();
-  if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
-  files::SetWorkingFolder(batch->Folder);
-  // The rows and their predictions are made on the runner's thread, as a
-  // scan's are; the list shown takes them at once.
+  // The history is read and the rows and their predictions are made on the
+  // runner's thread, as a scan's are; the list shown takes them at once.
   CandidateList listed;
-  bool stopped = false;
+  Found found;
   runner.Run([&](const WorkControl& control) {
-    std::vector<CandidateRow> rows = ReverseRows(folder, *batch, control);
+    found = FindBatchToUndo(path, control);
+    if (found.What != Found::Outcome::Rows) return;
     // The listing the predictions start from is read through the open folder too.
-    std::optional<files::PackedListing> listing;
-    if (!control.Stop.stop_requested()) listing = files::ListFolderPacked(folder, control.Stop);
-    stopped = control.Stop.stop_requested();
-    if (stopped) return;
-    listed.Replace(batch->Folder, std::move(folder), std::move(rows), std::move(listing));
+    std::optional<files::PackedListing> listing = files::ListFolderPacked(found.Folder, control.Stop);
+    if (control.Stop.stop_requested()) {
+      found.What = Found::Outcome::Stopped;
+      return;
+    }
+    listed.Replace(found.Path, found.Folder, std::move(found.Rows), std::move(listing));
+    listed.MarkAsUndo();
     listed.PredictedFailures();
   });
-  if (stopped) {
-    ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
-    return;
-  }
+  if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);
+  files::SetWorkingFolder(found.Path);
   list.ReplaceWith(std::move(listed));
 }
 
