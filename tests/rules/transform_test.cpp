@@ -52,6 +52,7 @@ TEST_P(TransformTest, TransformsName) {
   RuleState state = CompiledTable(c.rules);
   EXPECT_EQ(state.ValidRuleCount(), c.valid_rules);
   EXPECT_EQ(state.TransformName(c.name), c.expected);
+  EXPECT_EQ(state.WithOwnEngine().TransformName(c.name), c.expected) << "compiled again for another thread";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{
             "decomposed name no rule changes keeps its bytes", {{u"q", u"z"}}, 1, "か\u3099.txt", "か\u3099.txt"},
         TransformCase{"changed name is written composed", {{u"\\.txt$", u".md"}}, 1, "か\u3099.txt", "が.md"}));
+
+// The copy a scan thread uses is compiled from the rules compiled, not from
+// rows edited since.
+TEST(WithOwnEngine, KeepsTheCompiledRulesNotLaterEdits) {
+  RuleState state = CompiledTable({{u"a", u"b"}});
+  state.ChangeRule(0, u"a", u"c");
+  EXPECT_EQ(state.WithOwnEngine().TransformName("a"), "b");
+  EXPECT_EQ(RuleState().WithOwnEngine().TransformName("a"), "a");
+}
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});

@@ -293,6 +293,20 @@ void RuleState::CompileRules() {
   compiled_ = std::move(compiled);
 }
 
+// Every copy of a compiled regex shares one block of the engine's, with a
+// counter every search changes; a rule compiled again has a block of its own.
+RuleState RuleState::WithOwnEngine() const {
+  RuleState copy = *this;
+  if (!compiled_) return copy;
+  auto compiled = std::make_shared<Compiled>(*compiled_);
+  for (Compiled::Rule& rule : compiled->Rules) {
+    const auto source = rule.Pattern.str();
+    rule.Pattern = CompilePoints(Points(source.begin(), source.end()));
+  }
+  copy.compiled_ = std::move(compiled);
+  return copy;
+}
+
 std::string RuleState::TransformName(const std::string& name) const {
   if (!compiled_) return name;
   Workspace& work = ThreadWorkspace();

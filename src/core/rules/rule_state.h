@@ -66,6 +66,10 @@ class RuleState {
   // text. A name the code page cannot hold (it would not convert back to the
   // same bytes) is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
+  // A copy whose compiled rules are compiled again, each from its own pattern:
+  // they give the same names and share no counter of the engine with these,
+  // so a thread using the copy does not contend with one using the original.
+  RuleState WithOwnEngine() const;
 
  private:
   struct Compiled;

@@ -145,8 +145,12 @@ class ChunkedScan {
     scanned.Rows.reserve(listing_.Files);
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
+        // The first thread uses the rules given; each other one a copy, so
+        // the threads share nothing the engine changes as it searches.
+        const std::optional<RuleState> own_rules = thread == 0 ? std::nullopt : std::optional(rules_.WithOwnEngine());
+        const RuleState& rules = own_rules ? *own_rules : rules_;
         while (const auto chunk = TakeChunk()) {
-          Transform(*chunk);
+          Transform(*chunk, rules);
           if (thread == 0) Gather(scanned, false);
         }
         if (thread == 0) Gather(scanned, true);
@@ -186,13 +190,13 @@ class ChunkedScan {
     }
   }
 
-  void Transform(std::size_t index) {
+  void Transform(std::size_t index, const RuleState& rules) {
     Chunk chunk;
     const std::size_t first = index * kChunkNames;
     const std::size_t last = std::min(first + kChunkNames, listing_.Files);
     for (std::size_t i = first; i < last; ++i) {
       std::string name(listing_.Entries.Name(i));
-      std::string new_name = rules_.TransformName(name);
+      std::string new_name = rules.TransformName(name);
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
         chunk.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = std::move(name)});
