@@ -58,6 +58,23 @@ class BenchFolder {
   std::string path_;
 };
 
+// The program's own files (settings, table, favourites, log and the program
+// itself) in a folder of their own, on the file system of the scanned folders
+// as they are when a person scans beside the program: the scan then checks
+// every name it changes against them.
+inline const std::vector<std::string>& OwnFiles() {
+  static BenchFolder folder;
+  static const std::vector<std::string> paths = [] {
+    const std::vector<std::string> names = {"vaskrenamer.ini", "vasksetting.vsk", "vaskfav.dat", "vasklog.vbk",
+                                            "vaskrenamer"};
+    folder.CreateFiles(names);
+    std::vector<std::string> made;
+    for (const std::string& name : names) made.push_back(folder.Path() + "/" + name);
+    return made;
+  }();
+  return paths;
+}
+
 inline std::vector<std::string> NumberedNames(const char* format, int count) {
   std::vector<std::string> names;
   names.reserve(count);

@@ -1,15 +1,18 @@
 // The keys of the candidate list in the main window with 1,000,000 rows, all
-// of them selected: a bare Ctrl, which uses no row; Space, which flips the
-// check of every selected row (twice an iteration, so the rows stay as they
-// were); and Ctrl+Delete, which removes them (the rows listed anew and
-// selected again out of the timing). Each is one key press through the list,
-// as a person's would reach it, with the repaint of the window after it.
+// of them selected, listed with the folder's entries as a scan lists them, so
+// the window predicts the batch beside them: a bare Ctrl, which uses no row;
+// Space, which flips the check of every selected row (unticking them all,
+// then ticking them all again); and Ctrl+Delete, which removes them (the rows
+// listed anew and selected again out of the timing). Each is one key press
+// through the list, as a person's would reach it, with the repaint of the
+// window and the predictions worked out after it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,13 @@ std::vector<CandidateRow> MillionRows() {
   return rows;
 }
 
+// The folder's entries as the scan lists them: the rows' files.
+files::PackedListing MillionEntries() {
+  files::PackedListing listing;
+  for (const CandidateRow& row : MillionRows()) listing.Add(row.OldName, false);
+  return listing;
+}
+
 // The main window over a program whose own files live in a folder of their
 // own, its list holding the million rows, every one selected.
 class WindowWithRows {
@@ -46,9 +56,9 @@ class WindowWithRows {
     ListAgain();
   }
   void ListAgain() {
-    testing::RenamerAccess::Candidates(renamer_).Replace(rows_folder_.Path(), MillionRows());
+    testing::RenamerAccess::Candidates(renamer_).Replace(rows_folder_.Path(), MillionRows(), MillionEntries());
     form_.ListView1->selectAll();
-    QApplication::processEvents();
+    QApplication::processEvents();  // the predictions worked out
   }
   // Presses and releases `key` in the list, and lets the window repaint.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -59,6 +69,7 @@ class WindowWithRows {
     QApplication::processEvents();
   }
   std::size_t Rows() { return renamer_.Candidates().Size(); }
+  std::size_t PredictedFailures() { return renamer_.Candidates().PredictedFailures(); }
 
  private:
   bench::BenchFolder exe_, rows_folder_;
@@ -67,9 +78,12 @@ class WindowWithRows {
   TForm1 form_;
 };
 
+// Made at the first use and ended before the application.
+std::unique_ptr<WindowWithRows> window_with_rows;
+
 WindowWithRows& Window() {
-  static WindowWithRows window;
-  return window;
+  if (!window_with_rows) window_with_rows = std::make_unique<WindowWithRows>();
+  return *window_with_rows;
 }
 
 void BM_BareCtrl(benchmark::State& state) {
@@ -78,14 +92,13 @@ void BM_BareCtrl(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCtrl)->Unit(benchmark::kMillisecond);
 
-void BM_SpaceTwice(benchmark::State& state) {
+// Every other press ticks the rows again.
+void BM_Space(benchmark::State& state) {
   WindowWithRows& window = Window();
-  for (auto _ : state) {
-    window.Press(Qt::Key_Space);
-    window.Press(Qt::Key_Space);
-  }
+  for (auto _ : state) window.Press(Qt::Key_Space);
+  if (window.PredictedFailures() != 0) state.SkipWithError("the predictions went astray");
 }
-BENCHMARK(BM_SpaceTwice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Space)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_CtrlDelete(benchmark::State& state) {
   WindowWithRows& window = Window();
@@ -102,4 +115,6 @@ BENCHMARK(BM_CtrlDelete)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 }  // namespace vask
 
-int main(int argc, char** argv) { return vask::bench::RunWithWindows(argc, argv); }
+int main(int argc, char** argv) {
+  return vask::bench::RunWithWindows(argc, argv, [] { vask::window_with_rows.reset(); });
+}

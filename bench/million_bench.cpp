@@ -36,10 +36,11 @@ const BenchFolder& MillionFolder() {
 }
 
 // The scan command into the candidate list, with the predictions the window
-// shows beside the rows; a scan after the first replaces the rows before.
+// shows beside the rows and the program's own files on the scanned file
+// system; a scan after the first replaces the rows before, as a rescan does.
 void ScanIntoShownList(CandidateList& list) {
   AcceptAll ui;
-  ScanIntoList(MillionFolder().Path(), TenRules(), list, ui, {});
+  ScanIntoList(MillionFolder().Path(), TenRules(), list, ui, OwnFiles());
   benchmark::DoNotOptimize(list.PredictedFailures());
 }
 
@@ -67,18 +68,20 @@ void ScanWithPerl(benchmark::State& state) {
   }
 }
 
-// The peak resident memory of a child process that scans the folder once,
-// and its resident memory before the scan (what it shares with this one).
-void PrintScanPeakMemory() {
+// The peak resident memory of a child process that scans the folder `scans`
+// times into one list, and its resident memory before (what it shares with
+// this one).
+void PrintScanPeakMemory(int scans, const char* what) {
   MillionFolder();
   TenRules();
+  OwnFiles();
   ::malloc_trim(0);
   const pid_t child = ::fork();
   if (child == 0) {
     std::printf("resident before the scan: %.0f MiB\n", ResidentMegabytes());
     std::fflush(stdout);
     CandidateList list;
-    ScanIntoShownList(list);
+    for (int i = 0; i < scans; ++i) ScanIntoShownList(list);
     ::_exit(list.Empty() ? 1 : 0);
   }
   int status = 0;
@@ -87,7 +90,7 @@ void PrintScanPeakMemory() {
     std::printf("the scan for the peak memory failed\n");
     return;
   }
-  std::printf("peak memory of the 1M scan: %.0f MiB (goal: under 200 MiB)\n",
+  std::printf("peak memory of %s: %.0f MiB (goal: under 200 MiB)\n", what,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
   std::printf("making %d files...\n", kMillion);
   std::fflush(stdout);
   MillionFolder();
-  PrintScanPeakMemory();
+  PrintScanPeakMemory(1, "the 1M scan");
+  PrintScanPeakMemory(2, "the 1M scan and a rescan");
   Timed(benchmark::RegisterBenchmark("scan 1M: program", ScanWithProgram))->Iterations(3);
   Timed(benchmark::RegisterBenchmark("scan 1M: bare loop", ScanWithBareLoop))->Iterations(3);
   Timed(benchmark::RegisterBenchmark("scan 1M: perl rename -n", ScanWithPerl))->Iterations(3);

@@ -32,7 +32,7 @@ void BM_ScanIntoListView(benchmark::State& state) {
   view.show();
   const double before = bench::ResidentMegabytes();
   for (auto _ : state) {
-    ScanIntoList(folder, rules, list, ui, {});
+    ScanIntoList(folder, rules, list, ui, bench::OwnFiles());
     QApplication::processEvents();  // the view lays out and paints the new rows
   }
   state.counters["rows"] = static_cast<double>(list.Size());

@@ -60,7 +60,33 @@ void BM_BareTransform(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNames);
 }
 
+// One table of rules shared by one and by two threads, as the scan's threads
+// share it, each thread transforming every name: on two cores two threads
+// take as long as one unless they contend on what the engine shares.
+void BM_SharedRules(benchmark::State& state) {
+  static const std::vector<std::string> names = GeneratedNames();
+  static const vask::RuleState rules = vask::bench::ProgramRules(kRules);
+  for (auto _ : state) {
+    for (const std::string& name : names) benchmark::DoNotOptimize(rules.TransformName(name));
+  }
+  state.SetItemsProcessed(state.iterations() * kNames);
+}
+
+// The same with the rules compiled again for each thread, as the scan's
+// threads have them.
+void BM_RulesOfTheirOwn(benchmark::State& state) {
+  static const std::vector<std::string> names = GeneratedNames();
+  static const vask::RuleState rules = vask::bench::ProgramRules(kRules);
+  const vask::RuleState own = rules.WithOwnEngine();
+  for (auto _ : state) {
+    for (const std::string& name : names) benchmark::DoNotOptimize(own.TransformName(name));
+  }
+  state.SetItemsProcessed(state.iterations() * kNames);
+}
+
 BENCHMARK(BM_TransformName)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_SharedRules)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Threads(1)->Threads(2);
+BENCHMARK(BM_RulesOfTheirOwn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Threads(1)->Threads(2);
 BENCHMARK(BM_BareTransform)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace

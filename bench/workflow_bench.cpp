@@ -73,19 +73,20 @@ const BenchFolder& ManyRulesFolder() {
   return folder;
 }
 
-// The program's scan, as the scan command runs it.
+// The program's scan, as the scan command runs it: into the list with its
+// predictions, the program's own files on the scanned file system.
 // Each folder is made when its first benchmark starts, before the timing.
 using FolderOf = const BenchFolder& (*)();
 
 void ScanWithProgram(benchmark::State& state, FolderOf folder, const RuleState* rules) {
   const std::string& path = folder().Path();
-  std::size_t rows = 0;
+  CandidateList list;
+  AcceptAll ui;
   for (auto _ : state) {
-    auto scanned = ScanRows(path, *rules);
-    rows = scanned->Rows.size();
-    benchmark::DoNotOptimize(scanned);
+    ScanIntoList(path, *rules, list, ui, OwnFiles());
+    benchmark::DoNotOptimize(list.PredictedFailures());
   }
-  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["rows"] = static_cast<double>(list.Size());
 }
 
 void ScanWithBareLoop(benchmark::State& state, FolderOf folder, const std::vector<RuleText>* rules) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <unordered_set>
 
 #include "core/platform/files.h"
 #include "support/temp_dir.h"
@@ -101,6 +102,22 @@ TEST_F(FilesTest, ListFolderPackedMarksTheFolders) {
                                                             {"tofile", false},
                                                             {"tofolder", true}}));
   EXPECT_FALSE(ListFolderPacked(FolderHandle::Open(dir_ / "missing")));
+}
+
+// A listing that looks out for an inode names the files listed under it, under
+// any name, and the links, whose files a stat must tell; no other file, and
+// no folder.
+TEST_F(FilesTest, ListFolderPackedNamesTheFilesThatMayBeAWatchedInode) {
+  for (const char* name : {"own.ini", "other.txt"}) dir_.CreateFile(name);
+  ASSERT_EQ(::link((dir_ / "own.ini").c_str(), (dir_ / "hard link").c_str()), 0);
+  Link(dir_ / "other.txt", dir_ / "tofile");
+  dir_.CreateDir("dir");
+  const FolderHandle folder = FolderHandle::Open(dir_.Path());
+  if (!ListsTrueInodes(folder)) GTEST_SKIP() << "the listing's inode numbers are not trusted here";
+  InodeWatch watch;
+  watch.Inodes = {IdentityOf(dir_ / "own.ini")->Inode, IdentityOf(dir_ / "dir")->Inode};
+  ASSERT_TRUE(ListFolderPacked(folder, {}, &watch));
+  EXPECT_EQ(watch.Names, (std::unordered_set<std::string>{"own.ini", "hard link", "tofile"}));
 }
 
 TEST_F(FilesTest, ListFolderOfNothingOrOfAFileIsNoListing) {

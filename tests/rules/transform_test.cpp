@@ -52,6 +52,7 @@ TEST_P(TransformTest, TransformsName) {
   RuleState state = CompiledTable(c.rules);
   EXPECT_EQ(state.ValidRuleCount(), c.valid_rules);
   EXPECT_EQ(state.TransformName(c.name), c.expected);
+  EXPECT_EQ(state.WithOwnEngine().TransformName(c.name), c.expected) << "compiled again for another thread";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "ga_\u212A_e\u0301.txt"},
         TransformCase{"a rule on combining marks", {{u"\\x{3099}", u""}}, 1, "か\u3099っこう.txt", "かっこう.txt"},
         TransformCase{"a rule written decomposed", {{u"か\u3099", u"ga"}}, 1, "か\u3099.txt", "ga.txt"}));
+
+// The copy a scan thread uses is compiled from the rules compiled, not from
+// rows edited since.
+TEST(WithOwnEngine, KeepsTheCompiledRulesNotLaterEdits) {
+  RuleState state = CompiledTable({{u"a", u"b"}});
+  state.ChangeRule(0, u"a", u"c");
+  EXPECT_EQ(state.WithOwnEngine().TransformName("a"), "b");
+  EXPECT_EQ(RuleState().WithOwnEngine().TransformName("a"), "a");
+}
 
 TEST(CompileRules, ReportsOnlyValidRules) {
   RuleState state = CompiledTable({{u"(", u"x"}, {u"", u"y"}, {u"*", u"z"}});

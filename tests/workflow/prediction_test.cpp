@@ -212,6 +212,68 @@ TEST_F(Prediction, TheTipNamesThePredictedResultAndTheClashingRow) {
   EXPECT_EQ(PredictionTip(list_, 2), u"予想される結果: ファイル名不正");
 }
 
+// Thousands of rows over few names, so chains, swaps and clashes abound: the
+// predictions followed through each change, of a few rows or of many, must
+// be those worked out afresh from the rows as they stand.
+class PredictionFollowsChanges : public Prediction {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 5000; i += 2) listing_.Add("f" + std::to_string(i), false);
+    listing_.Add("f13", true);
+    std::vector<CandidateRow> rows;
+    for (int i = 0; i < 4000; ++i)
+      rows.push_back(Row("f" + std::to_string((i * 7 + 3) % 5000), "f" + std::to_string(i)));
+    list_.Replace(folder_.Path(), rows, listing_);
+    list_.PredictedFailures();
+  }
+
+  void ExpectAsFresh(const std::string& after) {
+    CandidateList fresh;
+    fresh.Replace(folder_.Path(), list_.Rows(), listing_);
+    ASSERT_EQ(list_.PredictedFailures(), fresh.PredictedFailures()) << after;
+    for (std::size_t i = 0; i < list_.Size(); ++i)
+      ASSERT_EQ(list_.Predicted(i), fresh.Predicted(i)) << after << ", row " << i;
+  }
+
+  static std::vector<std::size_t> EveryNth(std::size_t n, std::size_t first, std::size_t count) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = first; i < count; i += n) rows.push_back(i);
+    return rows;
+  }
+
+  files::PackedListing listing_;
+};
+
+TEST_F(PredictionFollowsChanges, ChecksOfFewAndManyRows) {
+  ASSERT_GT(list_.PredictedFailures(), 100u);
+  FlipChecks(list_, {17});
+  ExpectAsFresh("one row unticked");
+  FlipChecks(list_, EveryNth(3, 0, list_.Size()));
+  ExpectAsFresh("every third row flipped");
+  UncheckAllRows(list_);
+  ExpectAsFresh("every row unticked");
+  FlipChecks(list_, EveryNth(40, 5, list_.Size()));
+  ExpectAsFresh("every fortieth row ticked");
+  CheckAllRows(list_);
+  ExpectAsFresh("every row ticked");
+}
+
+TEST_F(PredictionFollowsChanges, RemovalsAndEditsOnEitherSideOfThem) {
+  RemoveRows(list_, EveryNth(5, 1, list_.Size()));
+  ExpectAsFresh("every fifth row removed");
+  FlipChecks(list_, {2, 700, 701});
+  ExpectAsFresh("three rows flipped after the removal");
+  list_.Update(30, [](CandidateRow& row) { row.NewName = "f2"; });
+  FlipChecks(list_, {31, 2000});
+  RemoveRows(list_, EveryNth(7, 0, list_.Size()));
+  ExpectAsFresh("rows edited and flipped, then some removed, before the predictions were read");
+  list_.UpdateEach(EveryNth(4, 0, list_.Size()),
+                   [](CandidateRow& row, std::size_t k) { row.NewName = "f" + std::to_string(k * 11 % 5000); });
+  ExpectAsFresh("the new names of every fourth row edited");
+  RemoveRows(list_, EveryNth(1, 0, list_.Size()));
+  ExpectAsFresh("every row removed");
+}
+
 TEST(RowBackground, WarnsOnPendingRowsOnlyAndApartFromTheStatusColours) {
   const RowPrediction fails = Taken();
   const Rgb warning = RowBackground(RowStatus::Pending, fails);

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ std::uint64_t LoadInReadingOrder(const char* p) {
 
 bool ListingOrder(const FolderEntry& a, const FolderEntry& b) { return ListsBefore(a.Name, b.Name); }
 
-// Calls `visit(name, is_folder)` for every entry of the folder `folder`, a
+// Calls `visit(entry, is_folder)` for every entry of the folder `folder`, a
 // path relative to `dir_fd` ("" for that folder itself), but "." and "..", in
 // the order the file system gives them. False when the folder cannot be
 // opened, when a read error cuts the listing short (it is then no listing of
@@ -105,15 +107,15 @@ bool ReadEntries(int dir_fd, const std::string& folder, const std::stop_token& s
     const dirent* entry = ::readdir(dir.get());
     if (!entry) return errno == 0;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    visit(entry->d_name, IsFolderEntry(fd, *entry));
+    visit(*entry, IsFolderEntry(fd, *entry));
   }
 }
 
 // The entries of `folder`, a path relative to `dir_fd` ("" for that folder itself).
 std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder) {
   std::vector<FolderEntry> entries;
-  const bool read = ReadEntries(dir_fd, folder, {}, [&](const char* name, bool is_folder) {
-    entries.push_back({name, is_folder});
+  const bool read = ReadEntries(dir_fd, folder, {}, [&](const dirent& entry, bool is_folder) {
+    entries.push_back({entry.d_name, is_folder});
   });
   if (!read) return std::nullopt;
   std::sort(entries.begin(), entries.end(), ListingOrder);
@@ -338,13 +340,34 @@ std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder) {
   return ListFolderAt(folder.Descriptor(), "");
 }
 
-std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop) {
+std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop,
+                                              InodeWatch* watch) {
   if (!folder.IsOpen()) return std::nullopt;
   PackedListing listing;
-  const bool read = ReadEntries(folder.Descriptor(), "", stop,
-                                [&](const char* name, bool is_folder) { listing.Add(name, is_folder); });
+  const bool read = ReadEntries(folder.Descriptor(), "", stop, [&](const dirent& entry, bool is_folder) {
+    listing.Add(entry.d_name, is_folder);
+    if (watch && !is_folder && watch->MayBeWatched(entry.d_ino, entry.d_type)) watch->Names.emplace(entry.d_name);
+  });
   if (!read) return std::nullopt;
   return listing;
+}
+
+bool InodeWatch::MayBeWatched(std::uint64_t inode, unsigned char type) const {
+  if (type == DT_LNK || type == DT_UNKNOWN) return true;
+  return std::find(Inodes.begin(), Inodes.end(), inode) != Inodes.end();
+}
+
+bool ListsTrueInodes(const FolderHandle& folder) {
+  struct statfs fs {};
+  if (!folder.IsOpen() || ::fstatfs(folder.Descriptor(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC: return true;
+    default: return false;  // overlay, FUSE, network file systems and the rest: a stat tells
+  }
 }
 
 bool ListsBefore(std::string_view a, std::string_view b) {

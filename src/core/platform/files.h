@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -99,10 +100,27 @@ class PackedListing {
   std::vector<bool> folders_;
 };
 
+// Files a listing looks out for by the inode numbers it reads with the names,
+// so that only the few entries that may be one of them need a stat.
+struct InodeWatch {
+  std::vector<std::uint64_t> Inodes;      // the inode numbers looked out for
+  std::unordered_set<std::string> Names;  // filled by the listing: the files that may be one of them
+  // True for an entry listed with `inode` and the dirent `type`: one of the
+  // inodes, a link (the file it names may be one) or an entry of unknown type.
+  bool MayBeWatched(std::uint64_t inode, unsigned char type) const;
+};
+
 // The entries of the open `folder`, "." and ".." left out. nullopt when the
 // folder cannot be read, and when `stop` is requested before the listing is
-// complete.
-std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop = {});
+// complete. With `watch`, adds to watch->Names the files that may be one of
+// its inodes.
+std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop = {},
+                                              InodeWatch* watch = nullptr);
+// True when the listing of `folder` gives each entry the inode number a stat
+// of it gives: decided by its file system, true only for the local ones known
+// to (ext2/3/4, XFS, Btrfs, tmpfs, F2FS). Overlay file systems, for one, may
+// list a file under another number than a stat finds.
+bool ListsTrueInodes(const FolderHandle& folder);
 
 // True when the entry named `a` comes before the one named `b` in the order
 // of ListFolder.

@@ -398,6 +398,20 @@ void RuleState::CompileRules() {
   compiled_ = std::move(compiled);
 }
 
+// Every copy of a compiled regex shares one block of the engine's, with a
+// counter every search changes; a rule compiled again has a block of its own.
+RuleState RuleState::WithOwnEngine() const {
+  RuleState copy = *this;
+  if (!compiled_) return copy;
+  auto compiled = std::make_shared<Compiled>(*compiled_);
+  for (Compiled::Rule& rule : compiled->Rules) {
+    const auto source = rule.Pattern.str();
+    rule.Pattern = CompilePoints(Points(source.begin(), source.end()));
+  }
+  copy.compiled_ = std::move(compiled);
+  return copy;
+}
+
 bool RuleState::UsesCounter() const {
   return compiled_ && std::any_of(compiled_->Rules.begin(), compiled_->Rules.end(),
                                   [](const Compiled::Rule& rule) { return rule.After.HasCounter(); });

@@ -84,6 +84,10 @@ class RuleState {
   std::optional<AfterText::Counter> LastRuleCounter() const;
   // `text` after every compiled rule, as TransformName works on a name.
   std::u16string TransformText(const std::u16string& text, const TokenValues& values = {}) const;
+  // A copy whose compiled rules are compiled again, each from its own pattern:
+  // they give the same names and share no counter of the engine with these,
+  // so a thread using the copy does not contend with one using the original.
+  RuleState WithOwnEngine() const;
 
  private:
   struct Compiled;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/workflow/prediction.h"
 
 namespace vask {
 
 std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices) {
+  // Rows gathered from a selection come sorted and distinct already.
+  if (std::adjacent_find(indices.begin(), indices.end(), std::greater_equal<>()) == indices.end()) return indices;
   std::sort(indices.begin(), indices.end());
   indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   return indices;
@@ -127,21 +130,31 @@ void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&
 }
 
 void CandidateList::UpdateEach(const std::vector<std::size_t>& indexes,
-                               const std::function<void(CandidateRow&, std::size_t)>& change) {
+                               const std::function<void(CandidateRow&, std::size_t)>& change, RowFields fields) {
   if (indexes.empty()) return;
   for (std::size_t k = 0; k < indexes.size(); ++k) {
     VASK_ASSERT(indexes[k] < rows_.size() && (k == 0 || indexes[k - 1] < indexes[k]));
     change(rows_[indexes[k]], k);
-    prediction_->RowChanged(indexes[k]);
+    NoteChanged(indexes[k], fields);
   }
   if (observer_) observer_->RowsChanged(indexes.front(), indexes.back());
 }
 
-void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change) {
+void CandidateList::UpdateAll(const std::function<void(CandidateRow&)>& change, RowFields fields) {
   if (rows_.empty()) return;
-  for (auto& row : rows_) change(row);
-  prediction_->AllRowsChanged();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    change(rows_[i]);
+    NoteChanged(i, fields);
+  }
   if (observer_) observer_->RowsChanged(0, rows_.size() - 1);
+}
+
+void CandidateList::NoteChanged(std::size_t i, RowFields fields) {
+  if (fields == RowFields::CheckAndStatus) {
+    prediction_->CheckChanged(i);
+  } else {
+    prediction_->RowChanged(i);
+  }
 }
 
 std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove) {
@@ -157,7 +170,7 @@ std::size_t CandidateList::RemoveIf(const std::function<bool(const CandidateRow&
     ++kept;
   }
   rows_.resize(kept);
-  prediction_->AllRowsChanged();
+  prediction_->RowsRemoved(doomed);
   if (observer_) observer_->RowsReset();
   return count;
 }

@@ -87,6 +87,10 @@ struct RowColors {
 // The colours of `row`, decided by its state.
 RowColors RowColorsOf(const CandidateRow& row);
 
+// What a change of rows may touch: any field, or the check box and the
+// status alone, which spares the predictions reading the names again.
+enum class RowFields : std::uint8_t { Any, CheckAndStatus };
+
 // Told about every change, so a view can follow the list.
 class CandidateListObserver {
  public:
@@ -133,12 +137,12 @@ class CandidateList {
   void MarkAsUndo() { lists_an_undo_ = true; }
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
-  // Changes the fields of the rows at `indexes` (ascending), each through
+  // Changes the `fields` of the rows at `indexes` (ascending), each through
   // change(row, k) with k its place in `indexes`, and tells the observer once.
   void UpdateEach(const std::vector<std::size_t>& indexes,
-                  const std::function<void(CandidateRow&, std::size_t)>& change);
-  // Changes the fields of every row through `change`.
-  void UpdateAll(const std::function<void(CandidateRow&)>& change);
+                  const std::function<void(CandidateRow&, std::size_t)>& change, RowFields fields = RowFields::Any);
+  // Changes the `fields` of every row through `change`.
+  void UpdateAll(const std::function<void(CandidateRow&)>& change, RowFields fields = RowFields::Any);
   // Removes the rows for which `remove(row, index)` holds, keeping the order
   // of the others. Returns how many went.
   std::size_t RemoveIf(const std::function<bool(const CandidateRow&, std::size_t)>& remove);
@@ -155,6 +159,8 @@ class CandidateList {
   void SetObserver(CandidateListObserver* observer) { observer_ = observer; }
 
  private:
+  void NoteChanged(std::size_t i, RowFields fields);
+
   std::string listed_folder_;
   files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;

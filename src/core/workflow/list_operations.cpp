@@ -16,11 +16,11 @@ const std::string& NameOnDisk(const CandidateRow& row) {
 }  // namespace
 
 void CheckAllRows(CandidateList& list) {
-  list.UpdateAll([](CandidateRow& row) { row.Checked = true; });
+  list.UpdateAll([](CandidateRow& row) { row.Checked = true; }, RowFields::CheckAndStatus);
 }
 
 void UncheckAllRows(CandidateList& list) {
-  list.UpdateAll([](CandidateRow& row) { row.Checked = false; });
+  list.UpdateAll([](CandidateRow& row) { row.Checked = false; }, RowFields::CheckAndStatus);
 }
 
 void RemoveCompletedRows(CandidateList& list) {
@@ -28,15 +28,18 @@ void RemoveCompletedRows(CandidateList& list) {
 }
 
 void RemoveRows(CandidateList& list, const std::vector<std::size_t>& indices) {
-  const auto doomed = DistinctRows(indices);
-  list.RemoveIf(
-      [&](const CandidateRow&, std::size_t i) { return std::binary_search(doomed.begin(), doomed.end(), i); });
+  std::vector<bool> doomed(list.Size());
+  for (std::size_t i : indices) {
+    if (i < doomed.size()) doomed[i] = true;
+  }
+  list.RemoveIf([&](const CandidateRow&, std::size_t i) { return doomed[i]; });
 }
 
 void FlipChecks(CandidateList& list, const std::vector<std::size_t>& indices) {
   std::vector<std::size_t> rows = DistinctRows(indices);
   rows.erase(std::lower_bound(rows.begin(), rows.end(), list.Size()), rows.end());
-  list.UpdateEach(rows, [](CandidateRow& row, std::size_t) { row.Checked = !row.Checked; });
+  list.UpdateEach(
+      rows, [](CandidateRow& row, std::size_t) { row.Checked = !row.Checked; }, RowFields::CheckAndStatus);
 }
 
 void RemoveVanishedRows(CandidateList& list) {

@@ -150,8 +150,12 @@ class ChunkedScan {
     scanned.Rows.reserve(listing_.Files);
     RunOnThreads(threads, [&](std::size_t thread) {
       EndAllOnFailure([&] {
+        // The first thread uses the rules given; each other one a copy, so
+        // the threads share nothing the engine changes as it searches.
+        const std::optional<RuleState> own_rules = thread == 0 ? std::nullopt : std::optional(rules_.WithOwnEngine());
+        const RuleState& rules = own_rules ? *own_rules : rules_;
         while (const auto chunk = TakeChunk()) {
-          Transform(*chunk);
+          Transform(*chunk, rules);
           if (thread == 0) Gather(scanned, false);
         }
         if (thread == 0) Gather(scanned, true);
@@ -193,7 +197,7 @@ class ChunkedScan {
     }
   }
 
-  void Transform(std::size_t index) {
+  void Transform(std::size_t index, const RuleState& rules) {
     Chunk chunk;
     const std::size_t first = index * kChunkNames;
     const std::size_t last = std::min(first + kChunkNames, listing_.Files);
@@ -202,7 +206,7 @@ class ChunkedScan {
       // A counter gives its mark here; the names are numbered once the rows are known.
       std::optional<FileDates> dates;
       if (uses_dates_) dates.emplace(folder_, name);
-      std::string new_name = rules_.TransformName(name, {.Number = std::nullopt, .Dates = dates ? &*dates : nullptr});
+      std::string new_name = rules.TransformName(name, {.Number = std::nullopt, .Dates = dates ? &*dates : nullptr});
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
         if (uses_counter_ && dates) chunk.Dates.push_back(std::move(*dates));

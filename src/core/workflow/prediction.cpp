@@ -1,6 +1,7 @@
 #include "core/workflow/prediction.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <numeric>
 
@@ -10,8 +11,10 @@ namespace vask {
 namespace {
 
 constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
-// More changed rows than this are worked out in one pass over every row.
+// At most this many changed rows, or one in kPassPerFollow rows, are
+// followed one by one; more are worked out in one pass over every row.
 constexpr std::size_t kFewRows = 256;
+constexpr std::size_t kPassPerFollow = 64;
 // Following one changed row may read this many references before a pass over
 // every row is the cheaper way.
 constexpr std::size_t kReferenceBudget = 1 << 16;
@@ -95,34 +98,85 @@ void BatchPrediction::FileRemoved(std::string_view name) {
 
 void BatchPrediction::AllRowsChanged() {
   all_changed_ = true;
+  rows_removed_ = false;
   changed_rows_.clear();
+  checked_rows_.clear();
 }
 
 void BatchPrediction::RowChanged(std::size_t i) {
-  if (all_changed_) return;
-  changed_rows_.push_back(i);
-  if (changed_rows_.size() > kFewRows) AllRowsChanged();
+  if (!all_changed_) changed_rows_.push_back(static_cast<std::uint32_t>(i));
+}
+
+void BatchPrediction::CheckChanged(std::size_t i) {
+  if (!all_changed_) checked_rows_.push_back(static_cast<std::uint32_t>(i));
+}
+
+void BatchPrediction::RowsRemoved(const std::vector<bool>& doomed) {
+  if (!has_listing_ || all_changed_ || doomed.size() != keys_.size()) return AllRowsChanged();
+  // Where each kept row stands now.
+  std::vector<std::uint32_t> kept_at(doomed.size(), kNone);
+  std::uint32_t kept = 0;
+  for (std::size_t i = 0; i < doomed.size(); ++i) {
+    if (doomed[i]) continue;
+    kept_at[i] = kept;
+    keys_[kept++] = keys_[i];
+  }
+  keys_.resize(kept);
+  for (auto* changed : {&changed_rows_, &checked_rows_}) {
+    std::erase_if(*changed, [&](std::uint32_t& row) { return (row = kept_at[row]) == kNone; });
+  }
+  rows_removed_ = true;
 }
 
 void BatchPrediction::CatchUp(const std::vector<CandidateRow>& rows) {
-  if (!all_changed_ && changed_rows_.empty()) return;
+  if (!all_changed_ && !rows_removed_ && changed_rows_.empty() && checked_rows_.empty()) return;
   if (!has_listing_) {
     predictions_.assign(rows.size(), Prediction{.ClashRow = kNone});
     failures_ = 0;
   } else if (all_changed_) {
     WorkOutAll(rows);
-  } else {
-    std::sort(changed_rows_.begin(), changed_rows_.end());
-    changed_rows_.erase(std::unique(changed_rows_.begin(), changed_rows_.end()), changed_rows_.end());
-    for (std::size_t i : changed_rows_) {
-      if (!FollowRow(rows, static_cast<std::uint32_t>(i))) {
-        WorkOutAll(rows);
-        break;
-      }
+  } else if (rows_removed_ || !FollowChangedRows(rows)) {
+    UpdateChangedKeys(rows);
+    if (rows_removed_ || !changed_rows_.empty()) {
+      FindOwners();
+      ForgetReferences();
     }
+    PredictAll();
   }
   all_changed_ = false;
+  rows_removed_ = false;
   changed_rows_.clear();
+  checked_rows_.clear();
+}
+
+// Follows each changed row when they are few against the rows: following one
+// costs about what the pass over every row spends on kPassPerFollow rows.
+// False when they are many, or the following ran out of budget; the changed
+// rows then want UpdateChangedKeys and a pass.
+bool BatchPrediction::FollowChangedRows(const std::vector<CandidateRow>& rows) {
+  const std::size_t few = std::max(kFewRows, rows.size() / kPassPerFollow);
+  if (changed_rows_.size() + checked_rows_.size() > few) return false;
+  std::vector<std::uint32_t> followed = changed_rows_;
+  followed.insert(followed.end(), checked_rows_.begin(), checked_rows_.end());
+  std::sort(followed.begin(), followed.end());
+  followed.erase(std::unique(followed.begin(), followed.end()), followed.end());
+  for (std::uint32_t i : followed) {
+    if (!FollowRow(rows, i)) {
+      changed_rows_ = std::move(followed);  // the rows followed so far are followed again
+      checked_rows_.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Brings the keys of the changed rows up to date: the names read again only
+// where they may have changed.
+void BatchPrediction::UpdateChangedKeys(const std::vector<CandidateRow>& rows) {
+  assert(keys_.size() == rows.size());
+  for (std::uint32_t i : checked_rows_) keys_[i].InBatch = ShouldRename(rows[i]);
+  for (std::uint32_t i : changed_rows_) keys_[i] = KeyOf(rows[i]);
+  GrowNameArrays();
 }
 
 // Takes in the listing handed to SetListing, once, with room for the names
@@ -180,7 +234,7 @@ void BatchPrediction::SetPrediction(std::uint32_t row, const Prediction& predict
   failures_ += IsPredictedFailure(Row(row)) ? 1 : 0;
 }
 
-// One pass over every row, in list order, moving names as the batch would.
+// Every row's key read anew, then one pass over every row.
 void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   const std::size_t count = rows.size();
   ReadListing(count);
@@ -195,9 +249,29 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
     keys_[i].Movable = MayGiveName(rows[i]);
   }
   GrowNameArrays();
-  owner_.assign(names_.Size(), kNone);
-  for (std::size_t i = count; i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
+  FindOwners();
+  ForgetReferences();
+  PredictAll();
+}
 
+void BatchPrediction::FindOwners() {
+  owner_.assign(names_.Size(), kNone);
+  for (std::size_t i = keys_.size(); i > 0; --i) owner_[keys_[i - 1].Old] = static_cast<std::uint32_t>(i - 1);
+}
+
+// The index of the references is made again only when a single row is next
+// followed, and until then takes no room.
+void BatchPrediction::ForgetReferences() {
+  references_indexed_ = false;
+  LargeVector<std::uint32_t>().swap(reference_start_);
+  LargeVector<std::uint32_t>().swap(reference_rows_);
+  later_references_.clear();
+}
+
+// One pass over every row's key, in list order, moving names as the batch
+// would.
+void BatchPrediction::PredictAll() {
+  const auto count = static_cast<std::uint32_t>(keys_.size());
   LargeVector<Entry> holds(holds_);
   LargeVector<std::uint32_t> moved_in_by(names_.Size(), kNone);
   predictions_.assign(count, Prediction{.ClashRow = kNone});
@@ -213,12 +287,6 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
     holds[keys_[i].New] = Entry::File;
     moved_in_by[keys_[i].New] = i;
   }
-  // The index of the pass before is out of date; it is made again only when
-  // a single row is followed, and until then takes no room.
-  references_indexed_ = false;
-  LargeVector<std::uint32_t>().swap(reference_start_);
-  LargeVector<std::uint32_t>().swap(reference_rows_);
-  later_references_.clear();
 }
 
 // Lists the rows of each name, in list order: each name's count summed up to

@@ -49,9 +49,11 @@ Rgb RowBackground(RowStatus status, const RowPrediction& prediction);
 std::u16string PredictionTip(const CandidateList& list, std::size_t i);
 
 // The predictions of one candidate list. It is told what changed and works
-// the predictions out when they are next read: a change of the rows or of the
-// folder in one pass over every row, a change of a single row by following
-// only the rows that share a name with it, as far as those stay few.
+// the predictions out when they are next read: a change of the folder or of
+// every row in one pass over every row; a change of a few rows by following
+// only the rows that share a name with each, as far as those stay few; a
+// change of many rows, or their removal, by reading the names of those rows
+// alone, then one pass over every row that reads no name.
 class BatchPrediction {
  public:
   // Starts over from a new listing of the listed folder; without one, every
@@ -65,6 +67,11 @@ class BatchPrediction {
   void AllRowsChanged();
   // The names, check box or status of row i changed.
   void RowChanged(std::size_t i);
+  // The check box or status of row i changed; its names stayed.
+  void CheckChanged(std::size_t i);
+  // The rows for which doomed[i] holds were removed, the others kept in
+  // order; `doomed` has a place for every row before the removal.
+  void RowsRemoved(const std::vector<bool>& doomed);
 
   // Brings the predictions up to date with `rows`, the list's rows as they
   // stand after the changes told.
@@ -100,6 +107,11 @@ class BatchPrediction {
   RowKey KeyOf(const CandidateRow& row);
   void GrowNameArrays();
   void WorkOutAll(const std::vector<CandidateRow>& rows);
+  bool FollowChangedRows(const std::vector<CandidateRow>& rows);
+  void UpdateChangedKeys(const std::vector<CandidateRow>& rows);
+  void FindOwners();
+  void PredictAll();
+  void ForgetReferences();
   bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
   template <class StateOfName>
   Prediction Predict(std::uint32_t row, StateOfName state_of) const;
@@ -128,7 +140,12 @@ class BatchPrediction {
   LargeVector<std::uint32_t> reference_start_, reference_rows_;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> later_references_;
   bool all_changed_ = true;
-  std::vector<std::size_t> changed_rows_;
+  // Rows changed since the predictions were worked out: in their names maybe
+  // (changed_rows_), in their check box or status alone (checked_rows_).
+  std::vector<std::uint32_t> changed_rows_, checked_rows_;
+  // Rows were removed: the keys are up to date, the predictions, the owners
+  // and the references are not.
+  bool rows_removed_ = false;
 };
 
 }  // namespace vask

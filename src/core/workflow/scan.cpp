@@ -1,6 +1,7 @@
 #include "core/workflow/scan.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
@@ -57,6 +58,29 @@ bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
   return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
 }
 
+// The files of a folder that may be one of the files to leave out: where the
+// listing's inode numbers are true, only those listed under one of their
+// inode numbers, and links; elsewhere every file.
+class LeftOutCandidates {
+ public:
+  LeftOutCandidates(const files::FolderHandle& folder, const std::vector<files::FileIdentity>& left_out)
+      : every_file_(!left_out.empty() && !files::ListsTrueInodes(folder)) {
+    if (left_out.empty() || every_file_) return;
+    watch_.emplace();
+    for (const files::FileIdentity& identity : left_out) watch_->Inodes.push_back(identity.Inode);
+  }
+  // What the listing fills in; null when it need not look.
+  files::InodeWatch* Watch() { return watch_ ? &*watch_ : nullptr; }
+  bool Contains(const std::string& name) const {
+    if (every_file_) return true;
+    return watch_ && watch_->Names.contains(name);
+  }
+
+ private:
+  bool every_file_;
+  std::optional<files::InodeWatch> watch_;
+};
+
 ScannedRows Stopped() {
   ScannedRows scanned;
   scanned.Stopped = true;
@@ -72,12 +96,14 @@ std::u16string FolderStatusText(const std::string& folder) {
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
                                     const std::vector<std::string>& leave_out, const WorkControl& control) {
   files::FolderHandle handle = files::FolderHandle::Open(folder);
-  auto listing = files::ListFolderPacked(handle, control.Stop);
+  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
+  LeftOutCandidates candidates(handle, left_out);
+  auto listing = files::ListFolderPacked(handle, control.Stop, candidates.Watch());
   if (control.Stop.stop_requested()) return Stopped();
   if (!listing) return std::nullopt;
-  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
   ScannedRows scanned = ScanNames(
-      std::move(*listing), rules, control, [&](const std::string& name) { return IsLeftOut(handle, name, left_out); },
+      std::move(*listing), rules, control,
+      [&](const std::string& name) { return candidates.Contains(name) && IsLeftOut(handle, name, left_out); },
       handle.Descriptor());
   if (control.Stop.stop_requested()) return Stopped();
   scanned.Folder = std::move(handle);

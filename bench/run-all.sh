@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Reruns every benchmark of the README's table and prints the table.
+#
+#   bench/run-all.sh [ROUNDS] [BUILD_FOLDER]
+#
+# ROUNDS (3 unless given) repetitions of each benchmark, interleaved at random
+# within each program, and every figure the least of them: the round a busy
+# machine disturbed least. BUILD_FOLDER (build-release unless given) is
+# configured and built in Release with the benchmarks. The outputs of the
+# programs are kept in BUILD_FOLDER/bench-results/.
+set -euo pipefail
+
+rounds="${1:-3}"
+build="${2:-build-release}"
+cd "$(dirname "$0")/.."
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench >/dev/null
+results="$build/bench-results"
+mkdir -p "$results"
+
+# Runs the benchmark program $1 for every round, keeping its output.
+run() {
+  local name="$1"
+  shift
+  echo "running $name ($rounds rounds)..." >&2
+  "$build/bench/$name" --benchmark_repetitions="$rounds" "$@" >"$results/$name.txt" 2>&1
+}
+
+run million_bench
+run workflow_bench
+run transform_bench
+run list_keys_bench
+
+# The ratio line "<measured> / <floor>: <x>x (goal: ...)" of a program.
+ratio() { sed -n "s|^$2 / $3: \([0-9.]*x\).*|\1|p" "$results/$1.txt" | head -n 1; }
+# The least time, in ms, of the benchmark whose console name starts with $2.
+least_ms() {
+  awk -v name="$2" 'index($1, name) == 1 && $1 !~ /_(mean|median|stddev|cv)$/ && $3 == "ms" {
+    if (least == "" || $2 < least) least = $2 } END { print least }' "$results/$1.txt"
+}
+peak() { sed -n "s|^peak memory of $2: \([0-9]*\) MiB.*|\1 MiB|p" "$results/$1.txt"; }
+
+cat <<EOF
+Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores).
+
+| work | measured | goal | command |
+|---|---|---|---|
+| scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system | $(ratio million_bench "scan 1M: program" "scan 1M: bare loop") the bare loop, $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") perl \`rename -n\` | 0.6x, 0.5x | \`bench/million_bench\` |
+| peak memory of that scan | $(peak million_bench "the 1M scan"); with a rescan $(peak million_bench "the 1M scan and a rescan") | under 200 MiB | \`bench/million_bench\` |
+| scan of 100,000 files, as above | $(ratio workflow_bench "scan 100k: program" "scan 100k: bare loop") the bare loop, $(ratio workflow_bench "scan 100k: program" "scan 100k: perl rename -n") perl \`rename -n\` | 0.7x | \`bench/workflow_bench\` |
+| 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
+| 100,000 renames with the log | $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop, $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") mmv | 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
+| TransformName over 100,000 names | $(ratio transform_bench BM_TransformName BM_BareTransform) the bare transform; shared rules on 1 / 2 threads $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:2) ms, rules of their own $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:2) ms | | \`bench/transform_bench\` |
+| keys in the list with 1,000,000 rows selected, predictions on | bare Ctrl $(least_ms list_keys_bench BM_BareCtrl) ms, Space $(least_ms list_keys_bench BM_Space) ms, Ctrl+Delete $(least_ms list_keys_bench BM_CtrlDelete) ms | 1 ms, 50 ms, 50 ms | \`bench/list_keys_bench\` |
+EOF
