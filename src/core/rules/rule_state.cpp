@@ -50,114 +50,109 @@ struct Workspace {
   Points text;
   Points result;
   Points format;
-  // Puts in `work.result` the text with every match of `rule` replaced by
-  // `format`, match by match as the engine's own replace walks them: each search
-  // starts where the last match ended, and after an empty match the next one
-  // may not be empty at the same place. False, with nothing built, when the
-  // rule does not match: such a rule costs one search.
-  // When `origins` (those of `text`) is given, `work.result_origins` gets those
-  // of the result: a copied code point keeps its origin, a written one is kProduced.
-  bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const std::u16string& format, Workspace& work,
-                      const Origins* origins = nullptr) {
-    std::u16string expanded;  // a format with its tokens expanded
-    boost::match_results<PointIterator> match;
+  Points name;
+  Points composed;  // the name in composed form, when the rules see it so
+  Origins origins;  // of `text`, when they are followed
+  Origins result_origins;
+  std::vector<Segment> segments;
+  std::u16string expanded;  // a format with its tokens expanded
+  boost::match_results<PointIterator> match;
+};
+
+Workspace& ThreadWorkspace() {
+  thread_local Workspace workspace;
+  return workspace;
+}
+
+// Replaces `points` by the code points of `text`. The rules match over code
+// points rather than UTF-16 units: the engine then bounds its work by the
+// length of the name (random-access text) instead of by its fixed, far larger
+// general limit.
+void ToCodePoints(std::u16string_view text, Points& points) {
+  points.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 point;
+    U16_NEXT(text.data(), i, text.size(), point);
+    if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
+    points.push_back(static_cast<char32_t>(point));
+  }
+}
+
+std::u16string ToUnits(std::u32string_view points) {
+  std::u16string units;
+  units.reserve(points.size());
+  for (char32_t point : points) {
+    if (point > 0xFFFF) {
+      units.push_back(static_cast<char16_t>(U16_LEAD(point)));
+      units.push_back(static_cast<char16_t>(U16_TRAIL(point)));
+    } else {
+      units.push_back(static_cast<char16_t>(point));
+    }
+  }
+  return units;
+}
+
+// A format may name a surrogate or a number past Unicode, which no name can hold.
+bool IsUnicodeText(std::u32string_view points) {
+  return std::none_of(points.begin(), points.end(),
+                      [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; });
+}
+
+// No file name is that long, and chained rules that double a name would
+// otherwise grow it without bound.
+void CheckResult(const Points& result) {
+  if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
+  if (!IsUnicodeText(result)) throw std::runtime_error("the result of the rule is not Unicode text");
+}
+
+// The format as the engine reads it: its code points up to its first U+0000.
+void FormatPoints(const std::u16string& format, Points& points) {
+  ToCodePoints(std::u16string_view(format.c_str()), points);
+}
+
+// Puts in `work.result` the text with every match of `rule` replaced by the
+// format `format_of()` gives (asked for at the first match), match by match
+// as the engine's own replace walks them: each search starts where the last
+// match ended, and after an empty match the next one may not be empty at the
+// same place. False, with nothing built, when the rule does not match: such a
+// rule costs one search.
+// When `origins` (those of `text`) is given, `work.result_origins` gets those
+// of the result: a copied code point keeps its origin, a written one is kProduced.
+template <class FormatOf>
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work,
+                    const Origins* origins = nullptr) {
+  auto& match = work.match;
+  const PointIterator begin = text.begin();
+  const PointIterator end = text.end();
+  if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
+  FormatPoints(format_of(), work.format);
+  Points& result = work.result;
+  result.clear();
+  work.result_origins.clear();
+  auto copy = [&](PointIterator first, PointIterator last) {
+    result.append(first, last);
+    if (origins)
+      work.result_origins.insert(work.result_origins.end(), origins->begin() + (first - begin),
+                                 origins->begin() + (last - begin));
   };
-
-  Workspace& ThreadWorkspace() {
-    thread_local Workspace workspace;
-    return workspace;
+  PointIterator copied = begin;
+  for (bool found = true; found;) {
+    copy(match.prefix().first, match.prefix().second);
+    match.format(std::back_inserter(result), work.format, kReplace, rule);
+    if (origins) work.result_origins.resize(result.size(), kProduced);
+    copied = match[0].second;
+    auto flags = kReplace;
+    if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
+    found = boost::regex_search(copied, end, match, rule, flags, begin);
   }
-
-  // Replaces `points` by the code points of `text`. The rules match over code
-  // points rather than UTF-16 units: the engine then bounds its work by the
-  // length of the name (random-access text) instead of by its fixed, far larger
-  // general limit.
-  void ToCodePoints(std::u16string_view text, Points& points) {
-    points.clear();
-    for (std::size_t i = 0; i < text.size();) {
-      UChar32 point;
-      U16_NEXT(text.data(), i, text.size(), point);
-      if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
-      points.push_back(static_cast<char32_t>(point));
-    }
-  }
-
-  std::u16string ToUnits(std::u32string_view points) {
-    std::u16string units;
-    units.reserve(points.size());
-    for (char32_t point : points) {
-      if (point > 0xFFFF) {
-        units.push_back(static_cast<char16_t>(U16_LEAD(point)));
-        units.push_back(static_cast<char16_t>(U16_TRAIL(point)));
-      } else {
-        units.push_back(static_cast<char16_t>(point));
-      }
-    }
-    return units;
-  }
-
-  // A format may name a surrogate or a number past Unicode, which no name can hold.
-  bool IsUnicodeText(std::u32string_view points) {
-    return std::none_of(points.begin(), points.end(),
-                        [](char32_t point) { return U_IS_SURROGATE(point) || point > 0x10FFFF; });
-  }
-
-  // No file name is that long, and chained rules that double a name would
-  // otherwise grow it without bound.
-  void CheckResult(const Points& result) {
-    if (result.size() > kMaxResultLength) throw std::runtime_error("the result of the rule is too long");
-    if (!IsUnicodeText(result)) throw std::runtime_error("the result of the rule is not Unicode text");
-  }
-
-  // The format as the engine reads it: its code points up to its first U+0000.
-  void FormatPoints(const std::u16string& format, Points& points) {
-    ToCodePoints(std::u16string_view(format.c_str()), points);
-  }
-
-  // Puts in `work.result` the text with every match of `rule` replaced by the
-  // format `format_of()` gives (asked for at the first match), match by match
-  // as the engine's own replace walks them: each search starts where the last
-  // match ended, and after an empty match the next one may not be empty at the
-  // same place. False, with nothing built, when the rule does not match: such a
-  // rule costs one search.
-  // When `origins` (those of `text`) is given, `work.result_origins` gets those
-  // of the result: a copied code point keeps its origin, a written one is kProduced.
-  template <class FormatOf>
-  bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work,
-                      const Origins* origins = nullptr) {
-    auto& match = work.match;
-    const PointIterator begin = text.begin();
-    const PointIterator end = text.end();
-    if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
-    FormatPoints(format_of(), work.format);
-    Points& result = work.result;
-    result.clear();
-    work.result_origins.clear();
-    auto copy = [&](PointIterator first, PointIterator last) {
-      result.append(first, last);
-      if (origins)
-        work.result_origins.insert(work.result_origins.end(), origins->begin() + (first - begin),
-                                   origins->begin() + (last - begin));
-    };
-    PointIterator copied = begin;
-    for (bool found = true; found;) {
-      copy(match.prefix().first, match.prefix().second);
-      match.format(std::back_inserter(result), work.format, kReplace, rule);
-      if (origins) work.result_origins.resize(result.size(), kProduced);
-      copied = match[0].second;
-      auto flags = kReplace;
-      if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
-      found = boost::regex_search(copied, end, match, rule, flags, begin);
-    }
-    copy(copied, end);
-    CheckResult(result);
-    return true;
-  }
+  copy(copied, end);
+  CheckResult(result);
+  return true;
+}
 
 }  // namespace
 
-std::u16string
-ComposedText(std::u16string text) {
+std::u16string ComposedText(std::u16string text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return text;
