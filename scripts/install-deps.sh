@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libboost-regex-dev libicu-dev
   qt6-base-dev qt6-translations-l10n libqt6svg6
+  qt6-tools-dev qt6-l10n-tools  # Qt6LinguistTools: lupdate and lrelease for the translations
   libgtest-dev libbenchmark-dev
   clang-format  # scripts/check-format.sh
   xvfb xauth fonts-noto-cjk

@@ -2,6 +2,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
+#include "core/platform/translation.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -37,27 +38,31 @@ std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const L
 }  // namespace
 
 void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui, WorkRunner& runner) {
-  if (!files::FileExists(path)) return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
-  if (ui.MessageBox(Owner::MainWindow,
-                    u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。", u"確認",
-                    Buttons::OkCancel, Icon::Information) != Answer::Ok) {
+  if (!files::FileExists(path))
+    return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
+  if (ui.MessageBox(
+          Owner::MainWindow,
+          VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。"),
+          VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return;
   }
   const files::FileRead read = files::ReadSmallFile(path, kMaxLogBytes);
   if (read.Status != files::FileStatus::Done) {
-    return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(path));
+    return ShowError(ui, Owner::MainWindow,
+                     VASK_TR("Undo", "ログファイルを読み込めませんでした。\n") + codepage::ToWide(path));
   }
   const auto batch = ParseRenameLog(read.Bytes);
-  if (!batch) return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
+  if (!batch) return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "ファイルが空です。"));
   if (batch->Renames.empty()) {
-    ui.MessageBox(Owner::MainWindow, u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information);
+    ui.MessageBox(Owner::MainWindow, VASK_TR("Undo", "元に戻すリネームがありません。"), VASK_TR("Undo", "情報"),
+                  Buttons::Ok, Icon::Information);
     return;
   }
   // Only an absolute folder surely names the folder of the batch. It is held
   // open from here, so the rows stay in the folder they were listed from.
   files::FolderHandle folder =
       batch->Folder.starts_with('/') ? files::FolderHandle::Open(batch->Folder) : files::FolderHandle();
-  if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
+  if (!folder.IsOpen()) return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "元のディレクトリが存在しません。"));
   files::SetWorkingFolder(batch->Folder);
   // The rows and their predictions are made on the runner's thread, as a
   // scan's are; the list shown takes them at once.
@@ -74,7 +79,8 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
     listed.PredictedFailures();
   });
   if (stopped) {
-    ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    ui.MessageBox(Owner::MainWindow, VASK_TR("Undo", "リストアップを中止しました。"), VASK_TR("Undo", "結果"),
+                  Buttons::Ok, Icon::Information);
     return;
   }
   list.ReplaceWith(std::move(listed));
