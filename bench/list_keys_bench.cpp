@@ -16,6 +16,7 @@
 #include "bench_support.h"
 #include "core/app/renamer.h"
 #include "qt_bench_main.h"
+#include "support/renamer_access.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
 
@@ -45,7 +46,7 @@ class WindowWithRows {
     ListAgain();
   }
   void ListAgain() {
-    renamer_.Candidates().Replace(rows_folder_.Path(), MillionRows());
+    testing::RenamerAccess::Candidates(renamer_).Replace(rows_folder_.Path(), MillionRows());
     form_.ListView1->selectAll();
     QApplication::processEvents();
   }

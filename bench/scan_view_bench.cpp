@@ -13,6 +13,7 @@
 #include "bench_support.h"
 #include "core/workflow/scan.h"
 #include "qt_bench_main.h"
+#include "support/renamer_access.h"
 #include "ui/main_window/candidate_model.h"
 
 namespace vask {
@@ -21,12 +22,14 @@ namespace {
 void BM_ScanIntoListView(benchmark::State& state) {
   const RuleState& rules = bench::TenRules();
   std::string folder = bench::ScannedFolder().Path();
-  CandidateList list;
-  CandidateModel model(list);
+  bench::BenchFolder exe;
+  bench::AcceptAll ui;
+  Renamer renamer(FilesBesideProgram(exe.Path()), ui);
+  CandidateList& list = testing::RenamerAccess::Candidates(renamer);
+  CandidateModel model(renamer);
   QTableView view;
   view.setModel(&model);
   view.show();
-  bench::AcceptAll ui;
   const double before = bench::ResidentMegabytes();
   for (auto _ : state) {
     ScanIntoList(folder, rules, list, ui, {});

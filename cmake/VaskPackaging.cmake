@@ -1,5 +1,6 @@
 # The Debian package of the program, made from the build folder with
-# `cpack -G DEB`: what `cmake --install` installs, under /usr.
+# `cpack -G DEB`: what `cmake --install` installs, under /usr, with the
+# copyright file, changelog and manual page Debian asks for (data/).
 set(CPACK_PACKAGE_NAME "vaskrenamer")
 set(CPACK_PACKAGE_VENDOR "vaskrenamer")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer driven by regular-expression rules")

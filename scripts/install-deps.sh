@@ -14,6 +14,9 @@ packages=(
   dosfstools  # mkfs.vfat: a FAT image for the case-insensitive rename test
   desktop-file-utils appstream  # validators of the installed desktop entry and metainfo
   dpkg-dev file  # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies
+  lintian man-db  # check the .deb against Debian's policy and the manual page
+  dbus-daemon  # a private session bus for the file manager's D-Bus test
+  xdg-utils  # xdg-mime: the desktop's default opener of folders
   rename mmv  # the tools the benchmarks measure the scan and the renames against
 )
 if [ "${1:-}" = "--fuzz" ]; then

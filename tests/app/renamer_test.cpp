@@ -1,14 +1,20 @@
 // The program's state as a whole: start-up, close, the table editor's save,
-// drops, favourites and the order in which observers hear of a scan.
+// drops, favourites, the order in which observers hear of a scan, and every
+// command refused while long work runs.
 
 #include "core/app/renamer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/platform/files.h"
+
 #include "support/gtest_reporter.h"
+#include "support/renamer_access.h"
 #include "support/rule_rows.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -17,6 +23,7 @@ namespace vask {
 namespace {
 
 using testing::GTestInteraction;
+using testing::RenamerAccess;
 using testing::TableFileBytes;
 using testing::TempDir;
 
@@ -26,7 +33,6 @@ class Recorder : public RenamerObserver {
   explicit Recorder(const GTestInteraction& ui) : ui_(ui) {}
   void CurrentFolderChanged() override { events.push_back("folder after " + Boxes()); }
   void RuleTableChanged() override { events.push_back("rules after " + Boxes()); }
-  void FavoritesChanged() override { events.push_back("favourites after " + Boxes()); }
   std::vector<std::string> events;
 
  private:
@@ -68,7 +74,7 @@ TEST_F(RenamerTest, StartReadsSettingsFavouritesAndTableAndCompiles) {
 // Closing the table editor saves the table once and compiles it once.
 TEST_F(RenamerTest, TheEditorsCloseSavesAndCompilesOnce) {
   StartWithTable({{u"a", u"b"}});
-  renamer_.Rules().AppendRule(u"c", u"d");
+  ASSERT_TRUE(renamer_.AppendRule(u"c", u"d"));
   EXPECT_EQ(renamer_.Rules().ValidRuleCount(), 1);
 
   renamer_.SaveRuleTable(Owner::MainWindow);
@@ -106,9 +112,9 @@ TEST_F(RenamerTest, ADropMakesTheFoldersOfFilesAndFoldersCurrent) {
 
 TEST_F(RenamerTest, AFavouriteBecomesCurrentAndTheRowsGo) {
   StartWithTable({});
-  renamer_.Candidates().Replace(data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}});
+  RenamerAccess::Candidates(renamer_).Replace(data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}});
   ASSERT_TRUE(renamer_.AddFavorite(exe_.Path()));
-  renamer_.ChooseFavorite(1);  // no such favourite
+  EXPECT_DEATH(renamer_.ChooseFavorite(1), "precondition failed");  // no such favourite
   EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
   renamer_.ChooseFavorite(0);
   EXPECT_EQ(renamer_.CurrentFolder(), exe_.Path());
@@ -123,6 +129,110 @@ TEST_F(RenamerTest, TheScanNamesItsFolderBeforeItReports) {
   renamer_.ScanFolder(false);
   EXPECT_EQ(recorder_.events, (std::vector<std::string>{"folder after 0 boxes"}));
   EXPECT_EQ(renamer_.Candidates().Size(), 1u);
+}
+
+// A bad row, rule or favourite index is the caller's fault and stops the program.
+TEST_F(RenamerTest, ABadIndexIsAPreconditionFault) {
+  StartWithTable({{u"a", u"b"}});
+  RenamerAccess::Candidates(renamer_).Replace(data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}});
+  EXPECT_DEATH(renamer_.SetChecked(1, false), "precondition failed");
+  EXPECT_DEATH(renamer_.FlipChecks({0, 1}), "precondition failed");
+  EXPECT_DEATH(renamer_.RemoveRows({5}), "precondition failed");
+  EXPECT_DEATH(renamer_.RemoveRule(1), "precondition failed");
+  EXPECT_DEATH(renamer_.SwapRules(0, -1), "precondition failed");
+  EXPECT_DEATH(renamer_.RemoveFavorite(0), "precondition failed");
+  EXPECT_DEATH(renamer_.SwapFavorites(0, 0), "precondition failed");
+}
+
+// Each row as "new|old|checked|status".
+std::vector<std::string> RowTexts(const CandidateList& list) {
+  std::vector<std::string> texts;
+  for (const CandidateRow& row : list.Rows()) {
+    texts.push_back(row.NewName + '|' + row.OldName + '|' + (row.Checked ? '1' : '0') + '|' +
+                    std::to_string(static_cast<int>(row.Status)));
+  }
+  return texts;
+}
+
+// Runs each command while the work runs; the work itself runs afterwards.
+class CommandsDuringWork : public WorkRunner {
+ public:
+  explicit CommandsDuringWork(std::function<void()> commands) : commands_(std::move(commands)) {}
+  void Run(const std::function<void(const WorkControl&)>& work) override {
+    commands_();
+    work(WorkControl{});
+  }
+
+ private:
+  std::function<void()> commands_;
+};
+
+// While a scan runs every command is refused: nothing it would change
+// changes, no box shows, and a command that answers says false.
+TEST_F(RenamerTest, EveryCommandIsRefusedWhileWorkRuns) {
+  exe_.CreateFile("vaskfav.dat", "/fav\n");
+  StartWithTable({{u"a", u"b"}, {u"c", u"d"}});
+  data_.CreateFile("a.txt");
+  ASSERT_TRUE(renamer_.AddFavorite("/second"));
+  RenamerAccess::Candidates(renamer_).Replace(
+      data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}, CandidateRow{.NewName = "d", .OldName = "c"}});
+  const auto rows_before = RowTexts(renamer_.Candidates());
+  const auto rules_before = renamer_.Rules().RuleTexts();
+  const auto favorites_before = renamer_.Favorites();
+  const std::string table = exe_.Read("vasksetting.vsk");
+  const std::string settings = exe_.Read("vaskrenamer.ini");
+
+  bool ran = false;
+  CommandsDuringWork runner([&] {
+    ran = true;
+    EXPECT_TRUE(renamer_.Busy());
+    renamer_.SetCurrentFolder(exe_.Path());
+    EXPECT_FALSE(renamer_.DropPaths({exe_.Path()}));
+    renamer_.ScanFolder(false);
+    renamer_.RenameCheckedRows();
+    renamer_.ListLastBatch();
+    renamer_.CheckAllRows();
+    renamer_.UncheckAllRows();
+    renamer_.RemoveCompletedRows();
+    renamer_.RemoveRows({0});
+    renamer_.FlipChecks({0, 1});
+    EXPECT_FALSE(renamer_.SetChecked(0, false));
+    EXPECT_FALSE(renamer_.SetNewName(0, "x"));
+    renamer_.RunShellMenu({0}, ShellMenuMode::Delete);
+    EXPECT_FALSE(renamer_.AppendRule(u"e", u"f"));
+    renamer_.ChangeRule(0, u"x", u"y");
+    renamer_.RemoveRule(0);
+    renamer_.SwapRules(0, 1);
+    EXPECT_FALSE(renamer_.ReadTableFile(exe_ / "other.vsk"));
+    renamer_.SaveRuleTableAs(exe_ / "other.vsk");
+    renamer_.SaveRuleTable(Owner::MainWindow);
+    renamer_.FallBackToDefaultTable();
+    EXPECT_FALSE(renamer_.AddFavorite("/third"));
+    EXPECT_FALSE(renamer_.ReplaceFavorite(0, "/third"));
+    renamer_.RemoveFavorite(0);
+    renamer_.SwapFavorites(0, 1);
+    renamer_.AddFolderOfChosenFile();
+    renamer_.AddCurrentFolder();
+    renamer_.ChooseFavorite(0);
+    renamer_.Close(WindowSettings{});
+
+    EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
+    EXPECT_EQ(RowTexts(renamer_.Candidates()), rows_before);
+    EXPECT_EQ(renamer_.Rules().RuleTexts(), rules_before);
+    EXPECT_EQ(renamer_.Favorites(), favorites_before);
+    EXPECT_EQ(renamer_.TableFilePath(), exe_ / "vasksetting.vsk");
+    EXPECT_FALSE(files::FileExists(exe_ / "other.vsk"));
+    EXPECT_EQ(exe_.Read("vaskfav.dat"), "/fav\n");
+    EXPECT_EQ(exe_.Read("vasksetting.vsk"), table);
+    EXPECT_EQ(exe_.Read("vaskrenamer.ini"), settings);
+  });
+  renamer_.SetWorkRunner(&runner);
+  ui_.ExpectMessageBox(u"マッチするファイルが1個ありました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+  renamer_.ScanFolder(false);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(renamer_.Busy());
+  EXPECT_EQ(renamer_.Candidates().Size(), 1u);  // the scan itself went on
+  renamer_.SetWorkRunner(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The folder or file given on the command line, from the arguments main()
 // receives to the folder the window shows, as "open with" from a file manager
-// or a path typed in a terminal gives it.
+// or a path typed in a terminal gives it; and the built program's answers to
+// its own options and to Qt's.
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/build_info.h"
 #include "core/platform/codepage.h"
 #include "support/qtest_interaction.h"
 #include "support/temp_dir.h"
@@ -56,6 +61,66 @@ struct StartedProgram {
   }
 };
 
+// The built program as an installed copy in a temporary prefix, started with
+// a temporary home, so that its files land there.
+class InstalledProgram {
+ public:
+  // Copies the built program into the prefix, beside a desktop entry.
+  void Install() {
+    prefix_.CreateDir("bin");
+    prefix_.CreateFile(std::string("bin/") + build_info::kDesktopEntryFromProgram);
+    QVERIFY(QFile::copy(QStringLiteral(VASK_PROGRAM), QString::fromStdString(prefix_ / "bin/vaskrenamer")));
+  }
+
+  // The path of `name` in the prefix, for files the program is given.
+  std::string operator/(std::string_view name) const { return prefix_ / name; }
+
+  // Starts the program with `arguments` and `environment` (NAME=value), a
+  // fresh home and no XDG folders nor display of the caller's.
+  void Start(const QStringList& arguments, const QStringList& environment) {
+    home_ = std::make_unique<TempDir>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(home_->Path()));
+    for (const QString& variable : environment) env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    process_.setProcessEnvironment(env);
+    process_.start(QString::fromStdString(prefix_ / "bin/vaskrenamer"), arguments);
+    QVERIFY2(process_.waitForStarted(), qPrintable(process_.errorString()));
+  }
+
+  // True once the program has read its command line and gone on to make its
+  // folders in the home; false when it ended before.
+  bool ReachesItsFolders() {
+    const QString state = QString::fromStdString(*home_ / ".local/state/vaskrenamer");
+    const bool settled =
+        QTest::qWaitFor([&] { return QFileInfo::exists(state) || process_.state() == QProcess::NotRunning; }, 60000);
+    return settled && QFileInfo(state).isDir() && process_.state() == QProcess::Running;
+  }
+
+  // Waits for the program to end by itself; its exit code.
+  int ExitCode() {
+    [&] { QVERIFY(process_.waitForFinished(60000)); }();
+    return process_.exitCode();
+  }
+
+  QString Output() { return QString::fromLocal8Bit(process_.readAllStandardOutput()); }
+  QString Errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
+
+  // Ends the program when it still runs.
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+  }
+
+ private:
+  TempDir prefix_;
+  std::unique_ptr<TempDir> home_;
+  QProcess process_;
+};
+
 }  // namespace
 
 class CommandLineTest : public QObject {
@@ -77,6 +142,14 @@ class CommandLineTest : public QObject {
   }
 
  private Q_SLOTS:
+  void initTestCase() {
+    installed_.Install();
+    style_sheet_ = QString::fromStdString(installed_ / "big.qss");
+    QVERIFY(QFile(style_sheet_).open(QIODevice::WriteOnly));
+  }
+
+  void cleanup() { installed_.Stop(); }
+
   void theArgumentMakesItsFolderCurrent_data() {
     // Arguments are relative to the data folder, the working folder; "@"
     // stands for the data folder's absolute path.
@@ -117,6 +190,57 @@ class CommandLineTest : public QObject {
 
   void withoutAnArgumentThereIsNoStartPath() { QCOMPARE(StartPathOf({}), std::nullopt); }
 
+  void qtOptionsReachQtAndTheProgramStarts_data() {
+    QTest::addColumn<QStringList>("arguments");
+    const QString style_sheet = style_sheet_;
+    QTest::newRow("-stylesheet FILE") << QStringList{QStringLiteral("-stylesheet"), style_sheet};
+    QTest::newRow("-stylesheet=FILE") << QStringList{QStringLiteral("-stylesheet=") + style_sheet};
+    QTest::newRow("-reverse") << QStringList{QStringLiteral("-reverse")};
+    QTest::newRow("-style NAME") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")};
+    QTest::newRow("-platform NAME") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("several, and a folder") << QStringList{QStringLiteral("-reverse"), QStringLiteral("-stylesheet"),
+                                                          style_sheet, QString::fromStdString(installed_ / "bin")};
+  }
+
+  void qtOptionsReachQtAndTheProgramStarts() {
+    QFETCH(QStringList, arguments);
+    installed_.Start(arguments, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    QVERIFY2(installed_.ReachesItsFolders(), qPrintable(installed_.Errors()));
+  }
+
+  void helpAndVersionAnswerWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");  // a line of the output
+    const QString version = QStringLiteral("vaskrenamer ") + QString::fromLatin1(build_info::kVersion);
+    const QString licence = QStringLiteral("License GPL-3.0-or-later");
+    const QString usage = QStringLiteral("FOLDER|FILE");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+    QTest::newRow("-v: the licence") << QStringList{QStringLiteral("-v")} << licence;
+    QTest::newRow("-version") << QStringList{QStringLiteral("-version")} << version;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
+    QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << usage;
+    QTest::newRow("--help after Qt's options") << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("big.qss"),
+                                                              QStringLiteral("-reverse"), QStringLiteral("--help")}
+                                               << usage;
+  }
+
+  void helpAndVersionAnswerWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    installed_.Start(arguments, {});
+    QCOMPARE(installed_.ExitCode(), 0);
+    const QString output = installed_.Output();
+    QVERIFY2(output.contains(expected), qPrintable(output));
+  }
+
+  void anUnknownWordIsRefusedWhole() {
+    installed_.Start({QStringLiteral("-bogus")}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    QCOMPARE(installed_.ExitCode(), 1);
+    const QString errors = installed_.Errors();
+    QVERIFY2(errors.contains(QStringLiteral("'bogus'")), qPrintable(errors));
+  }
+
   void aMissingPathIsReportedAndTheProgramStartsAsUsual() {
     StartedProgram program;
     const std::string gone = program.data / "gone";
@@ -128,6 +252,10 @@ class CommandLineTest : public QObject {
     QCOMPARE(program.form->StatusPanel->text(), StatusFor(program.data.Path()));
     QVERIFY(program.form->isVisible());
   }
+
+ private:
+  InstalledProgram installed_;
+  QString style_sheet_;  // an empty style sheet in the prefix
 };
 
 }  // namespace vask

@@ -31,6 +31,7 @@
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
 #include "support/qtest_interaction.h"
+#include "support/renamer_access.h"
 #include "support/scoped_env.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -935,7 +936,8 @@ class MainWindowTest : public QObject {
     for (RowStatus status : {RowStatus::Pending, RowStatus::Completed, RowStatus::Failed, RowStatus::Missing}) {
       rows.push_back(CandidateRow{.NewName = "NEW_NAME_WWW.txt", .OldName = "old.txt", .Status = status});
     }
-    renamer_->Candidates().Replace(data_->Path(), files::FolderHandle::Open(data_->Path()), rows);
+    testing::RenamerAccess::Candidates(*renamer_).Replace(data_->Path(), files::FolderHandle::Open(data_->Path()),
+                                                          rows);
     ClickRow(3);
     const QImage image = form_->ListView1->viewport()->grab().toImage();
     QApplication::setPalette(light);

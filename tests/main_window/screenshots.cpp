@@ -58,12 +58,12 @@ const std::vector<std::pair<std::u16string, std::u16string>> kRules = {
 
 // Scans, leaves the last row unticked, renames, ticks the failed row again,
 // and selects a renamed row. False when the window could not be shown.
-bool ShowAfterARename(vask::TForm1& form, vask::CandidateList& rows) {
+bool ShowAfterARename(vask::TForm1& form, vask::Renamer& renamer) {
   form.T1Click();
-  const std::size_t last = rows.Size() - 1;
-  rows.Update(last, [](vask::CandidateRow& row) { row.Checked = false; });
+  const std::size_t last = renamer.Candidates().Size() - 1;
+  renamer.SetChecked(last, false);
   form.R1Click();
-  rows.Update(last - 1, [](vask::CandidateRow& row) { row.Checked = true; });
+  renamer.SetChecked(last - 1, true);
   form.ListView1->selectionModel()->select(form.ListView1->model()->index(1, 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   form.resize(760, 360);
@@ -99,7 +99,7 @@ bool TakeScreenshot(const QPalette& palette, const QString& path, bool editor = 
   AnswerOk ui;
   vask::Renamer renamer(vask::FilesBesideProgram(exe.Path()), ui);
   vask::TForm1 form(renamer, ui);
-  if (!ShowAfterARename(form, renamer.Candidates())) return false;
+  if (!ShowAfterARename(form, renamer)) return false;
   if (editor && !ShowTableEditor(*form.AddTable)) return false;
   QWidget* shown = editor ? static_cast<QWidget*>(form.AddTable) : &form;
   const QPixmap shot = shown->screen()->grabWindow(shown->winId());

@@ -101,8 +101,8 @@ TEST(RuleState, KeepsItsBounds) {
   for (int i = 0; i < RuleState::kMaxRows; ++i) ASSERT_TRUE(state.AppendRule(u"a", u"b"));
   EXPECT_FALSE(state.AppendRule(u"one", u"more"));
   EXPECT_EQ(state.RuleCount(), RuleState::kMaxRows);
-  EXPECT_THROW(state.ChangeRule(RuleState::kMaxRows, u"x", u"y"), std::out_of_range);
-  EXPECT_THROW(state.RemoveRule(-1), std::out_of_range);
+  EXPECT_DEATH(state.ChangeRule(RuleState::kMaxRows, u"x", u"y"), "precondition failed");
+  EXPECT_DEATH(state.RemoveRule(-1), "precondition failed");
   state.Clear();
   EXPECT_EQ(state.RuleCount(), 0);
   EXPECT_EQ(state.TransformName("a"), "a");

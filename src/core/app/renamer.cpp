@@ -5,8 +5,10 @@
 
 #include "core/favorites/favorites_commands.h"
 #include "core/favorites/favorites_store.h"
+#include "core/platform/assert.h"
 #include "core/platform/files.h"
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/list_operations.h"
 #include "core/workflow/scan.h"
 #include "core/workflow/undo.h"
 
@@ -16,6 +18,7 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
     : files_(std::move(files)), ui_(ui), table_file_(files_.DefaultTable, ui), current_folder_(files_.StartFolder) {}
 
 WindowSettings Renamer::Start(const WindowSettings& window) {
+  VASK_ASSERT(!busy_);
   LoadedSettings loaded = LoadSettings(files_, window);
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
@@ -28,6 +31,7 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
 }
 
 void Renamer::Close(const WindowSettings& window) {
+  if (busy_) return;
   ReportSettingsSaved(ui_, files_.Settings, SaveSettings(files_, window, TableFilePath(), current_folder_));
   // What could not be read is never replaced by what the program holds.
   if (!favorites_unreadable_) SaveFavorites(files_.Favorites, favorites_, ui_);
@@ -38,16 +42,16 @@ void Renamer::LoadFavorites() {
   favorites_unreadable_ = !favorites;
   if (favorites_unreadable_) ReportUnreadableFavorites(ui_, files_.Favorites);
   favorites_ = std::move(favorites).value_or(std::vector<std::string>());
-  Notify(&RenamerObserver::FavoritesChanged);
 }
 
 void Renamer::SetCurrentFolder(std::string folder) {
+  if (busy_) return;
   current_folder_ = std::move(folder);
   Notify(&RenamerObserver::CurrentFolderChanged);
 }
 
 bool Renamer::DropPaths(const std::vector<std::string>& paths) {
-  if (paths.empty()) return false;
+  if (busy_ || paths.empty()) return false;
   const std::string& path = paths.front();
   if (files::FileExists(path)) {
     SetCurrentFolder(files::ExtractFileDir(path));
@@ -60,15 +64,97 @@ bool Renamer::DropPaths(const std::vector<std::string>& paths) {
 }
 
 void Renamer::ScanFolder(bool pick_folder) {
+  if (busy_) return;
   std::optional<std::string> folder = ChooseScanFolder(rules_, current_folder_, pick_folder, ui_);
   if (!folder) return;
   SetCurrentFolder(*folder);
-  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), *runner_);
+  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_);
 }
 
-void Renamer::RenameCheckedRows() { vask::RenameCheckedRows(candidates_, files_.RenameLog, ui_, *runner_); }
+void Renamer::RenameCheckedRows() {
+  if (!busy_) vask::RenameCheckedRows(candidates_, files_.RenameLog, ui_, busy_runner_);
+}
 
-void Renamer::ListLastBatch() { vask::ListLastBatch(candidates_, files_.RenameLog, ui_, *runner_); }
+void Renamer::ListLastBatch() {
+  if (!busy_) vask::ListLastBatch(candidates_, files_.RenameLog, ui_, busy_runner_);
+}
+
+void Renamer::SetWorkRunner(WorkRunner* runner) {
+  VASK_ASSERT(!busy_);
+  runner_ = runner ? runner : &WorkHere();
+}
+
+void Renamer::BusyRunner::Run(const std::function<void(const WorkControl&)>& work) {
+  VASK_ASSERT(!owner_.busy_);
+  owner_.busy_ = true;
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{owner_.busy_};
+  owner_.runner_->Run(work);
+}
+
+void Renamer::AssertRow(std::size_t row) const { VASK_ASSERT(row < candidates_.Size()); }
+
+void Renamer::CheckAllRows() {
+  if (!busy_) vask::CheckAllRows(candidates_);
+}
+
+void Renamer::UncheckAllRows() {
+  if (!busy_) vask::UncheckAllRows(candidates_);
+}
+
+void Renamer::RemoveCompletedRows() {
+  if (!busy_) vask::RemoveCompletedRows(candidates_);
+}
+
+void Renamer::RemoveRows(const std::vector<std::size_t>& rows) {
+  if (busy_) return;
+  for (std::size_t row : rows) AssertRow(row);
+  vask::RemoveRows(candidates_, rows);
+}
+
+void Renamer::FlipChecks(const std::vector<std::size_t>& rows) {
+  if (busy_) return;
+  for (std::size_t row : rows) AssertRow(row);
+  vask::FlipChecks(candidates_, rows);
+}
+
+bool Renamer::SetChecked(std::size_t row, bool checked) {
+  if (busy_) return false;
+  AssertRow(row);
+  candidates_.Update(row, [checked](CandidateRow& r) { r.Checked = checked; });
+  return true;
+}
+
+bool Renamer::SetNewName(std::size_t row, std::string name) {
+  if (busy_) return false;
+  AssertRow(row);
+  candidates_.Update(row, [&name](CandidateRow& r) { r.NewName = std::move(name); });
+  return true;
+}
+
+void Renamer::RunShellMenu(const std::vector<std::size_t>& rows, ShellMenuMode mode) {
+  if (busy_) return;
+  for (std::size_t row : rows) AssertRow(row);
+  InvokeShellMenu(candidates_, rows, mode, ui_);
+}
+
+bool Renamer::AppendRule(std::u16string_view before, std::u16string_view after) {
+  return !busy_ && rules_.AppendRule(before, after);
+}
+
+void Renamer::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
+  if (!busy_) rules_.ChangeRule(row, before, after);
+}
+
+void Renamer::RemoveRule(int row) {
+  if (!busy_) rules_.RemoveRule(row);
+}
+
+void Renamer::SwapRules(int a, int b) {
+  if (!busy_) rules_.SwapRules(a, b);
+}
 
 void Renamer::LoadRuleTable(Owner owner) {
   table_file_.Load(rules_, owner);
@@ -76,6 +162,7 @@ void Renamer::LoadRuleTable(Owner owner) {
 }
 
 bool Renamer::ReadTableFile(std::string path) {
+  if (busy_) return false;
   const std::string before = TableFilePath();
   if (!table_file_.OfferToSaveChanges(rules_, Owner::TableEditor)) {
     if (TableFilePath() != before) Notify(&RenamerObserver::RuleTableChanged);  // the save picked another file
@@ -87,63 +174,65 @@ bool Renamer::ReadTableFile(std::string path) {
 }
 
 void Renamer::SaveRuleTableAs(std::string path) {
+  if (busy_) return;
   table_file_.SaveAs(rules_, std::move(path), Owner::TableEditor);
   rules_.CompileRules();
   Notify(&RenamerObserver::RuleTableChanged);
 }
 
 void Renamer::SaveRuleTable(Owner owner) {
+  if (busy_) return;
   table_file_.Save(rules_, owner);
   rules_.CompileRules();
   Notify(&RenamerObserver::RuleTableChanged);
 }
 
 void Renamer::FallBackToDefaultTable() {
+  if (busy_) return;
   const std::string before = TableFilePath();
   table_file_.FallBackToDefault(rules_);
   if (TableFilePath() != before) Notify(&RenamerObserver::RuleTableChanged);
 }
 
-bool Renamer::AddFavorite(std::string folder) {
-  if (!vask::AddFavorite(favorites_, std::move(folder))) return false;
-  Notify(&RenamerObserver::FavoritesChanged);
-  return true;
-}
+bool Renamer::AddFavorite(std::string folder) { return !busy_ && vask::AddFavorite(favorites_, std::move(folder)); }
 
 bool Renamer::ReplaceFavorite(std::size_t index, std::string folder) {
-  if (!vask::ReplaceFavorite(favorites_, index, std::move(folder))) return false;
-  Notify(&RenamerObserver::FavoritesChanged);
-  return true;
+  if (busy_) return false;
+  VASK_ASSERT(index < favorites_.size());
+  return vask::ReplaceFavorite(favorites_, index, std::move(folder));
 }
 
 void Renamer::RemoveFavorite(std::size_t index) {
-  if (index >= favorites_.size()) return;
+  if (busy_) return;
+  VASK_ASSERT(index < favorites_.size());
   favorites_.erase(favorites_.begin() + static_cast<std::ptrdiff_t>(index));
-  Notify(&RenamerObserver::FavoritesChanged);
 }
 
 void Renamer::SwapFavorites(std::size_t a, std::size_t b) {
-  std::swap(favorites_.at(a), favorites_.at(b));
-  Notify(&RenamerObserver::FavoritesChanged);
+  if (busy_) return;
+  VASK_ASSERT(a < favorites_.size() && b < favorites_.size());
+  std::swap(favorites_[a], favorites_[b]);
 }
 
 void Renamer::AddFolderOfChosenFile() {
-  vask::AddFolderOfChosenFile(favorites_, ui_);
-  Notify(&RenamerObserver::FavoritesChanged);
+  if (!busy_) vask::AddFolderOfChosenFile(favorites_, ui_);
 }
 
 void Renamer::AddCurrentFolder() {
-  vask::AddCurrentFolder(favorites_, current_folder_, ui_);
-  Notify(&RenamerObserver::FavoritesChanged);
+  if (!busy_) vask::AddCurrentFolder(favorites_, current_folder_, ui_);
 }
 
 void Renamer::ChooseFavorite(std::size_t index) {
-  if (index >= favorites_.size()) return;
+  if (busy_) return;
+  VASK_ASSERT(index < favorites_.size());
   SetCurrentFolder(favorites_[index]);
   candidates_.Clear();
 }
 
-void Renamer::AddObserver(RenamerObserver* observer) { observers_.push_back(observer); }
+void Renamer::AddObserver(RenamerObserver* observer) {
+  VASK_ASSERT(observer != nullptr);
+  observers_.push_back(observer);
+}
 
 void Renamer::RemoveObserver(RenamerObserver* observer) { std::erase(observers_, observer); }
 

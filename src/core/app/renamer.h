@@ -2,10 +2,18 @@
 // The program's state and its commands: the rule table and its file, the
 // current folder, the favourites and the candidate rows, kept in the
 // program's own files. Made in main() before any window; the windows take it
-// by reference, call its commands and follow its changes.
+// by reference, call its commands and follow its changes. It is the only way
+// to change that state: the rows and the rules are handed out read-only.
+//
+// While long work runs (a scan, a rename, an undo) every command is refused:
+// it does nothing and changes nothing, and one that answers returns false.
+// An index given to a command must name a row, rule or favourite in use; any
+// other is a fault of the caller, stopped by VASK_ASSERT.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/program_files.h"
@@ -15,6 +23,7 @@
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file_flow.h"
 #include "core/workflow/candidate_list.h"
+#include "core/workflow/shell_menu.h"
 
 namespace vask {
 
@@ -24,8 +33,11 @@ class RenamerObserver {
   virtual ~RenamerObserver() = default;
   virtual void CurrentFolderChanged() {}
   virtual void RuleTableChanged() {}  // rows read or compiled, or another table file
-  virtual void FavoritesChanged() {}
 };
+
+namespace testing {
+struct RenamerAccess;
+}
 
 class Renamer {
  public:
@@ -39,6 +51,9 @@ class Renamer {
   // Close: writes the settings with `window`, and the favourites.
   void Close(const WindowSettings& window);
 
+  // True while long work runs; every command is refused meanwhile.
+  bool Busy() const { return busy_; }
+
   const ProgramFiles& Files() const { return files_; }
 
   // The folder the scan works on (CurrentFolder).
@@ -50,7 +65,9 @@ class Renamer {
   bool DropPaths(const std::vector<std::string>& paths);
 
   // The rows a scan or an undo listed.
-  CandidateList& Candidates() { return candidates_; }
+  const CandidateList& Candidates() const { return candidates_; }
+  // Tells `observer` (or nobody, for nullptr) of every change of the rows.
+  void WatchCandidates(CandidateListObserver* observer) { candidates_.SetObserver(observer); }
   // The scan command (F1); with `pick_folder` (開く) the user first picks a file.
   void ScanFolder(bool pick_folder);
   // The rename command (F3).
@@ -59,11 +76,36 @@ class Renamer {
   void ListLastBatch();
   // What runs the long work of the scan, the rename and the undo: a window's
   // runner keeps the window alive; without one the work runs at once.
-  void SetWorkRunner(WorkRunner* runner) { runner_ = runner ? runner : &WorkHere(); }
+  void SetWorkRunner(WorkRunner* runner);
 
-  // The rule table; the table editor edits its rows in place.
+  // The list commands; none touches a file. Row indexes are the list's.
+  // "全選択": checks every row.
+  void CheckAllRows();
+  // "全解除": unchecks every row.
+  void UncheckAllRows();
+  // "完了リスト消去": removes the completed rows.
+  void RemoveCompletedRows();
+  // Removes the rows at `rows` (any order, repeats allowed).
+  void RemoveRows(const std::vector<std::size_t>& rows);
+  // Flips the check box of each row at `rows`, once each.
+  void FlipChecks(const std::vector<std::size_t>& rows);
+  // Sets the check box of `row`. False when refused.
+  bool SetChecked(std::size_t row, bool checked);
+  // The new name of `row`, typed in place, taken unchanged. False when refused.
+  bool SetNewName(std::size_t row, std::string name);
+  // A file action of the desktop on the files of `rows` (see InvokeShellMenu).
+  void RunShellMenu(const std::vector<std::size_t>& rows, ShellMenuMode mode);
+
+  // The rule table, edited through the rule commands below; none compiles.
   const RuleState& Rules() const { return rules_; }
-  RuleState& Rules() { return rules_; }
+  // Appends a typed rule. False when the table is full or refused.
+  bool AppendRule(std::u16string_view before, std::u16string_view after);
+  // Replaces rule `row` by a typed rule, without any check.
+  void ChangeRule(int row, std::u16string_view before, std::u16string_view after);
+  // Removes rule `row`.
+  void RemoveRule(int row);
+  // Exchanges rules `a` and `b`.
+  void SwapRules(int a, int b);
   // The table file (TableFilePath).
   const std::string& TableFilePath() const { return table_file_.Path(); }
   // Makes `path` the table file and reads it in place of the rules held now,
@@ -98,6 +140,18 @@ class Renamer {
   void RemoveObserver(RenamerObserver* observer);
 
  private:
+  friend struct testing::RenamerAccess;  // lets tests list rows of any state
+  // Runs the long work through the window's runner, the owner busy meanwhile.
+  class BusyRunner : public WorkRunner {
+   public:
+    explicit BusyRunner(Renamer& owner) : owner_(owner) {}
+    void Run(const std::function<void(const WorkControl&)>& work) override;
+
+   private:
+    Renamer& owner_;
+  };
+
+  void AssertRow(std::size_t row) const;
   void LoadRuleTable(Owner owner);
   void LoadFavorites();
   template <typename Event>
@@ -112,6 +166,8 @@ class Renamer {
   bool favorites_unreadable_ = false;  // the favourites file exists but could not be read
   CandidateList candidates_;
   WorkRunner* runner_ = &WorkHere();
+  BusyRunner busy_runner_{*this};
+  bool busy_ = false;
   std::vector<RenamerObserver*> observers_;
 };
 

@@ -52,8 +52,8 @@ class Interaction {
   // Opens each file with the desktop's default application. False when some
   // file found no application to open it.
   virtual bool OpenWithDefaultApplication(const std::vector<std::string>& paths) = 0;
-  // Shows the folder of the files in the desktop's file manager. False when
-  // no application could show some folder.
+  // Shows the files in the desktop's file manager, selected in their folder,
+  // or else opens their folder. False when no application could show them.
   virtual bool ShowInFileManager(const std::vector<std::string>& paths) = 0;
   // Puts the paths, one a line, on the clipboard.
   virtual void CopyPaths(const std::vector<std::string>& paths) = 0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/rules/pattern_syntax.h"
+
 namespace vask {
 namespace {
-
-constexpr std::size_t kNotClosed = std::u32string_view::npos;
 
 bool IsAscii(char32_t point) { return point < 0x80; }
 
@@ -30,30 +30,6 @@ bool HoldsUnfollowedPiece(std::u32string_view pattern) {
       return true;
   }
   return false;
-}
-
-// The index just past the set that opens at `open`, or kNotClosed.
-std::size_t SetEnd(std::u32string_view pattern, std::size_t open) {
-  std::size_t at = open + 1;
-  if (at < pattern.size() && pattern[at] == U'^') ++at;
-  if (at < pattern.size() && pattern[at] == U']') ++at;  // a "]" first is a member
-  while (at < pattern.size()) {
-    const char32_t point = pattern[at];
-    if (point == U'\\') {
-      at += 2;
-    } else if (point == U']') {
-      return at + 1;
-    } else if (point == U'[' && at + 1 < pattern.size() &&
-               std::u32string_view(U":.=").find(pattern[at + 1]) != kNotClosed) {
-      const char32_t closing[] = {pattern[at + 1], U']', 0};  // "[:alpha:]", "[.a.]", "[=a=]"
-      const std::size_t close = pattern.find(closing, at + 2);
-      if (close == kNotClosed) return kNotClosed;
-      at = close + 2;
-    } else {
-      ++at;
-    }
-  }
-  return kNotClosed;
 }
 
 // The index just past the group that opens at `open`, or kNotClosed.

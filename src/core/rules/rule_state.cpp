@@ -10,8 +10,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
 
+#include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/utf8.h"
+#include "core/rules/pattern_syntax.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
 
@@ -180,12 +182,13 @@ bool ComposePoints(Points& points) {
   return true;
 }
 
-// The code points of a before text; throws for one the engine must not be given.
+// The code points of a before text as the engine is given them, its
+// comments made harmless; throws for one the engine must not be given.
 Points PatternPoints(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
   Points points;
   ToCodePoints(pattern, points);
-  return points;
+  return WithoutComments(points);
 }
 
 // Compiles the code points of a before text, as CompilePattern does.
@@ -276,7 +279,7 @@ void RuleState::RemoveRule(int row) { rows_.erase(rows_.begin() + static_cast<st
 void RuleState::SwapRules(int a, int b) { std::swap(rows_[Index(a)], rows_[Index(b)]); }
 
 std::size_t RuleState::Index(int row) const {
-  if (row < 0 || row >= RuleCount()) throw std::out_of_range("no such rule row");
+  VASK_ASSERT(row >= 0 && row < RuleCount());
   return static_cast<std::size_t>(row);
 }
 

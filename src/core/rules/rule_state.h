@@ -69,7 +69,7 @@ class RuleState {
 
  private:
   struct Compiled;
-  // The index of `row`; throws std::out_of_range for a row not in use.
+  // The index of `row`, which must be a row in use.
   std::size_t Index(int row) const;
 
   std::vector<RuleRow> rows_;

@@ -119,6 +119,7 @@ void CandidateList::Clear() {
 }
 
 void CandidateList::Update(std::size_t i, const std::function<void(CandidateRow&)>& change) {
+  VASK_ASSERT(i < rows_.size());
   change(rows_[i]);
   prediction_->RowChanged(i);
   if (observer_) observer_->RowsChanged(i, i);
@@ -128,6 +129,7 @@ void CandidateList::UpdateEach(const std::vector<std::size_t>& indexes,
                                const std::function<void(CandidateRow&, std::size_t)>& change) {
   if (indexes.empty()) return;
   for (std::size_t k = 0; k < indexes.size(); ++k) {
+    VASK_ASSERT(indexes[k] < rows_.size() && (k == 0 || indexes[k - 1] < indexes[k]));
     change(rows_[indexes[k]], k);
     prediction_->RowChanged(indexes[k]);
   }
@@ -167,6 +169,7 @@ std::optional<std::string> FolderOfRows(const CandidateList& list) {
 }
 
 RowPrediction CandidateList::Predicted(std::size_t i) const {
+  VASK_ASSERT(i < rows_.size());
   prediction_->CatchUp(rows_);
   return prediction_->Row(i);
 }

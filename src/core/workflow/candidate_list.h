@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/assert.h"
 #include "core/platform/files.h"
 
 namespace vask {
@@ -95,6 +96,7 @@ class CandidateListObserver {
   virtual void RowsChanged(std::size_t first, std::size_t last) = 0;  // fields of rows first..last
 };
 
+// A row index given to a member must name a row in use (asserted).
 class CandidateList {
  public:
   CandidateList();
@@ -105,7 +107,10 @@ class CandidateList {
   const files::FolderHandle& Folder() const { return folder_; }
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
-  const CandidateRow& Row(std::size_t i) const { return rows_[i]; }
+  const CandidateRow& Row(std::size_t i) const {
+    VASK_ASSERT(i < rows_.size());
+    return rows_[i];
+  }
   const std::vector<CandidateRow>& Rows() const { return rows_; }
 
   // Replaces every row and the listed folder at once; `folder` is the

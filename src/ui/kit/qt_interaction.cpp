@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/kit/file_manager.h"
 #include "ui/kit/qt_text.h"
 
 namespace vask {
@@ -204,14 +204,8 @@ bool QtInteraction::OpenWithDefaultApplication(const std::vector<std::string>& p
 
 bool QtInteraction::ShowInFileManager(const std::vector<std::string>& paths) {
   QStringList files = QtPaths(paths);
-  QStringList folders;
-  for (const QString& file : files) {
-    QString folder = QFileInfo(file).absolutePath();
-    if (!folders.contains(folder)) folders.append(folder);
-  }
   bool all = files.size() == static_cast<qsizetype>(paths.size());
-  for (const QString& folder : folders) all = QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) && all;
-  return all;
+  return vask::ShowInFileManager(files) && all;
 }
 
 void QtInteraction::CopyPaths(const std::vector<std::string>& paths) {

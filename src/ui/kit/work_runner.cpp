@@ -5,6 +5,8 @@
 #include <exception>
 #include <thread>
 
+#include "core/platform/assert.h"
+
 namespace vask {
 namespace {
 
@@ -19,6 +21,7 @@ QtWorkRunner::QtWorkRunner(QObject* parent) : QObject(parent) {
 }
 
 void QtWorkRunner::Run(const std::function<void(const WorkControl&)>& work) {
+  VASK_ASSERT(!busy_);  // a second run would take over the first one's stop and nest its loop
   stop_ = std::stop_source();
   done_ = 0;
   total_ = 0;

@@ -21,7 +21,7 @@ class QtWorkRunner : public QObject, public WorkRunner {
   explicit QtWorkRunner(QObject* parent = nullptr);
 
   // Runs `work` on a thread of its own and handles the window's events until
-  // it has ended; rethrows what the work threw. Started comes before the work
+  // it has ended; rethrows what the work threw. Never while a work runs. Started comes before the work
   // starts, Progressed now and then while it runs, Finished after its end.
   void Run(const std::function<void(const WorkControl&)>& work) override;
   // True while a work runs.

@@ -27,11 +27,12 @@ QString ResultTip(const CandidateRow& row) {
 
 }  // namespace
 
-CandidateModel::CandidateModel(CandidateList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
-  list_.SetObserver(this);
+CandidateModel::CandidateModel(Renamer& renamer, QObject* parent)
+    : QAbstractTableModel(parent), renamer_(renamer), list_(renamer.Candidates()) {
+  renamer_.WatchCandidates(this);
 }
 
-CandidateModel::~CandidateModel() { list_.SetObserver(nullptr); }
+CandidateModel::~CandidateModel() { renamer_.WatchCandidates(nullptr); }
 
 int CandidateModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(list_.Size());
@@ -97,15 +98,9 @@ bool CandidateModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!index.isValid() || index.column() != NewNameColumn) return false;
   auto row = static_cast<std::size_t>(index.row());
   if (role == Qt::CheckStateRole) {
-    bool checked = value.value<Qt::CheckState>() == Qt::Checked;
-    list_.Update(row, [checked](CandidateRow& r) { r.Checked = checked; });
-    return true;
+    return renamer_.SetChecked(row, value.value<Qt::CheckState>() == Qt::Checked);
   }
-  if (role == Qt::EditRole) {
-    std::string name = codepage::ToAnsi(value.toString().toStdU16String());
-    list_.Update(row, [&name](CandidateRow& r) { r.NewName = std::move(name); });
-    return true;
-  }
+  if (role == Qt::EditRole) return renamer_.SetNewName(row, codepage::ToAnsi(value.toString().toStdU16String()));
   return false;
 }
 

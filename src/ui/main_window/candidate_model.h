@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/app/renamer.h"
 #include "core/workflow/candidate_list.h"
 
 namespace vask {
@@ -20,7 +21,8 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
  public:
   enum Column { NewNameColumn = 0, OldNameColumn = 1, ResultColumn = 2, ColumnCount = 3 };
 
-  explicit CandidateModel(CandidateList& list, QObject* parent = nullptr);
+  // The rows of `renamer`, changed only through its commands.
+  explicit CandidateModel(Renamer& renamer, QObject* parent = nullptr);
   ~CandidateModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +30,8 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // The check box, and the new name typed in place (taken unchanged).
+  // The check box, and the new name typed in place (taken unchanged); false
+  // when the owner refuses them while work runs.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // What a row has to tell beyond its cells: the whole result with the
@@ -51,7 +54,8 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   void SchedulePredictionRefresh();
   void RefreshPredictions();
 
-  CandidateList& list_;
+  Renamer& renamer_;
+  const CandidateList& list_;
   bool refresh_scheduled_ = false;
   std::vector<bool> shown_failures_;  // by row: predicted to fail, as the view was last told
 };

@@ -20,7 +20,11 @@ QStringList Decoded(int argc, char** argv) {
   return arguments;
 }
 
+// Qt's own options are words after one dash (-stylesheet, -reverse): read
+// as words, as Qt reads them, and never as clusters of one-letter options,
+// in which the "h" of "-stylesheet" would ask for help.
 void DescribeOptions(QCommandLineParser& parser) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
       QStringLiteral("Renames many files of one folder in one batch, from a table of regular-expression rules."));
   parser.addHelpOption();
@@ -54,20 +58,36 @@ std::string WithoutEmptyParts(const std::string& path) {
   return clean.empty() ? "/" : clean;
 }
 
+// Prints the version and the licence on standard output and ends the process.
+[[noreturn]] void ShowVersionAndLicence() {
+  const QByteArray version =
+      (QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()).toLocal8Bit();
+  std::printf("%s\n%s", version.constData(),
+              "Copyright (C) 2026 vaskrenamer developers\n"
+              "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+  std::exit(EXIT_SUCCESS);
+}
+
 }  // namespace
 
 void AnswerHelpAndVersion(int argc, char** argv) {
   QCommandLineParser parser;
   DescribeOptions(parser);
-  // Options of the application object are unknown here and left for later.
+  // Qt's options are unknown here and left for the application object.
   parser.parse(Decoded(argc, argv));
-  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-    // The help names the program as it was called, which only an application object knows.
-    int count = argc;
+  const bool help_all = parser.isSet(QStringLiteral("help-all"));
+  if (parser.isSet(QStringLiteral("help")) || help_all) {
+    // The help names the program as it was called, which only an application
+    // object knows; it is given the help option alone, so that Qt's options
+    // beside it are not taken for unknown ones.
+    int count = 1;
     QCoreApplication named(count, argv);
-    parser.process(named);
+    parser.process(
+        {named.arguments().constFirst(), help_all ? QStringLiteral("--help-all") : QStringLiteral("--help")});
   }
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  if (parser.isSet(QStringLiteral("version"))) ShowVersionAndLicence();
 }
 
 std::optional<std::string> StartPathArgument(int argc, char** argv) {

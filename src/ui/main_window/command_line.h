@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line: --help, --version, and one optional folder or
 // file whose folder becomes current at start, so that a file manager's
-// "open with" works.
+// "open with" works. Qt's own options (-stylesheet FILE, -reverse, -platform
+// NAME...) are left to the application object, which takes them out first.
 
 #include <optional>
 #include <string>
@@ -12,9 +13,9 @@ namespace vask {
 
 class TForm1;
 
-// Answers --help or --version on standard output and ends the process;
-// returns when neither is asked. Needs no application object, so both work
-// without a display.
+// Answers --help or --version (with the licence) on standard output and
+// ends the process; returns when neither is asked. Needs no application
+// object, so both work without a display.
 void AnswerHelpAndVersion(int argc, char** argv);
 
 // The folder or file argument of what the application left of `argv`, made

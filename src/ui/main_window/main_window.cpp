@@ -21,7 +21,6 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/text_format.h"
-#include "core/workflow/list_operations.h"
 #include "core/workflow/scan.h"
 #include "ui/favorites/fav_dialog.h"
 #include "ui/favorites/favorites_menu.h"
@@ -135,7 +134,7 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::BuildList() {
-  model_ = new CandidateModel(renamer_.Candidates(), this);
+  model_ = new CandidateModel(renamer_, this);
   ListView1 = new CandidateView(this);
   ListView1->setObjectName("ListView1");
   ListView1->setAccessibleName(tr("リネームするファイル"));
@@ -351,9 +350,9 @@ void TForm1::FavoriteClick(std::size_t index) { renamer_.ChooseFavorite(index); 
 void TForm1::R1Click() { renamer_.RenameCheckedRows(); }
 void TForm1::M1Click() { renamer_.ListLastBatch(); }
 
-void TForm1::A1Click() { CheckAllRows(renamer_.Candidates()); }
-void TForm1::N1Click() { UncheckAllRows(renamer_.Candidates()); }
-void TForm1::N2Click() { RemoveCompletedRows(renamer_.Candidates()); }
+void TForm1::A1Click() { renamer_.CheckAllRows(); }
+void TForm1::N1Click() { renamer_.UncheckAllRows(); }
+void TForm1::N2Click() { renamer_.RemoveCompletedRows(); }
 
 // Whole rows are selected, so the selection's ranges give the rows without
 // looking at each cell.
@@ -365,9 +364,7 @@ std::vector<std::size_t> TForm1::SelectedRows() const {
   return DistinctRows(std::move(rows));
 }
 
-void TForm1::InvokeShellMenu(ShellMenuMode mode) {
-  vask::InvokeShellMenu(renamer_.Candidates(), SelectedRows(), mode, ui_);
-}
+void TForm1::InvokeShellMenu(ShellMenuMode mode) { renamer_.RunShellMenu(SelectedRows(), mode); }
 
 // The keys of the list act only while some row is selected. Ctrl counts when
 // the key event carries it, and also after a key-down of Ctrl in the list
@@ -380,10 +377,10 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
   if (!ListView1->selectionModel()->hasSelection()) return select_all_key;  // never the view's own select-all
   switch (event->key()) {
     case Qt::Key_Control: CtrlFlag = true; return false;
-    case Qt::Key_Space: FlipChecks(renamer_.Candidates(), SelectedRows()); return true;
+    case Qt::Key_Space: renamer_.FlipChecks(SelectedRows()); return true;
     case Qt::Key_Delete:
       if (ctrl) {
-        RemoveRows(renamer_.Candidates(), SelectedRows());
+        renamer_.RemoveRows(SelectedRows());
       } else if (!ListView1->IsEditing()) {
         InvokeShellMenu(ShellMenuMode::Delete);
       }

@@ -44,7 +44,12 @@ TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
   const DropHandler drop = [this](const std::vector<std::string>& paths) { WMDropFiles(paths); };
   for (QWidget* target : std::initializer_list<QWidget*>{this, Edit1, Edit2, Edit3, Edit4})
     AcceptFileDrops(target, drop);
+  renamer_.AddObserver(this);
 }
+
+TAddTable::~TAddTable() { renamer_.RemoveObserver(this); }
+
+void TAddTable::RuleTableChanged() { ShowTableFileName(); }
 
 void TAddTable::BuildControls() {
   Label3 = AddLabel("Label3", tr("　テーブルファイル名:"), 96);
@@ -168,7 +173,7 @@ QGridLayout* TAddTable::EntryLayout() {
 }
 
 void TAddTable::BuildList() {
-  model_ = new RuleListModel(renamer_.Rules(), this);
+  model_ = new RuleListModel(renamer_, this);
   ListView1 = new QTableView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setAccessibleName(tr("置換テーブル"));
@@ -371,10 +376,7 @@ void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
 // Makes `path` the table file and reads it in place of the rules held now,
 // unless the user cancels when asked to save the changed rules first.
 void TAddTable::ReadTableFile(const std::string& path) {
-  if (!renamer_.ReadTableFile(path)) {
-    ShowTableFileName();  // a save the user gave up may have chosen another file
-    return;
-  }
+  if (!renamer_.ReadTableFile(path)) return;
   RefreshRuleList();
   UpdateButtons();
 }

@@ -23,13 +23,14 @@ namespace vask {
 
 class RuleListModel;
 
-class TAddTable : public EditorDialog {
+class TAddTable : public EditorDialog, private RenamerObserver {
   Q_OBJECT
 
  public:
   // Edits the rule table of `renamer`; `ui` shows the questions, warnings
   // and file dialogs.
   TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
+  ~TAddTable() override;
 
   // Components.
   QLabel* Label3 = nullptr;        // "　テーブルファイル名:"
@@ -93,6 +94,8 @@ class TAddTable : public EditorDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Another table file, or the rules read or saved: the file's name shows again.
+  void RuleTableChanged() override;
   void BuildControls();
   void BuildList();
   void LayOutControls();

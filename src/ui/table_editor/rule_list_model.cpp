@@ -28,7 +28,8 @@ QString ListText(std::u16string_view stored) {
 
 }  // namespace
 
-RuleListModel::RuleListModel(RuleState& rules, QObject* parent) : QAbstractTableModel(parent), rules_(rules) {}
+RuleListModel::RuleListModel(Renamer& renamer, QObject* parent)
+    : QAbstractTableModel(parent), renamer_(renamer), rules_(renamer.Rules()) {}
 
 int RuleListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(errors_.size());
@@ -71,27 +72,31 @@ void RuleListModel::Refresh() {
 }
 
 void RuleListModel::AppendRule(std::u16string_view before, std::u16string_view after) {
-  const int row = rules_.RuleCount();
+  // The list's rows are its error texts, so the rule may go in first.
+  if (!renamer_.AppendRule(before, after)) return;
+  const int row = static_cast<int>(errors_.size());
   beginInsertRows({}, row, row);
-  rules_.AppendRule(before, after);
   errors_.push_back(CheckPattern(rules_.Row(row)[0]));
   endInsertRows();
 }
 
 void RuleListModel::ChangeRule(int row, std::u16string_view before, std::u16string_view after) {
-  rules_.ChangeRule(row, before, after);
+  if (renamer_.Busy()) return;  // refused; the rows stay in step with the rules
+  renamer_.ChangeRule(row, before, after);
   CheckRow(row, StripLineFeeds(before));
 }
 
 void RuleListModel::RemoveRule(int row) {
+  if (renamer_.Busy()) return;
   beginRemoveRows({}, row, row);
-  rules_.RemoveRule(row);
+  renamer_.RemoveRule(row);
   errors_.erase(errors_.begin() + row);
   endRemoveRows();
 }
 
 void RuleListModel::SwapRules(int a, int b) {
-  rules_.SwapRules(a, b);
+  if (renamer_.Busy()) return;
+  renamer_.SwapRules(a, b);
   std::swap(errors_[static_cast<std::size_t>(a)], errors_[static_cast<std::size_t>(b)]);
   RowChanged(a);
   RowChanged(b);

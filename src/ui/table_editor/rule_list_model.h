@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/renamer.h"
 #include "core/rules/rule_state.h"
 
 namespace vask {
@@ -20,7 +21,8 @@ class RuleListModel : public QAbstractTableModel {
  public:
   enum Column { BeforeColumn = 0, AfterColumn = 1, ErrorColumn = 2, ColumnCount = 3 };
 
-  explicit RuleListModel(RuleState& rules, QObject* parent = nullptr);
+  // The rules of `renamer`, changed only through its commands.
+  explicit RuleListModel(Renamer& renamer, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +35,7 @@ class RuleListModel : public QAbstractTableModel {
   // the before text as stored.
   void Refresh();
   // Appends a typed rule; its error is the check of the before text as stored.
+  // Nothing when the table is full or the owner refuses it.
   void AppendRule(std::u16string_view before, std::u16string_view after);
   // Replaces rule `row` by a typed rule; its error is the check of the text as typed.
   void ChangeRule(int row, std::u16string_view before, std::u16string_view after);
@@ -47,7 +50,8 @@ class RuleListModel : public QAbstractTableModel {
  private:
   void RowChanged(int row);
 
-  RuleState& rules_;
+  Renamer& renamer_;
+  const RuleState& rules_;
   std::vector<std::u16string> errors_;  // one per row
 };
 
