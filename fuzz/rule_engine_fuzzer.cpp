@@ -99,5 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     // The engine gave up, or the result would be too long: the rule is skipped.
   }
+  // The format's tokens, as the first row of a scan gives them: their values
+  // are plain text to the engine, under the same bounds.
+  try {
+    const vask::AfterText after(format);
+    if (!after.HasTokens()) return 0;
+    const std::u32string result =
+        CodePoints(vask::ApplyRule(name, rule, after.Expand({.Number = 0, .Dates = nullptr})));
+    Require(IsUnicodeText(result) && result.size() <= vask::kMaxResultLength,
+            "a result with tokens is Unicode text of at most 4096 code points");
+  } catch (const std::runtime_error&) {
+    // A malformed token, or the engine gave up.
+  }
   return 0;
 }

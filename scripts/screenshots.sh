@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target vask_screenshots
-for language in ja en; do
-  suffix=$([ $language = ja ] || echo "-$language")
-  LANGUAGE=$language QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
-    build/tests/main_window/vask_screenshots docs "$suffix"
-done
+shoot() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/tests/main_window/vask_screenshots "$@"; }
+LANGUAGE=ja shoot docs
+LANGUAGE=en shoot docs en

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>AfterTokens</name>
+    <message>
+        <source>連番の書式が正しくありません</source>
+        <translation>The counter is not written correctly</translation>
+    </message>
+    <message>
+        <source>連番の桁数は1から20までです</source>
+        <translation>A counter has 1 to 20 digits</translation>
+    </message>
+    <message>
+        <source>連番の開始値は0から999999999まで、増分は1から999999999までです</source>
+        <translation>A counter starts at 0 to 999999999 and steps by 1 to 999999999</translation>
+    </message>
+    <message>
+        <source>日付の書式がありません</source>
+        <translation>The date has no format</translation>
+    </message>
+    <message>
+        <source>日付の書式は64文字までです</source>
+        <translation>A date format holds at most 64 characters</translation>
+    </message>
+    <message>
+        <source>日付の書式に使えない指定があります</source>
+        <translation>The date format holds a conversion that cannot be used</translation>
+    </message>
+    <message>
+        <source>トークンが閉じていません</source>
+        <translation>The token is not closed</translation>
+    </message>
+    <message>
+        <source>不明なトークンです</source>
+        <translation>Unknown token</translation>
+    </message>
+    <message>
+        <source>〈更新日時〉</source>
+        <translation>&lt;modified&gt;</translation>
+    </message>
+    <message>
+        <source>〈撮影日時〉</source>
+        <translation>&lt;taken&gt;</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>ヴァスク</source>

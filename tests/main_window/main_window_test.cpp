@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "core/app/build_info.h"
 #include "core/platform/codepage.h"
@@ -30,6 +32,7 @@
 #include "core/platform/text_format.h"
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
+#include "support/held_work.h"
 #include "support/qtest_interaction.h"
 #include "support/renamer_access.h"
 #include "support/scoped_env.h"
@@ -46,6 +49,7 @@
 
 namespace vask {
 
+using testing::HeldWork;
 using testing::QTestInteraction;
 using testing::TempDir;
 
@@ -189,6 +193,30 @@ class MainWindowTest : public QObject {
     ui_.reset();
     data_.reset();
     exe_.reset();
+  }
+
+  // A command of the menu or of the list that throws shows the exception's
+  // text in an error box of the window, and the window goes on.
+  void aCommandThatThrowsShowsAnErrorBoxAndTheWindowGoesOn() {
+    struct DialogsThatThrow : QTestInteraction {
+      std::optional<std::string> ChooseFile(Owner, FilePurpose, const std::string&) override {
+        throw std::runtime_error("no file dialog");
+      }
+      ShellAction ChooseShellAction(Owner, const std::vector<std::string>&) override {
+        throw std::runtime_error("no file actions");
+      }
+    };
+    ui_ = std::make_unique<DialogsThatThrow>();
+    data_->CreateFile("a.txt");
+    Start();
+    ui_->ExpectMessageBox(u"no file dialog", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    ChooseMenu(form_->O1);
+    Scan(1);
+    ClickRow(0);
+    ui_->ExpectMessageBox(u"no file actions", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
+    QTest::keyClick(List(), Qt::Key_Menu);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(Model()->rowCount(), 1);
   }
 
   void menuHasItsItemsInOrder() {
@@ -686,6 +714,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 0), QStringLiteral("d1.txt"));
   }
 
+  // A counter numbers the scanned files in natural order of their names;
+  // the list shows the numbered names in the order of the folder.
+  void aCounterRuleNumbersTheScannedFiles() {
+    for (auto name : {"scan10.png", "scan9.png", "scan1.png", "readme.txt"}) data_->CreateFile(name);
+    Start({{u"^scan\\d+\\.png$", u"page_${#:3}.png"}});
+    Scan(3);
+    QCOMPARE(Cell(0, 0), QStringLiteral("page_001.png"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("scan1.png"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("page_003.png"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("scan10.png"));
+    QCOMPARE(Cell(2, 0), QStringLiteral("page_002.png"));
+    QCOMPARE(Cell(2, 1), QStringLiteral("scan9.png"));
+  }
+
   void aTableSavedUnderANewNameInTheEditorStaysTheTableFile() {
     Start();
     QTimer::singleShot(0, [&] {
@@ -815,7 +857,8 @@ class MainWindowTest : public QObject {
   // While a scan runs the window shows its progress and a stop button, and
   // refuses every other command and drops; Esc, the button or closing the
   // window (which stays) stops it, and the rows of the scan before stay. A
-  // scan left alone shows every file done.
+  // scan left alone shows every file done. The test acts while the scan is
+  // held after its first names are done.
   void aScanShowsItsProgressAndStops() {
     QFETCH(int, stop_by);
     for (int i = 0; i < 3000; ++i) data_->CreateFile("a" + std::to_string(i));
@@ -837,13 +880,16 @@ class MainWindowTest : public QObject {
       }
     };
     Scan(3000);
-    const auto connection = connect(form_->Worker, &QtWorkRunner::Started, this, look);
-    ui_->ExpectMessageBox(u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
-    QTest::keyClick(List(), Qt::Key_F1);
+    {
+      const HeldWork held(
+          *form_->Worker, [](std::size_t done) { return done > 0; }, look);
+      ui_->ExpectMessageBox(u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+      QTest::keyClick(List(), Qt::Key_F1);
+      QVERIFY(held.Held());
+    }
     QVERIFY(looked);
     QCOMPARE(Model()->rowCount(), 3000);
     QVERIFY(form_->isVisible());
-    disconnect(connection);
 
     QSignalSpy progress(form_->Worker, &QtWorkRunner::Progressed);
     Scan(3000);
@@ -856,16 +902,19 @@ class MainWindowTest : public QObject {
   // A batch stopped by Esc as its progress shows ends after the rename in
   // flight: the result box counts the renames made, the log holds exactly
   // those, the rows not reached stay checked and pending, and an undo
-  // brings every name back.
+  // brings every name back. Esc comes while the batch is held after its
+  // first renames.
   void aBatchStoppedByEscLogsExactlyItsRenamesAndUndoes() {
-    constexpr int kFiles = 20000;
+    constexpr int kFiles = 1000;
     for (int i = 0; i < kFiles; ++i) data_->CreateFile("a" + std::to_string(i));
     const auto original = data_->Names();
     Start();
     Scan(kFiles);
-    const auto stopper = connect(form_->Worker, &QtWorkRunner::Progressed, this, [&](qulonglong done) {
-      if (done > 0 && form_->StopButton->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
-    });
+    auto stopper = std::make_unique<HeldWork>(
+        *form_->Worker, [](std::size_t done) { return done > 0; },
+        [&] {
+          if (form_->StopButton->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
+        });
     int renamed = -1;
     ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
     // The count is known once the batch stopped: it is read off the disk as
@@ -890,7 +939,8 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(exe_->Read("vasklog.vbk"), log);
 
-    disconnect(stopper);
+    QVERIFY(stopper->Held());
+    stopper.reset();
     ui_->WhenAsked({});
     ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
                           u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);

@@ -2,8 +2,9 @@
 // once in the light Fusion theme and once in a dark one, and the table editor
 // trying its rules on a sample name, in the language of the locale. Run it on
 // a real X server (scripts/screenshots.sh runs it under Xvfb, once a
-// language); it writes screenshot<suffix>.png, screenshot-dark<suffix>.png and
-// table-editor<suffix>.png into the folder it is given.
+// language); it writes screenshot.png, screenshot-dark.png and
+// table-editor.png into the folder it is given, each name followed by "-" and
+// the tag when one is given ("screenshot-en.png").
 
 #include <QApplication>
 #include <QDir>
@@ -113,13 +114,13 @@ bool TakeScreenshot(const QPalette& palette, const QString& path, bool editor = 
 int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <output folder> [file name suffix]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> [language tag of the file names]\n", argv[0]);
     return 2;
   }
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Absolute, since a scan makes the scanned folder the working folder.
   const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const QString suffix = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+  const QString suffix = argc == 3 ? u'-' + QString::fromLocal8Bit(argv[2]) : QString();
   const QPalette light = QApplication::style()->standardPalette();
   const bool main_light = TakeScreenshot(light, folder + "/screenshot" + suffix + ".png");
   const bool main_dark = TakeScreenshot(vask::testing::DarkPalette(), folder + "/screenshot-dark" + suffix + ".png");

@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -442,6 +445,31 @@ class AddTableTest : public QObject {
     ClickRow(0);
     QVERIFY(!Cell(0, 2).isEmpty());
     QCOMPARE(d.Edit1->text(), QStringLiteral("(abc"));
+  }
+
+  // A malformed token marks its rule as a pattern the engine refuses does.
+  // The test line shows a counter's first number, and the dates of the file
+  // the sample names in the current folder, else their placeholders.
+  void tokensAreCheckedAndTriedOnTheSample() {
+    TAddTable& d = Show({{u"^a", u"${#:1000}"}, {u"^(\\w+)\\.jpg$", u"${mtime:%Y}_${#:3:7}_$1.jpg"}});
+    QCOMPARE(Cell(0, 2), QStringLiteral("連番の桁数は1から20までです: ${#:1000}"));
+    QCOMPARE(Cell(1, 2), QString());
+    Type(d.Edit3, "x.jpg");
+    QCOMPARE(d.Edit4->text(), QStringLiteral("〈更新日時〉_007_x.jpg"));
+    TempDir folder;
+    const std::string photo = folder.CreateFile("x.jpg");
+    const timespec times[2] = {{1780000000, 0}, {1780000000, 0}};  // the end of May 2026
+    QCOMPARE(::utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
+    renamer_->SetCurrentFolder(folder.Path());
+    Type(d.Edit3, "x.jpg");
+    QCOMPARE(d.Edit4->text(), QStringLiteral("2026_007_x.jpg"));
+    Enter("b", "${date:%Y}");
+    Click(d.Button1);
+    QCOMPARE(Cell(2, 2), QStringLiteral("不明なトークンです: ${date:%Y}"));
+    ClickRow(2);
+    Enter("b", "${exif:%Y}");
+    Click(d.Button5);
+    QCOMPARE(Cell(2, 2), QString());
   }
 
   // The line feed each text ends with is not drawn; other control characters

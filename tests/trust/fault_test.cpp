@@ -145,6 +145,23 @@ TEST_F(BrokenBatch, StoppedAfterItsNthRenameLogsExactlyThoseRenames) {
   }
 }
 
+// The whole rename command stopped through its runner after its nth rename
+// tells the user exactly the n renames, which the log holds.
+TEST_F(BrokenBatch, CommandStoppedAfterItsNthRenameReportsExactlyThoseRenames) {
+  for (std::size_t n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("stopped after rename " + std::to_string(n));
+    ListRows(rows_);
+    ExpectRenameQuestion();
+    ExpectSummary(static_cast<int>(n), 0);
+    StopWhenDone stop(n);
+    RenameCheckedRows(list_, log_path_, ui_, stop);
+    EXPECT_EQ(RenamesOnDisk().size(), n);
+    EXPECT_EQ(Logged(), RenamesOnDisk());
+    UndoTheLog();
+    EXPECT_EQ(Snapshot(folder_), original_);
+  }
+}
+
 // Runs the batch in a child process that the file seam kills with SIGKILL
 // right after the nth call of `op`.
 void RenameInAChildKilledAfter(CandidateList& list, const std::string& log_path, FaultOp op, int nth) {

@@ -5,8 +5,8 @@
 //
 // Each case comes from one seed: the first case from VASK_PROPERTY_SEED (a
 // fixed one by default), each next one from the seed after. The count is
-// VASK_PROPERTY_ITERATIONS; a failing case prints the settings that replay it
-// alone.
+// VASK_PROPERTY_ITERATIONS (scripts/test.sh --all runs more), shared among
+// eight shards; a failing case prints the settings that replay it alone.
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20261216;
 constexpr std::uint64_t kDefaultIterations = 1000;
+constexpr std::uint64_t kShards = 8;
 constexpr std::size_t kNameMax = 255;  // the longest name Linux file systems take, in bytes
 
 std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t fallback) {
@@ -341,13 +342,20 @@ class RandomBatches : public WorkflowTest {
   std::unique_ptr<RuleState> rules_ = std::make_unique<RuleState>();
 };
 
-TEST_F(RandomBatches, NeverLoseAFileAndUndoBringsEveryNameBack) {
+// The cases are cut into shards, each a test of its own, so that ctest runs
+// them side by side.
+class RandomBatchShard : public RandomBatches, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(RandomBatchShard, NeverLoseAFileAndUndoBringsEveryNameBack) {
   const std::uint64_t first = NumberFromEnvironment("VASK_PROPERTY_SEED", kDefaultSeed);
   const std::uint64_t count = NumberFromEnvironment("VASK_PROPERTY_ITERATIONS", kDefaultIterations);
-  for (std::uint64_t seed = first; seed < first + count; ++seed) {
-    if (!RunCase(seed)) break;
+  const std::uint64_t shard = GetParam();
+  for (std::uint64_t i = count * shard / kShards; i < count * (shard + 1) / kShards; ++i) {
+    if (!RunCase(first + i)) break;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBatchShard, ::testing::Range<std::uint64_t>(0, kShards));
 
 }  // namespace
 }  // namespace vask::testing

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fcntl.h>
+
+#include <optional>
+
+#include "core/platform/codepage.h"
+#include "core/platform/files.h"
+#include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/rules/table_file.h"
 
@@ -16,6 +23,15 @@ void Warn(Interaction& ui, std::u16string_view text, std::u16string_view caption
 bool HasBeforeText(const RuleState& rules, const std::u16string& stored) {
   return std::any_of(rules.RuleTexts().begin(), rules.RuleTexts().end(),
                      [&](const RuleRow& row) { return row[0] == stored; });
+}
+
+// The path of the file the sample names in `folder`, when there is one.
+std::optional<std::string> SampleFile(const std::u16string& sample, const std::string& folder) {
+  const std::string name = codepage::ToAnsi(sample);
+  if (folder.empty() || name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  std::string path = folder + "/" + name;
+  if (!files::FileExists(path)) return std::nullopt;
+  return path;
 }
 
 }  // namespace
@@ -55,12 +71,15 @@ bool ConfirmRemoveRule(Interaction& ui) {
                        VASK_TR("RuleEditing", "確認"), Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
-std::u16string RunTableTest(const RuleState& rules, std::u16string sample) {
+std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const std::string& folder) {
+  std::optional<FileDates> dates;
+  if (const auto path = SampleFile(sample, folder)) dates.emplace(AT_FDCWD, *path);
+  const TokenValues values{.Number = 0, .Dates = dates ? &*dates : nullptr};
   const std::u16string composed = ComposedText(sample);
   std::u16string result = composed;
   for (const auto& [before, after] : rules.RuleTexts()) {
     try {
-      result = ApplyRuleTexts(result, before, after);
+      result = ApplyRuleTexts(result, before, after, values);
     } catch (const std::runtime_error&) {
       // The rule is skipped; the next one works on the name as it was.
     }

@@ -30,8 +30,11 @@ bool ConfirmRemoveRule(Interaction& ui);
 
 // `sample` after every rule of the table in order, each compiled afresh from
 // its texts, on its composed form as a scan does: a sample no rule changes
-// comes back as typed. A rule the engine rejects or cannot complete leaves the
-// name as the rules before it made it.
-std::u16string RunTableTest(const RuleState& rules, std::u16string sample);
+// comes back as typed. A rule the engine rejects or cannot complete, or
+// whose after text holds a malformed token, leaves the name as the rules
+// before it made it. A counter gives its first number; the dates are those of
+// the file the sample names in `folder`, or their placeholders when there is
+// none.
+std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const std::string& folder = {});
 
 }  // namespace vask

@@ -13,6 +13,7 @@
 #include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/utf8.h"
+#include "core/rules/after_tokens.h"
 #include "core/rules/pattern_syntax.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
@@ -34,6 +35,7 @@ struct Workspace {
   Points result;
   Points format;
   Points composed;
+  std::u16string expanded;  // a format with its tokens expanded
   boost::match_results<PointIterator> match;
 };
 
@@ -88,17 +90,19 @@ void FormatPoints(const std::u16string& format, Points& points) {
   ToCodePoints(std::u16string_view(format.c_str()), points);
 }
 
-// Puts in `work.result` the text with every match of `rule` replaced by
-// `format`, match by match as the engine's own replace walks them: each search
-// starts where the last match ended, and after an empty match the next one
-// may not be empty at the same place. False, with nothing built, when the
-// rule does not match: such a rule costs one search.
-bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const std::u16string& format, Workspace& work) {
+// Puts in `work.result` the text with every match of `rule` replaced by the
+// format `format_of()` gives (asked for at the first match), match by match
+// as the engine's own replace walks them: each search starts where the last
+// match ended, and after an empty match the next one may not be empty at the
+// same place. False, with nothing built, when the rule does not match: such a
+// rule costs one search.
+template <class FormatOf>
+bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work) {
   auto& match = work.match;
   const PointIterator begin = text.begin();
   const PointIterator end = text.end();
   if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
-  FormatPoints(format, work.format);
+  FormatPoints(format_of(), work.format);
   Points& result = work.result;
   result.clear();
   PointIterator copied = begin;
@@ -214,7 +218,8 @@ boost::u32regex CompilePattern(std::u16string_view pattern) { return CompilePoin
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
   Workspace& work = ThreadWorkspace();
   ToCodePoints(text, work.text);
-  if (ReplaceMatches(work.text, rule, format, work)) return ToUnits(work.result);
+  const auto format_of = [&]() -> const std::u16string& { return format; };
+  if (ReplaceMatches(work.text, rule, format_of, work)) return ToUnits(work.result);
   // The text comes back as it is, held to the same checks as a result.
   FormatPoints(format, work.format);
   CheckResult(work.text);
@@ -223,8 +228,10 @@ std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule
 
 std::u16string StoredRuleText(std::u16string_view typed) { return StripLineFeeds(typed) + u'\n'; }
 
-std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after) {
-  return ApplyRule(text, CompilePattern(StripLineFeeds(before)), StripLineFeeds(after));
+std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after,
+                              const TokenValues& values) {
+  const boost::u32regex rule = CompilePattern(StripLineFeeds(before));
+  return ApplyRule(text, rule, AfterText(StripLineFeeds(after)).Expand(values));
 }
 
 std::u16string CheckPattern(std::u16string_view pattern) {
@@ -240,7 +247,7 @@ std::u16string CheckPattern(std::u16string_view pattern) {
 struct RuleState::Compiled {
   struct Rule {
     boost::u32regex Pattern;
-    std::u16string Format;
+    AfterText After;
     RequiredText Required;  // a name without it is not searched
   };
   std::vector<Rule> Rules;
@@ -288,15 +295,38 @@ void RuleState::CompileRules() {
   for (const RuleRow& row : rows_) {
     try {
       const Points pattern = PatternPoints(StripLineFeeds(row[0]));
-      compiled->Rules.push_back({CompilePoints(pattern), StripLineFeeds(row[1]), FindRequiredText(pattern)});
+      compiled->Rules.push_back({CompilePoints(pattern), AfterText(StripLineFeeds(row[1])), FindRequiredText(pattern)});
     } catch (const std::runtime_error&) {
-      // The row is left out; the scan counts it as invalid.
+      // The row is left out (a pattern the engine rejects, a malformed
+      // token); the scan counts it as invalid.
     }
   }
   compiled_ = std::move(compiled);
 }
 
-std::string RuleState::TransformName(const std::string& name) const {
+bool RuleState::UsesCounter() const {
+  return compiled_ && std::any_of(compiled_->Rules.begin(), compiled_->Rules.end(),
+                                  [](const Compiled::Rule& rule) { return rule.After.HasCounter(); });
+}
+
+bool RuleState::UsesDates() const {
+  return compiled_ && std::any_of(compiled_->Rules.begin(), compiled_->Rules.end(),
+                                  [](const Compiled::Rule& rule) { return rule.After.HasDates(); });
+}
+
+std::optional<AfterText::Counter> RuleState::LastRuleCounter() const {
+  if (!compiled_ || compiled_->Rules.empty()) return std::nullopt;
+  const auto& rules = compiled_->Rules;
+  const bool earlier_counter = std::any_of(rules.begin(), rules.end() - 1, [](const Compiled::Rule& rule) {
+    return rule.After.HasCounter() || HoldsCounterMark(rule.After.Format());
+  });
+  if (earlier_counter) return std::nullopt;
+  return rules.back().After.SoleCounter();
+}
+
+std::string RuleState::TransformName(const std::string& name) const { return TransformName(name, {}); }
+
+std::string RuleState::TransformName(const std::string& name, const TokenValues& values) const {
   if (!compiled_) return name;
   Workspace& work = ThreadWorkspace();
   if (!NameToCodePoints(name, work.text)) return name;
@@ -307,8 +337,14 @@ std::string RuleState::TransformName(const std::string& name) const {
   bool changed = false;
   for (const Compiled::Rule& rule : compiled_->Rules) {
     if (!MayContainMatch(work.text, rule.Required)) continue;
+    // A format with tokens is expanded only for a name the rule matches.
+    const auto format_of = [&]() -> const std::u16string& {
+      if (!rule.After.HasTokens()) return rule.After.Format();
+      rule.After.Expand(values, work.expanded);
+      return work.expanded;
+    };
     try {
-      if (!ReplaceMatches(work.text, rule.Pattern, rule.Format, work)) continue;
+      if (!ReplaceMatches(work.text, rule.Pattern, format_of, work)) continue;
       work.text.swap(work.result);
       changed = true;
     } catch (const std::runtime_error&) {

@@ -8,9 +8,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/rules/after_tokens.h"
 
 namespace vask {
 
@@ -66,6 +69,17 @@ class RuleState {
   // text. A name the code page cannot hold (it would not convert back to the
   // same bytes) is returned as it is, so it is never renamed by accident.
   std::string TransformName(const std::string& name) const;
+  // TransformName with the tokens of the after texts standing for `values`.
+  // Without values (above) a counter gives its mark and a date its placeholder.
+  std::string TransformName(const std::string& name, const TokenValues& values) const;
+  // True when a compiled rule's after text holds a counter / a date token.
+  bool UsesCounter() const;
+  bool UsesDates() const;
+  // The counter of the last rule when it alone holds counters, all alike:
+  // then FillCounterMarks of the name TransformName gives without a number
+  // is the name it gives with that number, the rules before the last having
+  // seen no digits of it. nullopt for any other table.
+  std::optional<AfterText::Counter> LastRuleCounter() const;
 
  private:
   struct Compiled;
@@ -91,8 +105,11 @@ std::u16string StoredRuleText(std::u16string_view typed);
 // The engine's error text for `pattern`, or an empty text when it compiles.
 std::u16string CheckPattern(std::u16string_view pattern);
 
-// `text` after one rule compiled afresh from its texts (line feeds dropped).
-// Throws std::runtime_error when the engine rejects the pattern or gives up.
-std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after);
+// `text` after one rule compiled afresh from its texts (line feeds dropped),
+// the tokens of its after text standing for `values`. Throws
+// std::runtime_error when the engine rejects the pattern or gives up, and for
+// a malformed token.
+std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after,
+                              const TokenValues& values = {});
 
 }  // namespace vask

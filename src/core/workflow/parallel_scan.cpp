@@ -14,6 +14,8 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/large_pages.h"
+#include "core/platform/photo_date.h"
+#include "core/workflow/natural_order.h"
 
 namespace vask {
 namespace {
@@ -130,11 +132,14 @@ OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t t
 class ChunkedScan {
  public:
   ChunkedScan(const OrderedListing& listing, const RuleState& rules, const WorkControl& control,
-              const LeftOutTest& left_out)
+              const LeftOutTest& left_out, int folder)
       : listing_(listing),
         rules_(rules),
         control_(control),
         left_out_(left_out),
+        folder_(folder),
+        uses_counter_(rules.UsesCounter()),
+        uses_dates_(rules.UsesDates()),
         chunks_((listing.Files + kChunkNames - 1) / kChunkNames),
         progress_(control, listing.Files) {}
 
@@ -152,6 +157,7 @@ class ChunkedScan {
         if (thread == 0) Gather(scanned, true);
       });
     });
+    if (uses_counter_ && !control_.Stop.stop_requested()) NumberRows(scanned.Rows, threads);
     if (scanned.Rows.size() < scanned.Rows.capacity() / 2) scanned.Rows.shrink_to_fit();
     return scanned;
   }
@@ -159,6 +165,7 @@ class ChunkedScan {
  private:
   struct Chunk {
     std::vector<CandidateRow> Rows;
+    std::vector<FileDates> Dates;  // beside the rows, when a rule numbers names and reads dates
     int Unrepresentable = 0;
     bool Done = false;
   };
@@ -192,9 +199,13 @@ class ChunkedScan {
     const std::size_t last = std::min(first + kChunkNames, listing_.Files);
     for (std::size_t i = first; i < last; ++i) {
       std::string name(listing_.Entries.Name(i));
-      std::string new_name = rules_.TransformName(name);
+      // A counter gives its mark here; the names are numbered once the rows are known.
+      std::optional<FileDates> dates;
+      if (uses_dates_) dates.emplace(folder_, name);
+      std::string new_name = rules_.TransformName(name, {.Number = std::nullopt, .Dates = dates ? &*dates : nullptr});
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
+        if (uses_counter_ && dates) chunk.Dates.push_back(std::move(*dates));
         chunk.Rows.push_back(CandidateRow{.NewName = std::move(new_name), .OldName = std::move(name)});
       } else if (!codepage::RoundTrips(name)) {
         ++chunk.Unrepresentable;  // the rules leave such a name alone
@@ -219,16 +230,49 @@ class ChunkedScan {
       Chunk chunk = std::move(chunks_[gathered_++]);
       guard.unlock();
       std::move(chunk.Rows.begin(), chunk.Rows.end(), std::back_inserter(scanned.Rows));
+      std::move(chunk.Dates.begin(), chunk.Dates.end(), std::back_inserter(dates_));
       scanned.Unrepresentable += chunk.Unrepresentable;
       progress_.Done(std::min(gathered_ * kChunkNames, listing_.Files));
       guard.lock();
     }
   }
 
+  // Gives the rows their numbers: in natural order of their old names, from
+  // 0, each row's new name made again with its number, or, when only the
+  // last rule numbers, its marks filled in. A row whose new name comes out
+  // as its old one is dropped, as the scan drops any such name.
+  void NumberRows(std::vector<CandidateRow>& rows, std::size_t threads) {
+    const std::optional<AfterText::Counter> last_counter = rules_.LastRuleCounter();
+    const bool fill = last_counter && codepage::IsUtf8();
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto before = [&](std::size_t a, std::size_t b) { return NaturallyBefore(rows[a].OldName, rows[b].OldName); };
+    // Names numbered with leading zeros, as cameras and scanners write them,
+    // are listed in natural order already.
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    RunOnThreads(threads, [&](std::size_t part) {
+      for (std::size_t k = order.size() * part / threads; k < order.size() * (part + 1) / threads; ++k) {
+        CandidateRow& row = rows[order[k]];
+        const auto number = static_cast<std::int64_t>(k);
+        if (fill && !NameHoldsCounterMark(row.OldName)) {
+          row.NewName = FillCounterMarks(std::move(row.NewName), *last_counter, number);
+          continue;
+        }
+        FileDates* dates = dates_.empty() ? nullptr : &dates_[order[k]];
+        row.NewName = rules_.TransformName(row.OldName, {.Number = number, .Dates = dates});
+      }
+    });
+    std::erase_if(rows, [](const CandidateRow& row) { return row.NewName == row.OldName; });
+  }
+
   const OrderedListing& listing_;
   const RuleState& rules_;
   const WorkControl& control_;
   const LeftOutTest& left_out_;
+  const int folder_;
+  const bool uses_counter_;
+  const bool uses_dates_;
+  std::vector<FileDates> dates_;  // beside the rows gathered, as in Chunk
   std::vector<Chunk> chunks_;
   ProgressSteps progress_;
   std::atomic<std::size_t> next_ = 0;
@@ -241,11 +285,11 @@ class ChunkedScan {
 }  // namespace
 
 ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
-                      const LeftOutTest& left_out) {
+                      const LeftOutTest& left_out, int folder) {
   const std::size_t threads = ThreadsFor(listing.Size());
   OrderedListing ordered = InListingOrder(listing, threads);
   listing = {};  // the entries live on in `ordered`
-  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out).Run(threads);
+  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out, folder).Run(threads);
   scanned.Listing = std::move(ordered.Entries);
   return scanned;
 }

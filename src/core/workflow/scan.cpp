@@ -79,8 +79,9 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   if (control.Stop.stop_requested()) return Stopped();
   if (!listing) return std::nullopt;
   const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
-  ScannedRows scanned = ScanNames(std::move(*listing), rules, control,
-                                  [&](const std::string& name) { return IsLeftOut(handle, name, left_out); });
+  ScannedRows scanned = ScanNames(
+      std::move(*listing), rules, control, [&](const std::string& name) { return IsLeftOut(handle, name, left_out); },
+      handle.Descriptor());
   if (control.Stop.stop_requested()) return Stopped();
   scanned.Folder = std::move(handle);
   return scanned;

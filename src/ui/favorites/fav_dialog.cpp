@@ -11,6 +11,8 @@
 #include "core/favorites/favorites_commands.h"
 #include "core/platform/files.h"
 #include "ui/kit/dropped_paths.h"
+#include "ui/kit/error_box.h"
+#include "ui/kit/qt_interaction.h"
 #include "ui/kit/qt_text.h"
 
 namespace vask {
@@ -23,11 +25,14 @@ QString RowText(const std::string& favorite) { return Wide(favorite); }
 TFavDialog::TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent)
     : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("FavDialog"));
+  RegisterOwnerWindow(ui_, Owner::FavoritesEditor, this);  // its boxes belong to it
   setWindowTitle(tr("お気に入りの編集"));
   BuildControls();
   LayOutControls();
   LetControlsGiveWay({ListBox1, Button4, Button5});
-  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) { WMDropFiles(paths); });
+  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) {
+    RunShowingErrors(ui_, Owner::FavoritesEditor, [&] { WMDropFiles(paths); });
+  });
 }
 
 void TFavDialog::BuildControls() {
@@ -51,11 +56,11 @@ void TFavDialog::BuildControls() {
   Button4->setAccessibleName(tr("上へ移動"));
   Button5 = AddButton("Button5", QStringLiteral("↓"), {33, 137});
   Button5->setAccessibleName(tr("下へ移動"));
-  connect(Button1, &QPushButton::clicked, this, &TFavDialog::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFavDialog::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TFavDialog::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TFavDialog::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TFavDialog::Button5Click);
+  OnClick(Button1, &TFavDialog::Button1Click);
+  OnClick(Button2, &TFavDialog::Button2Click);
+  OnClick(Button3, &TFavDialog::Button3Click);
+  OnClick(Button4, &TFavDialog::Button4Click);
+  OnClick(Button5, &TFavDialog::Button5Click);
 }
 
 // The designed form in layouts. At the designed font every control has its
@@ -195,6 +200,12 @@ void TFavDialog::SelectRow(int row) {
 
 void TFavDialog::DisableSelectionButtons() {
   for (QPushButton* button : {Button2, Button3, Button4, Button5}) button->setEnabled(false);
+}
+
+// A click of `button` runs `handler`; what it throws shows in an error box of the dialog.
+void TFavDialog::OnClick(QPushButton* button, void (TFavDialog::*handler)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { RunShowingErrors(ui_, Owner::FavoritesEditor, [this, handler] { (this->*handler)(); }); });
 }
 
 std::optional<std::string> TFavDialog::ChooseFile() {

@@ -59,6 +59,7 @@ class TFavDialog : public EditorDialog {
   void WMDropFiles(const std::vector<std::string>& paths);
 
  private:
+  void OnClick(QPushButton* button, void (TFavDialog::*handler)());
   void BuildControls();
   void LayOutControls();
   int SelectedIndex() const;

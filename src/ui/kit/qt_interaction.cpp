@@ -100,31 +100,16 @@ FileDialog DialogFor(Owner owner, FilePurpose purpose) {
   return dialog;
 }
 
-// The object name of the window that owns the boxes of `owner`.
-QString WindowName(Owner owner) {
-  switch (owner) {
-    case Owner::MainWindow: return QStringLiteral("Form1");
-    case Owner::TableEditor: return QStringLiteral("AddTable");
-    case Owner::FavoritesEditor: return QStringLiteral("FavDialog");
-    case Owner::None: break;
-  }
-  return {};
-}
-
 }  // namespace
 
 void QtInteraction::SetOwnerWindow(Owner owner, QWidget* window) {
   if (owner != Owner::None) owners_[Slot(owner)] = window;
 }
 
-QWidget* QtInteraction::OwnerWindow(Owner owner) const {
-  if (QWidget* registered = owners_[Slot(owner)].data()) return registered;
-  const QString name = WindowName(owner);
-  if (name.isEmpty()) return nullptr;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() == name) return window;
-  }
-  return nullptr;
+QWidget* QtInteraction::OwnerWindow(Owner owner) const { return owners_[Slot(owner)].data(); }
+
+void RegisterOwnerWindow(Interaction& ui, Owner owner, QWidget* window) {
+  if (auto* qt = dynamic_cast<QtInteraction*>(&ui)) qt->SetOwnerWindow(owner, window);
 }
 
 Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,

@@ -41,9 +41,7 @@ class QtInteraction : public Interaction {
   // Registers the window that message boxes and dialogs of `owner` belong to.
   // A window that is destroyed is forgotten; Owner::None always has none.
   void SetOwnerWindow(Owner owner, QWidget* window);
-  // The registered window of `owner`; without one, the top-level window named
-  // as the program names that owner's window ("Form1", "AddTable",
-  // "FavDialog"); or nullptr.
+  // The registered window of `owner`, or nullptr.
   QWidget* OwnerWindow(Owner owner) const;
 
   Answer MessageBox(Owner owner, std::u16string_view text, std::u16string_view caption, Buttons buttons,
@@ -64,6 +62,11 @@ class QtInteraction : public Interaction {
   std::array<QPointer<QWidget>, 4> owners_;
   std::map<std::pair<Owner, FilePurpose>, FileDialog> dialogs_;
 };
+
+// Each window calls this as it is made: when `ui` is a QtInteraction,
+// `window` becomes the window of `owner` (see SetOwnerWindow); an interaction
+// that shows no windows has none to register.
+void RegisterOwnerWindow(Interaction& ui, Owner owner, QWidget* window);
 
 // Qt's name filter list ("desc (pattern);;desc (pattern)") for a filter in
 // the "desc|pattern|desc|pattern" notation. Patterns joined by ";" are joined

@@ -26,6 +26,7 @@ void QtWorkRunner::Run(const std::function<void(const WorkControl&)>& work) {
   done_ = 0;
   total_ = 0;
   const WorkControl control{stop_.get_token(), [this](std::size_t done, std::size_t total) {
+                              if (probe_) probe_(done);
                               total_ = total;
                               done_ = done;
                             }};

@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 
-#include <exception>
-
 #include "core/app/build_info.h"
 #include "ui/kit/translations.h"
 
@@ -19,17 +17,6 @@ void SetProgramIdentity() {
 }
 
 VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallTranslations(*this); }
-
-bool VaskApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowException(error.what());
-  } catch (...) {
-    ShowException("");
-  }
-  return false;
-}
 
 void ShowException(const char* what) { QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what)); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: the program's title, its translations, and the
-// standard display of an error that escapes an event handler.
+// display of a fatal error. The windows stop what their commands throw
+// (ui/kit/error_box.h); nothing is let into Qt's event handling, and an
+// exception that still escapes it ends the event loop and the program.
 
 #include <QApplication>
 #include <QString>
@@ -22,13 +24,9 @@ class VaskApplication : public QApplication {
   // program's name to the desktop instead. Installs the translations of the
   // user's language.
   VaskApplication(int& argc, char** argv);
-
-  // Delivers the event; an exception that escapes its handler is shown in an
-  // error box and the program goes on, as a desktop program's default does.
-  bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows the text of an exception that reached the application.
+// Shows the text of an exception that ended start-up or the event loop.
 void ShowException(const char* what);
 
 }  // namespace vask

@@ -1,6 +1,7 @@
 // The renamer: the program's state, then one main window over it, with its
 // table editor and its favourites editor beside it.
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -23,11 +24,11 @@ int main(int argc, char** argv) {
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
     if (start_path) vask::OpenStartPath(form1, ui, *start_path);
-    app.exec();
+    return app.exec();
   } catch (const std::exception& error) {
     vask::ShowException(error.what());
   } catch (...) {
     vask::ShowException("");
   }
-  return 0;
+  return EXIT_FAILURE;  // start-up failed or an exception ended the event loop
 }

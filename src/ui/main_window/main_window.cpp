@@ -25,6 +25,8 @@
 #include "ui/favorites/fav_dialog.h"
 #include "ui/favorites/favorites_menu.h"
 #include "ui/kit/dropped_paths.h"
+#include "ui/kit/error_box.h"
+#include "ui/kit/qt_interaction.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/report_view.h"
 #include "ui/kit/window_placement.h"
@@ -48,6 +50,7 @@ QString ShortcutTip(QString caption, const QKeySequence& shortcut) {
 
 TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow(parent), renamer_(renamer), ui_(ui) {
   setObjectName("Form1");
+  RegisterOwnerWindow(ui_, Owner::MainWindow, this);  // its boxes belong to it
   setWindowTitle(ProgramTitle());
   setWindowIcon(QIcon(QStringLiteral(":/vaskrenamer.svg")));
   BuildMenu();
@@ -78,7 +81,7 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   ApplyWindowSettings(renamer_.Start(CurrentWindowSettings()));
   ShowFolderStatus();
   CtrlFlag = false;
-  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) { WMDropFiles(paths); });
+  AcceptFileDrops(this, [this](const std::vector<std::string>& paths) { RunCommand([&] { WMDropFiles(paths); }); });
   AddTable = new TAddTable(renamer_, ui_, this);
   FavDialog = new TFavDialog(renamer_, ui_, this);
 }
@@ -106,7 +109,8 @@ void TForm1::BuildMenu() {
   auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     return action;
   };
 
@@ -117,7 +121,7 @@ void TForm1::BuildMenu() {
 
   F1 = bar->addMenu(tr("お気に入り(&F)"));
   F1->setObjectName("F1");
-  connect(F1, &QMenu::aboutToShow, this, &TForm1::F1Click);
+  connect(F1, &QMenu::aboutToShow, this, [this] { RunCommand([this] { F1Click(); }); });
   A2 = item(F1, "A2", tr("お気に入りの追加(&A)"), &TForm1::A2Click);
   N4 = item(F1, "N4", tr("現在のフォルダを追加(&N)"), &TForm1::N4Click);
   E1 = item(F1, "E1", tr("お気に入りの整理(&E)"), &TForm1::E1Click);
@@ -148,10 +152,14 @@ void TForm1::BuildList() {
   ListView1->setColumnWidth(CandidateModel::NewNameColumn, 380);
   ListView1->setColumnWidth(CandidateModel::OldNameColumn, 300);
   ListView1->setColumnWidth(CandidateModel::ResultColumn, 50);
-  ListView1->OnKeyDown = [this](QKeyEvent* e) { return ListView1KeyDown(e); };
+  ListView1->OnKeyDown = [this](QKeyEvent* e) {
+    bool used = true;  // a key whose command failed is used up all the same
+    RunCommand([&] { used = ListView1KeyDown(e); });
+    return used;
+  };
   ListView1->OnKeyUp = [this](QKeyEvent* e) { ListView1KeyUp(e); };
-  ListView1->OnMouseDown = [this](QMouseEvent* e) { ListView1MouseDown(e); };
-  ListView1->OnDblClick = [this] { ListView1DblClick(); };
+  ListView1->OnMouseDown = [this](QMouseEvent* e) { RunCommand([&] { ListView1MouseDown(e); }); };
+  ListView1->OnDblClick = [this] { RunCommand([this] { ListView1DblClick(); }); };
   setCentralWidget(ListView1);
 }
 
@@ -326,8 +334,12 @@ void TForm1::ScanFolder(bool pick_folder) { renamer_.ScanFolder(pick_folder); }
 void TForm1::RunMenuBarCommand(void (TForm1::*handler)()) {
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(menuBar(), &leave);
-  (this->*handler)();
+  RunCommand([this, handler] { (this->*handler)(); });
 }
+
+// Every command of the menus and the list runs here: what it throws is shown
+// in an error box of the window, which goes on.
+void TForm1::RunCommand(const std::function<void()>& command) { RunShowingErrors(ui_, Owner::MainWindow, command); }
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
@@ -340,7 +352,9 @@ void TForm1::S1Click() {
 void TForm1::E1Click() { FavDialog->exec(); }
 
 void TForm1::F1Click() {
-  RebuildFavoritesMenu(F1, renamer_.Favorites(), [this](int index) { FavoriteClick(static_cast<std::size_t>(index)); });
+  RebuildFavoritesMenu(F1, renamer_.Favorites(), [this](int index) {
+    RunCommand([this, index] { FavoriteClick(static_cast<std::size_t>(index)); });
+  });
 }
 
 void TForm1::A2Click() { renamer_.AddFolderOfChosenFile(); }

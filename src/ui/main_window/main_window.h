@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,21 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   QProgressBar* WorkProgress = nullptr;
   QPushButton* StopButton = nullptr;
   QtWorkRunner* Worker = nullptr;
-  QAction *O1 = nullptr, *T1 = nullptr, *S1 = nullptr, *R1 = nullptr, *A2 = nullptr, *N4 = nullptr, *E1 = nullptr,
-          *N3 = nullptr, *A1 = nullptr, *N1 = nullptr, *N2 = nullptr, *M1 = nullptr;
-  QMenu *F1 = nullptr, *S2 = nullptr;
+  // The menu, in menu order.
+  QAction* O1 = nullptr;  // 開く(&O): pick a file, then scan its folder
+  QAction* T1 = nullptr;  // スキャン(&T), F1: scan the current folder
+  QAction* S1 = nullptr;  // テーブル編集(&E): the table editor
+  QAction* R1 = nullptr;  // リネーム(&R), F3: rename the checked rows
+  QMenu* F1 = nullptr;    // お気に入り(&F): the favourites menu
+  QAction* A2 = nullptr;  // お気に入りの追加(&A): add the folder of a picked file
+  QAction* N4 = nullptr;  // 現在のフォルダを追加(&N): add the current folder
+  QAction* E1 = nullptr;  // お気に入りの整理(&E): the favourites editor
+  QAction* N3 = nullptr;  // the separator before the favourite folders
+  QMenu* S2 = nullptr;    // 選択(&S): the check menu
+  QAction* A1 = nullptr;  // 全選択(&A): check every row
+  QAction* N1 = nullptr;  // 全解除(&N): uncheck every row
+  QAction* N2 = nullptr;  // 完了リスト消去(&C), F4: remove the completed rows
+  QAction* M1 = nullptr;  // 元に戻す(&M), Ctrl+Z: list the last batch turned round
 
   // The dialogs, created with the window and shown modally from its menu.
   TAddTable* AddTable = nullptr;
@@ -109,6 +122,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void ShowWorking(bool working);
   void ShowWorkProgress(qulonglong done, qulonglong total);
   void RunMenuBarCommand(void (TForm1::*handler)());
+  void RunCommand(const std::function<void()>& command);
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;

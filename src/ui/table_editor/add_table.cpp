@@ -19,6 +19,8 @@
 #include "core/rules/rule_editing.h"
 #include "core/rules/table_file_names.h"
 #include "ui/kit/dropped_paths.h"
+#include "ui/kit/error_box.h"
+#include "ui/kit/qt_interaction.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/report_view.h"
 #include "ui/table_editor/rule_list_model.h"
@@ -35,13 +37,16 @@ std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16St
 TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
     : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
+  RegisterOwnerWindow(ui_, Owner::TableEditor, this);  // its boxes belong to it
   setWindowTitle(tr("置換前 -> 置換後 テーブル"));
   BuildControls();
   LayOutControls();
   LetControlsGiveWay({ListView1, Button3, Button4, Edit1, Edit2, Edit3, Edit4});
   // A file dropped anywhere on the editor is a table to read, also on an
   // entry box, which would otherwise type the file's name.
-  const DropHandler drop = [this](const std::vector<std::string>& paths) { WMDropFiles(paths); };
+  const DropHandler drop = [this](const std::vector<std::string>& paths) {
+    RunShowingErrors(ui_, Owner::TableEditor, [&] { WMDropFiles(paths); });
+  };
   for (QWidget* target : std::initializer_list<QWidget*>{this, Edit1, Edit2, Edit3, Edit4})
     AcceptFileDrops(target, drop);
   renamer_.AddObserver(this);
@@ -86,14 +91,14 @@ void TAddTable::BuildControls() {
   Edit4->setAccessibleName(tr("テストの結果"));
   Button8 = AddButton("Button8", tr("テスト(&T)"), {75, 25});
 
-  connect(Button1, &QPushButton::clicked, this, &TAddTable::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TAddTable::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TAddTable::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TAddTable::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TAddTable::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TAddTable::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &TAddTable::Button7Click);
-  connect(Button8, &QPushButton::clicked, this, &TAddTable::Button8Click);
+  OnClick(Button1, &TAddTable::Button1Click);
+  OnClick(Button2, &TAddTable::Button2Click);
+  OnClick(Button3, &TAddTable::Button3Click);
+  OnClick(Button4, &TAddTable::Button4Click);
+  OnClick(Button5, &TAddTable::Button5Click);
+  OnClick(Button6, &TAddTable::Button6Click);
+  OnClick(Button7, &TAddTable::Button7Click);
+  OnClick(Button8, &TAddTable::Button8Click);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   // Whatever changed the table, the test line shows what the rules now make of the sample.
   connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::Button8Click);
@@ -358,7 +363,7 @@ void TAddTable::Button7Click() {
 }
 
 void TAddTable::Button8Click() {
-  Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3))));
+  Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3), renamer_.CurrentFolder())));
 }
 
 void TAddTable::Edit3KeyUp() { Button8Click(); }
@@ -379,6 +384,12 @@ void TAddTable::ReadTableFile(const std::string& path) {
   if (!renamer_.ReadTableFile(path)) return;
   RefreshRuleList();
   UpdateButtons();
+}
+
+// A click of `button` runs `handler`; what it throws shows in an error box of the dialog.
+void TAddTable::OnClick(QPushButton* button, void (TAddTable::*handler)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { RunShowingErrors(ui_, Owner::TableEditor, [this, handler] { (this->*handler)(); }); });
 }
 
 int TAddTable::SelectedIndex() const {

@@ -94,6 +94,7 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void OnClick(QPushButton* button, void (TAddTable::*handler)());
   // Another table file, or the rules read or saved: the file's name shows again.
   void RuleTableChanged() override;
   void BuildControls();

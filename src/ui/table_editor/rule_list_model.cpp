@@ -67,7 +67,7 @@ void RuleListModel::Clear() {
 void RuleListModel::Refresh() {
   beginResetModel();
   errors_.clear();
-  for (const RuleRow& row : rules_.RuleTexts()) errors_.push_back(CheckPattern(row[0]));
+  for (const RuleRow& row : rules_.RuleTexts()) errors_.push_back(CheckRuleTexts(row[0], row[1]));
   endResetModel();
 }
 
@@ -76,7 +76,7 @@ void RuleListModel::AppendRule(std::u16string_view before, std::u16string_view a
   if (!renamer_.AppendRule(before, after)) return;
   const int row = static_cast<int>(errors_.size());
   beginInsertRows({}, row, row);
-  errors_.push_back(CheckPattern(rules_.Row(row)[0]));
+  errors_.push_back(CheckRuleTexts(rules_.Row(row)[0], rules_.Row(row)[1]));
   endInsertRows();
 }
 
@@ -103,7 +103,7 @@ void RuleListModel::SwapRules(int a, int b) {
 }
 
 void RuleListModel::CheckRow(int row, std::u16string_view pattern) {
-  errors_[static_cast<std::size_t>(row)] = CheckPattern(pattern);
+  errors_[static_cast<std::size_t>(row)] = CheckRuleTexts(pattern, rules_.Row(row)[1]);
   RowChanged(row);
 }
 

@@ -42,7 +42,7 @@ class RuleListModel : public QAbstractTableModel {
   void RemoveRule(int row);
   // Exchanges two rows, error texts included.
   void SwapRules(int a, int b);
-  // Sets the error text of `row` from the pattern check of `pattern`.
+  // Sets the error text of `row` from the check of `pattern` and of its after text.
   void CheckRow(int row, std::u16string_view pattern);
 
   const std::u16string& Error(int row) const { return errors_[static_cast<std::size_t>(row)]; }

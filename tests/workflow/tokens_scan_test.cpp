@@ -1,0 +1,117 @@
+// Scans with counters and dates in the after text, and the rename and undo
+// of the names they give.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/workflow/natural_order.h"
+#include "core/workflow/scan.h"
+#include "support/exif_jpeg.h"
+#include "support/rule_rows.h"
+#include "support/scoped_env.h"
+#include "workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+class TokensScan : public WorkflowTest {
+ protected:
+  void SetUp() override { tzset(); }
+
+  // Scans the folder with `rules` into the list, as the scan command does.
+  Pairs Scan(const RuleRows& rules) {
+    SetRuleRows(rules_, rules);
+    std::optional<ScannedRows> scanned = ScanRows(folder_.Path(), rules_);
+    EXPECT_TRUE(scanned);
+    Pairs pairs;
+    for (const auto& row : scanned->Rows) pairs.emplace_back(row.OldName, row.NewName);
+    list_.Replace(folder_.Path(), std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+    return pairs;
+  }
+
+  void Touch(const std::string& name, std::time_t time) {
+    const timespec times[2] = {{time, 0}, {time, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ / name).c_str(), times, 0), 0);
+  }
+
+  RuleState rules_;
+  ScopedEnv zone_{"TZ", "UTC"};
+};
+
+TEST(NaturalOrder, ComparesNumbersAsNumbersAndTheRestAsTheList) {
+  const std::vector<std::string> ordered = {"a",    "a0",   "a00b", "a01", "A1", "a1",      "a1b",     "a2",
+                                            "a010", "A10x", "a10y", "a99", "B1", "b1.jpg2", "b1.jpg10"};
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    for (std::size_t j = 0; j < ordered.size(); ++j)
+      EXPECT_EQ(NaturallyBefore(ordered[i], ordered[j]), i < j) << ordered[i] << " " << ordered[j];
+  }
+}
+
+TEST_F(TokensScan, CountersNumberTheRenamedFilesInNaturalOrder) {
+  for (const char* name : {"p10.jpg", "p2.jpg", "P1.jpg", "p01.jpg", "notes.txt", "p3.jpg"}) folder_.CreateFile(name);
+  const Pairs expected = {{"p01.jpg", "photo_010.jpg"},
+                          {"P1.jpg", "photo_015.jpg"},
+                          {"p10.jpg", "photo_030.jpg"},
+                          {"p2.jpg", "photo_020.jpg"},
+                          {"p3.jpg", "photo_025.jpg"}};
+  const RuleRows rules = {{u"^[pP]\\d+\\.jpg$", u"photo_${#:3:10:5}.jpg"}};
+  EXPECT_EQ(Scan(rules), expected);
+  EXPECT_EQ(Scan(rules), expected);  // a rescan numbers again, from the start
+  EXPECT_EQ(Scan({{u"^p(\\d)\\.", u"${#}_$1."}}), (Pairs{{"p2.jpg", "1_2.jpg"}, {"p3.jpg", "2_3.jpg"}}));
+}
+
+// The files the rules change are found first; a name its number leaves as
+// it is drops out, and the others keep their numbers.
+TEST_F(TokensScan, FilesAlreadyNumberedStayAndTheOthersFollowThem) {
+  for (const char* name : {"01.txt", "02.txt", "x.txt", "keep.md"}) folder_.CreateFile(name);
+  EXPECT_EQ(Scan({{u"^.*\\.txt$", u"${#:2}.txt"}}), (Pairs{{"x.txt", "03.txt"}}));
+}
+
+// Later rules see the digits a counter gave, as they see any other text.
+TEST_F(TokensScan, LaterRulesSeeTheNumbers) {
+  for (const char* name : {"f_a", "f_b", "g"}) folder_.CreateFile(name);
+  EXPECT_EQ(Scan({{u"^f", u"${#:2}"}, {u"^0", u"zero"}, {u"^g$", u"h"}}),
+            (Pairs{{"f_a", "zero1_a"}, {"f_b", "zero2_b"}, {"g", "h"}}));
+}
+
+TEST_F(TokensScan, DatesComeFromThePhotoElseTheFileTime) {
+  folder_.CreateFile("a.jpg", PhotoJpeg("2019:07:04 08:09:10"));
+  folder_.CreateFile("b.jpg", "no picture at all");
+  folder_.CreateFile("c.jpg", JpegWithExif(ExifTiff(std::nullopt, "2020:01:02 03:04:05")));
+  folder_.CreateFile("d.txt");
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.txt"}) Touch(name, 1796120430);  // 2026-12-01 10:20:30
+  EXPECT_EQ(Scan({{u"^(.)\\.jpg$", u"${exif:%Y%m%d_%H%M%S}_$1.jpg"}, {u"^d", u"${mtime:%d.%m.%Y}_${#:2}"}}),
+            (Pairs{{"a.jpg", "20190704_080910_a.jpg"},
+                   {"b.jpg", "20261201_102030_b.jpg"},
+                   {"c.jpg", "20200102_030405_c.jpg"},
+                   {"d.txt", "01.12.2026_04.txt"}}));
+}
+
+// Ten and eleven lose their leading 1 to a later rule and take the names of
+// one and two: the clashes are predicted and refused as any others are, and
+// the rename and its undo act on the numbered names.
+TEST_F(TokensScan, NumberedNamesAreRenamedPredictedAndUndoneAsAnyOther) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i)
+    names.push_back(folder_.CreateFile("x" + std::to_string(i)).substr(folder_.Path().size() + 1));
+  Scan({{u"^x\\d+$", u"${#}"}, {u"^1(\\d)$", u"$1"}});
+  ASSERT_EQ(list_.Size(), 12u);
+  EXPECT_EQ(list_.PredictedFailures(), 2u);  // the rows that come second to a name
+  Rename(10, 2);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "x11", "x2"}));
+  Undo();
+  Rename(10, 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(folder_.Names(), names);
+}
+
+}  // namespace
+}  // namespace vask::testing
