@@ -22,15 +22,18 @@ function(vask_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# vask_add_qtest(<name> SOURCES <files...> LIBS <targets...> [LAUNCHER <command...>])
-# A Qt Test program of window tests, run on the offscreen platform; through
-# the launcher command when one is given.
+# vask_add_qtest(<name> SOURCES <files...> LIBS <targets...> [LAUNCHER <command...>]
+#                [ENVIRONMENT <VAR=value...>])
+# A Qt Test program of window tests, run on the offscreen platform in the
+# language of the source texts (Japanese); through the launcher command when
+# one is given. ENVIRONMENT adds or overrides variables (another language,
+# screen or scale).
 function(vask_add_qtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LAUNCHER;ENVIRONMENT" ${ARGN})
   vask_add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vask_test_support_qt)
   add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LANGUAGE=ja;${ARG_ENVIRONMENT}"
     TIMEOUT 600)
 endfunction()

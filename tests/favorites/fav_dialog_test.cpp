@@ -118,7 +118,7 @@ class FavDialogTest : public QObject {
     TFavDialog& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("FavDialog"));
     QCOMPARE(d.windowTitle(), QStringLiteral("お気に入りの編集"));
-    QVERIFY(testing::IsFixedAndCentred(d));
+    QVERIFY(testing::IsResizableAndCentred(d));
     testing::VerifyControls(d, {561, 325}, 4,
                             {
                                 {NamedChild<QPushButton>(d, "OKBtn"), "OK", {438, 293, 75, 25}},
@@ -140,7 +140,7 @@ class FavDialogTest : public QObject {
     QApplication::setFont(large);
     TFavDialog& d = Show({"/a", "/b"});
     QVERIFY(d.width() >= 561 && d.height() > 325);
-    QVERIFY(testing::IsFixedAndCentred(d));
+    QVERIFY(testing::IsResizableAndCentred(d));
     testing::VerifyNothingCutOrCovered(d);
   }
 

@@ -978,7 +978,8 @@ class MainWindowTest : public QObject {
 
   // Under a dark theme, whose text colour is light, the text and the check
   // box of each row keep a readable contrast against its status background,
-  // and a selected row shows the theme's selection with its readable text.
+  // a row with no status takes the theme's own ground, and a selected row
+  // shows the theme's selection with its readable text.
   void rowTextStaysReadableUnderADarkTheme() {
     const QPalette light = QApplication::palette();
     QApplication::setPalette(testing::DarkPalette());
@@ -999,8 +1000,10 @@ class MainWindowTest : public QObject {
       const QRect cell = form_->ListView1->visualRect(Model()->index(row, CandidateModel::OldNameColumn));
       const QColor background = image.pixelColor(cell.right() - 3, cell.center().y());
       const QColor expected = row == 3 ? testing::DarkPalette().color(QPalette::Highlight)
-                                       : QColor(StatusColor(rows[row].Status).Red, StatusColor(rows[row].Status).Green,
-                                                StatusColor(rows[row].Status).Blue);
+                              : row == 0
+                                  ? testing::DarkPalette().color(QPalette::Base)
+                                  : QColor(StatusColor(rows[row].Status).Red, StatusColor(rows[row].Status).Green,
+                                           StatusColor(rows[row].Status).Blue);
       QVERIFY2(qAbs(background.red() - expected.red()) + qAbs(background.green() - expected.green()) +
                        qAbs(background.blue() - expected.blue()) <=
                    8,

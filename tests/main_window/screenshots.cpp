@@ -1,14 +1,19 @@
 // Takes the README's screenshots: the main window after a scan and a rename,
-// once in the light Fusion theme and once in a dark one. Run it on a real X
-// server (scripts/screenshots.sh runs it under Xvfb); it writes
-// screenshot.png and screenshot-dark.png into the folder it is given.
+// once in the light Fusion theme and once in a dark one, and the table editor
+// trying its rules on a sample name, in the language of the locale. Run it on
+// a real X server (scripts/screenshots.sh runs it under Xvfb, once a
+// language); it writes screenshot.png, screenshot-dark.png and
+// table-editor.png into the folder it is given, each name followed by "-" and
+// the tag when one is given ("screenshot-en.png").
 
 #include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include "ui/main_window/application.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
+#include "ui/table_editor/add_table.h"
 
 namespace {
 
@@ -71,7 +77,20 @@ bool ShowAfterARename(vask::TForm1& form, vask::Renamer& renamer) {
   return true;
 }
 
-bool TakeScreenshot(const QPalette& palette, const QString& path) {
+// The table editor over the rules, the first one chosen, trying them on a photo's name.
+bool ShowTableEditor(vask::TAddTable& editor) {
+  editor.move(0, 0);
+  editor.show();
+  if (!QTest::qWaitForWindowExposed(&editor)) return false;
+  editor.ListView1->selectRow(0);
+  editor.Edit3->setText(QStringLiteral("IMG_20261201_093012.JPG"));
+  editor.Button8Click();
+  QTest::qWait(300);
+  return true;
+}
+
+// The main window after a rename, or with `editor` the table editor over it.
+bool TakeScreenshot(const QPalette& palette, const QString& path, bool editor = false) {
   QApplication::setPalette(palette);
   vask::testing::TempDir exe;
   vask::testing::TempDir home;
@@ -82,7 +101,10 @@ bool TakeScreenshot(const QPalette& palette, const QString& path) {
   vask::Renamer renamer(vask::FilesBesideProgram(exe.Path()), ui);
   vask::TForm1 form(renamer, ui);
   if (!ShowAfterARename(form, renamer)) return false;
-  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  if (editor && !ShowTableEditor(*form.AddTable)) return false;
+  QWidget* shown = editor ? static_cast<QWidget*>(form.AddTable) : &form;
+  const QPixmap shot = shown->screen()->grabWindow(shown->winId());
+  form.AddTable->hide();
   form.hide();
   return shot.save(path);
 }
@@ -91,14 +113,17 @@ bool TakeScreenshot(const QPalette& palette, const QString& path) {
 
 int main(int argc, char** argv) {
   vask::VaskApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <output folder> [language tag of the file names]\n", argv[0]);
     return 2;
   }
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Absolute, since a scan makes the scanned folder the working folder.
   const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const bool light = TakeScreenshot(QApplication::style()->standardPalette(), folder + "/screenshot.png");
-  const bool dark = TakeScreenshot(vask::testing::DarkPalette(), folder + "/screenshot-dark.png");
-  return light && dark ? 0 : 1;
+  const QString suffix = argc == 3 ? u'-' + QString::fromLocal8Bit(argv[2]) : QString();
+  const QPalette light = QApplication::style()->standardPalette();
+  const bool main_light = TakeScreenshot(light, folder + "/screenshot" + suffix + ".png");
+  const bool main_dark = TakeScreenshot(vask::testing::DarkPalette(), folder + "/screenshot-dark" + suffix + ".png");
+  const bool editor = TakeScreenshot(light, folder + "/table-editor" + suffix + ".png", true);
+  return main_light && main_dark && editor ? 0 : 1;
 }

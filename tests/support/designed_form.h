@@ -25,10 +25,10 @@ struct DesignedControl {
   QRect place;
 };
 
-// True when `dialog` keeps a fixed size and stands centred on its screen.
-inline bool IsFixedAndCentred(const QWidget& dialog) {
+// True when `dialog` may be resized and stands centred on its screen.
+inline bool IsResizableAndCentred(const QWidget& dialog) {
   QPoint off = dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
-  return dialog.minimumSize() == dialog.size() && dialog.maximumSize() == dialog.size() && off.manhattanLength() <= 2;
+  return dialog.minimumSize() != dialog.maximumSize() && off.manhattanLength() <= 2;
 }
 
 // Compares the dialog and each control with its design, allowing each the

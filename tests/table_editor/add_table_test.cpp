@@ -196,7 +196,7 @@ class AddTableTest : public QObject {
     TAddTable& d = Show({});
     QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
     QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QVERIFY(testing::IsFixedAndCentred(d));
+    QVERIFY(testing::IsResizableAndCentred(d));
     testing::VerifyControls(d, {744, 520}, 8,
                             {
                                 {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}},
@@ -257,7 +257,7 @@ class AddTableTest : public QObject {
     exe_->CreateFile(long_name, TableFileBytes({{u"a", u"b"}}));
     TAddTable& d = Show({});
     QVERIFY(d.width() > 744 && d.height() > 520);
-    QVERIFY(testing::IsFixedAndCentred(d));
+    QVERIFY(testing::IsResizableAndCentred(d));
     testing::VerifyNothingCutOrCovered(d);
 
     ui_->ExpectFileDialog(*exe_ / long_name);

@@ -8,6 +8,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
+#include "core/platform/translation.h"
 
 namespace vask {
 namespace {
@@ -103,14 +104,15 @@ files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings
 
 void ReportSettingsRead(Interaction& ui, const std::string& path, files::FileStatus read) {
   if (read == files::FileStatus::Done || read == files::FileStatus::Missing) return;
-  ShowSettingsError(ui, u"設定ファイルを読み込めなかったため、\n設定は保存されません。\n", path);
+  ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルを読み込めなかったため、\n設定は保存されません。\n"), path);
 }
 
 void ReportSettingsSaved(Interaction& ui, const std::string& path, files::FileStatus saved) {
   if (saved == files::FileStatus::ReadOnly) {
-    ShowSettingsError(ui, u"設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n", path);
+    ShowSettingsError(
+        ui, VASK_TR("Settings", "設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n"), path);
   } else if (saved == files::FileStatus::Failed) {
-    ShowSettingsError(ui, u"設定ファイルを保存できませんでした。\n", path);
+    ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルを保存できませんでした。\n"), path);
   }
 }
 

@@ -6,27 +6,31 @@
 #include "core/favorites/favorites_store.h"
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
+#include "core/platform/translation.h"
 
 namespace vask {
 void ReportUnreadableFavorites(Interaction& ui, const std::string& path) {
   ShowError(ui, Owner::MainWindow,
-            u"お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n" + codepage::ToWide(path));
+            VASK_TR("Favorites", "お気に入りファイルを読み込めなかったため、\nお気に入りは保存されません。\n") +
+                codepage::ToWide(path));
 }
 
 bool SaveFavorites(const std::string& path, const std::vector<std::string>& favorites, Interaction& ui) {
   switch (WriteFavorites(path, favorites)) {
     case FavoritesWrite::Written: return true;
     case FavoritesWrite::ReadOnly:
-      ShowError(ui, Owner::MainWindow, u"お気に入りファイルが読み取り専用となっているため、\n保存されませんでした。");
+      ShowError(ui, Owner::MainWindow,
+                VASK_TR("Favorites", "お気に入りファイルが読み取り専用となっているため、\n保存されませんでした。"));
       return false;
     case FavoritesWrite::Failed: break;
   }
-  ShowError(ui, Owner::MainWindow, u"お気に入りファイルを保存できませんでした。");
+  ShowError(ui, Owner::MainWindow, VASK_TR("Favorites", "お気に入りファイルを保存できませんでした。"));
   return false;
 }
 
 void WarnLineBreakInFolder(Interaction& ui, Owner owner) {
-  ui.MessageBox(owner, u"改行を含むフォルダはお気に入りに追加できません。", u"警告", Buttons::Ok, Icon::Warning);
+  ui.MessageBox(owner, VASK_TR("Favorites", "改行を含むフォルダはお気に入りに追加できません。"),
+                VASK_TR("Favorites", "警告"), Buttons::Ok, Icon::Warning);
 }
 
 bool AddFavoriteOrWarn(std::vector<std::string>& favorites, std::string folder, Interaction& ui, Owner owner) {

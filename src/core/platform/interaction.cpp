@@ -1,5 +1,7 @@
 #include "core/platform/interaction.h"
 
+#include "core/platform/translation.h"
+
 namespace vask {
 
 Answer ClosedAnswer(Buttons buttons) {
@@ -13,7 +15,7 @@ Answer ClosedAnswer(Buttons buttons) {
 }
 
 void ShowError(Interaction& ui, Owner owner, std::u16string_view text) {
-  ui.MessageBox(owner, text, u"エラー", Buttons::Ok, Icon::Error);
+  ui.MessageBox(owner, text, VASK_TR("Interaction", "エラー"), Buttons::Ok, Icon::Error);
 }
 
 }  // namespace vask

@@ -8,6 +8,7 @@
 #include <unicode/utf16.h>
 
 #include "core/platform/photo_date.h"
+#include "core/platform/translation.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
 
@@ -60,23 +61,23 @@ std::optional<std::int64_t> CounterField(std::u16string_view field) {
 AfterText::Counter ReadCounter(std::u16string_view arguments, std::u16string_view token) {
   AfterText::Counter counter;
   if (arguments.empty()) return counter;
-  if (arguments.front() != u':') Refuse(u"連番の書式が正しくありません", token);
+  if (arguments.front() != u':') Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
   std::vector<std::int64_t> fields;
   std::u16string_view rest = arguments.substr(1);
   while (true) {
     const std::size_t colon = rest.find(u':');
     const auto field = CounterField(rest.substr(0, colon));
-    if (!field || fields.size() == 3) Refuse(u"連番の書式が正しくありません", token);
+    if (!field || fields.size() == 3) Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
     fields.push_back(*field);
     if (colon == std::u16string_view::npos) break;
     rest = rest.substr(colon + 1);
   }
-  if (fields[0] < 1 || fields[0] > kMaxWidth) Refuse(u"連番の桁数は1から20までです", token);
+  if (fields[0] < 1 || fields[0] > kMaxWidth) Refuse(VASK_TR("AfterTokens", "連番の桁数は1から20までです"), token);
   counter.Width = static_cast<int>(fields[0]);
   if (fields.size() > 1) counter.Start = fields[1];
   if (fields.size() > 2) counter.Step = fields[2];
   if (counter.Start > kMaxStartOrStep || counter.Step < 1 || counter.Step > kMaxStartOrStep)
-    Refuse(u"連番の開始値は0から999999999まで、増分は1から999999999までです", token);
+    Refuse(VASK_TR("AfterTokens", "連番の開始値は0から999999999まで、増分は1から999999999までです"), token);
   return counter;
 }
 
@@ -92,15 +93,15 @@ std::wstring WideText(std::u16string_view text) {
 
 // The date of `token`, whose format is `format`.
 AfterText::Date ReadDate(bool taken, std::u16string_view format, std::u16string_view token) {
-  if (format.empty()) Refuse(u"日付の書式がありません", token);
-  if (format.size() > kMaxDateFormat) Refuse(u"日付の書式は64文字までです", token);
+  if (format.empty()) Refuse(VASK_TR("AfterTokens", "日付の書式がありません"), token);
+  if (format.size() > kMaxDateFormat) Refuse(VASK_TR("AfterTokens", "日付の書式は64文字までです"), token);
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != u'%') continue;
     const std::size_t start = i++;
     if (i < format.size() && kDateFlags.find(format[i]) != std::u16string_view::npos) ++i;
     if (i < format.size() && (format[i] == u'E' || format[i] == u'O')) ++i;
     if (i >= format.size() || kDateConversions.find(format[i]) == std::u16string_view::npos)
-      Refuse(u"日付の書式に使えない指定があります", format.substr(start, i + 1 - start));
+      Refuse(VASK_TR("AfterTokens", "日付の書式に使えない指定があります"), format.substr(start, i + 1 - start));
   }
   return {.Taken = taken, .Format = WideText(format)};
 }
@@ -129,15 +130,15 @@ std::optional<ReadTokenResult> ReadToken(std::u16string_view text, std::size_t a
   if (!known && (name_end >= text.size() || (text[name_end] != u':' && text[name_end] != u'}') ||
                  close == std::u16string_view::npos))
     return std::nullopt;
-  if (close == std::u16string_view::npos) Refuse(u"トークンが閉じていません", text.substr(at));
+  if (close == std::u16string_view::npos) Refuse(VASK_TR("AfterTokens", "トークンが閉じていません"), text.substr(at));
   const std::u16string_view token = text.substr(at, close + 1 - at);
-  if (!known) Refuse(u"不明なトークンです", token);
+  if (!known) Refuse(VASK_TR("AfterTokens", "不明なトークンです"), token);
   const std::u16string_view arguments = text.substr(name_end, close - name_end);
   ReadTokenResult result{.End = close + 1, .Piece = {}};
   if (name == u"#") {
     result.Piece.CounterToken = ReadCounter(arguments, token);
   } else {
-    if (arguments.empty() || arguments.front() != u':') Refuse(u"日付の書式がありません", token);
+    if (arguments.empty() || arguments.front() != u':') Refuse(VASK_TR("AfterTokens", "日付の書式がありません"), token);
     result.Piece.DateToken = ReadDate(name == u"exif", arguments.substr(1), token);
   }
   return result;
@@ -239,7 +240,8 @@ void AfterText::Expand(const TokenValues& values, std::u16string& format) const 
     } else if (values.Dates) {
       AppendDate(format, *piece.DateToken, *values.Dates);
     } else {
-      AppendLiteral(format, piece.DateToken->Taken ? kTakenPlaceholder : kModifiedPlaceholder);
+      AppendLiteral(format,
+                    Translate("AfterTokens", piece.DateToken->Taken ? kTakenPlaceholder : kModifiedPlaceholder));
     }
   }
   format += tail_;

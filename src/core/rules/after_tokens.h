@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/translation.h"
+
 namespace vask {
 
 class FileDates;
@@ -38,8 +40,9 @@ inline constexpr char16_t kCounterMarkLead = 0xDB80;  // U+F0000 in UTF-16
 inline constexpr char16_t kCounterMarkTrail = 0xDC00;
 inline constexpr char32_t kCounterMark = 0xF0000;
 
-inline constexpr std::u16string_view kModifiedPlaceholder = u"〈更新日時〉";
-inline constexpr std::u16string_view kTakenPlaceholder = u"〈撮影日時〉";
+// Marked for translation; translated where they are shown (context "AfterTokens").
+inline constexpr std::u16string_view kModifiedPlaceholder = VASK_TR_NOOP("AfterTokens", "〈更新日時〉");
+inline constexpr std::u16string_view kTakenPlaceholder = VASK_TR_NOOP("AfterTokens", "〈撮影日時〉");
 
 // The after text of one rule with its tokens read.
 class AfterText {

@@ -9,6 +9,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/photo_date.h"
+#include "core/platform/translation.h"
 #include "core/rules/table_file.h"
 
 namespace vask {
@@ -53,18 +54,26 @@ AddRefusal CheckChangedRule(std::u16string_view before, std::u16string_view afte
 
 void ReportAddRefusal(AddRefusal refusal, Interaction& ui) {
   switch (refusal) {
-    case AddRefusal::TableFull: Warn(ui, u"登録できる数は最大で128個です。", u"上限"); break;
-    case AddRefusal::TooLong: Warn(ui, u"置換前と置換後の文字列は2046文字までです。", u"上限"); break;
-    case AddRefusal::SameTexts: Warn(ui, u"置換前と置換後の文字列が一緒です。", u"同一"); break;
-    case AddRefusal::DuplicateBefore: Warn(ui, u"置換前の文字列が既に登録されています。", u"重複"); break;
+    case AddRefusal::TableFull:
+      Warn(ui, VASK_TR("RuleEditing", "登録できる数は最大で128個です。"), VASK_TR("RuleEditing", "上限"));
+      break;
+    case AddRefusal::TooLong:
+      Warn(ui, VASK_TR("RuleEditing", "置換前と置換後の文字列は2046文字までです。"), VASK_TR("RuleEditing", "上限"));
+      break;
+    case AddRefusal::SameTexts:
+      Warn(ui, VASK_TR("RuleEditing", "置換前と置換後の文字列が一緒です。"), VASK_TR("RuleEditing", "同一"));
+      break;
+    case AddRefusal::DuplicateBefore:
+      Warn(ui, VASK_TR("RuleEditing", "置換前の文字列が既に登録されています。"), VASK_TR("RuleEditing", "重複"));
+      break;
     case AddRefusal::None:
     case AddRefusal::EmptyBefore: break;
   }
 }
 
 bool ConfirmRemoveRule(Interaction& ui) {
-  return ui.MessageBox(Owner::TableEditor, u"この正規表現を削除しますか？", u"確認", Buttons::OkCancel,
-                       Icon::Warning) == Answer::Ok;
+  return ui.MessageBox(Owner::TableEditor, VASK_TR("RuleEditing", "この正規表現を削除しますか？"),
+                       VASK_TR("RuleEditing", "確認"), Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const std::string& folder) {

@@ -6,27 +6,34 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 #include "core/rules/table_file.h"
 
 namespace vask {
 namespace {
 
 constexpr std::u16string_view kReadOnlyQuestion =
-    u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？";
-constexpr std::u16string_view kUnreadableQuestion =
-    u"テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？";
-constexpr std::u16string_view kContinueUnsavedQuestion = u"テーブルを保存せずに続行しますか？";
+    VASK_TR_NOOP("TableFile", "テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？");
+constexpr std::u16string_view kUnreadableQuestion = VASK_TR_NOOP(
+    "TableFile", "テーブルファイルを読み込めなかったため、上書きしません。\n他のファイルとして保存しますか？");
+constexpr std::u16string_view kContinueUnsavedQuestion =
+    VASK_TR_NOOP("TableFile", "テーブルを保存せずに続行しますか？");
 constexpr std::u16string_view kPartlyReadQuestion =
-    u"テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして保存しますか"
-    u"？";
-constexpr std::u16string_view kReadError = u"テーブルファイルを読み込めませんでした。\n";
-constexpr std::u16string_view kNotATableError = u"テーブルファイルの形式ではないため、読み込みませんでした。\n";
-constexpr std::u16string_view kRowsLeftOut =
-    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個";
-constexpr std::u16string_view kRowsLeftOutAtLeast =
-    u"テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上";
-constexpr std::u16string_view kWriteError = u"テーブルファイルに書き込めませんでした。\n";
-constexpr std::u16string_view kSaveChangesQuestion = u"テーブルが変更されています。\n読み込む前に保存しますか？";
+    VASK_TR_NOOP("TableFile",
+                 "テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして"
+                 "保存しますか？");
+constexpr std::u16string_view kReadError = VASK_TR_NOOP("TableFile", "テーブルファイルを読み込めませんでした。\n");
+constexpr std::u16string_view kNotATableError =
+    VASK_TR_NOOP("TableFile", "テーブルファイルの形式ではないため、読み込みませんでした。\n");
+constexpr std::u16string_view kRowsLeftOut = VASK_TR_NOOP(
+    "TableFile",
+    "テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個");
+constexpr std::u16string_view kRowsLeftOutAtLeast = VASK_TR_NOOP(
+    "TableFile",
+    "テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。\n読み込まなかった規則: %d個以上");
+constexpr std::u16string_view kWriteError = VASK_TR_NOOP("TableFile", "テーブルファイルに書き込めませんでした。\n");
+constexpr std::u16string_view kSaveChangesQuestion =
+    VASK_TR_NOOP("TableFile", "テーブルが変更されています。\n読み込む前に保存しますか？");
 
 }  // namespace
 
@@ -74,7 +81,8 @@ void TableFileFlow::SaveAs(const RuleState& rules, std::string path, Owner owner
 
 bool TableFileFlow::OfferToSaveChanges(const RuleState& rules, Owner owner) {
   if (rules.RuleTexts() == stored_rows_) return true;
-  switch (ui_.MessageBox(owner, kSaveChangesQuestion, u"確認", Buttons::YesNoCancel, Icon::Question)) {
+  switch (ui_.MessageBox(owner, Translate("TableFile", kSaveChangesQuestion), VASK_TR("TableFile", "確認"),
+                         Buttons::YesNoCancel, Icon::Question)) {
     case Answer::Yes: return Save(rules, owner);
     case Answer::No: return true;
     default: return false;
@@ -86,8 +94,8 @@ void TableFileFlow::FallBackToDefault(RuleState& rules) {
   path_ = default_table_;
   files::CreateEmptyFileIfMissing(path_);
   Load(rules, Owner::TableEditor);
-  ui_.MessageBox(Owner::None, u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok,
-                 Icon::Information);
+  ui_.MessageBox(Owner::None, VASK_TR("TableFile", "設定ファイルが存在しなかったため、作成しました。"),
+                 VASK_TR("TableFile", "情報"), Buttons::Ok, Icon::Information);
 }
 
 // The question to ask before writing the table file, or nullopt when it may
@@ -129,19 +137,21 @@ bool TableFileFlow::PickAnotherFile(Owner owner) {
 }
 
 Answer TableFileFlow::Ask(std::u16string_view question, Owner owner) {
-  return ui_.MessageBox(owner, question, u"確認", Buttons::YesNo, Icon::Question);
+  return ui_.MessageBox(owner, Translate("TableFile", question), VASK_TR("TableFile", "確認"), Buttons::YesNo,
+                        Icon::Question);
 }
 
 void TableFileFlow::ReportError(std::u16string_view what, const std::string& path, Owner owner) {
-  std::u16string text(what);
+  std::u16string text = Translate("TableFile", what);
   text += codepage::ToWide(path);
   ShowError(ui_, owner, text);
 }
 
 void TableFileFlow::ReportRowsLeftOut(const TableRead& read, Owner owner) {
-  const std::u16string text = FormatCounts(read.MoreRowsLeftOut ? kRowsLeftOutAtLeast : kRowsLeftOut,
-                                           {RuleState::kMaxRows, RuleState::kMaxRows, read.RowsLeftOut});
-  ui_.MessageBox(owner, text, u"警告", Buttons::Ok, Icon::Warning);
+  const std::u16string text =
+      FormatCounts(Translate("TableFile", read.MoreRowsLeftOut ? kRowsLeftOutAtLeast : kRowsLeftOut),
+                   {RuleState::kMaxRows, RuleState::kMaxRows, read.RowsLeftOut});
+  ui_.MessageBox(owner, text, VASK_TR("TableFile", "警告"), Buttons::Ok, Icon::Warning);
 }
 
 }  // namespace vask

@@ -7,6 +7,7 @@
 
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -120,8 +121,8 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
   if (std::none_of(list.Rows().begin(), list.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
     return std::nullopt;
   }
-  if (ui.MessageBox(Owner::MainWindow, u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information) !=
-      Answer::Ok) {
+  if (ui.MessageBox(Owner::MainWindow, VASK_TR("BatchRename", "リネームを行います。"), VASK_TR("BatchRename", "確認"),
+                    Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return std::nullopt;
   }
   // The renames act in the folder the rows were listed from, wherever it is
@@ -170,13 +171,14 @@ void ApplyOutcome(CandidateList& list, const BatchOutcome& outcome) {
 
 void ReportBatch(const BatchOutcome& outcome, Interaction& ui) {
   if (outcome.LogFailed) {
-    ui.MessageBox(Owner::MainWindow, u"ログファイルに書き込めなかったため、リネームを中止しました。", u"エラー",
-                  Buttons::Ok, Icon::Error);
+    ui.MessageBox(Owner::MainWindow,
+                  VASK_TR("BatchRename", "ログファイルに書き込めなかったため、リネームを中止しました。"),
+                  VASK_TR("BatchRename", "エラー"), Buttons::Ok, Icon::Error);
   }
   ui.MessageBox(Owner::MainWindow,
-                FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)",
+                FormatCounts(VASK_TR("BatchRename", "%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)"),
                              {outcome.Succeeded, outcome.Failed}),
-                u"結果", Buttons::Ok, Icon::Information);
+                VASK_TR("BatchRename", "結果"), Buttons::Ok, Icon::Information);
 }
 
 void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner) {

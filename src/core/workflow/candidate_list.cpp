@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/platform/translation.h"
 #include "core/workflow/prediction.h"
 
 namespace vask {
@@ -16,15 +17,15 @@ std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices) {
   return indices;
 }
 
-std::u16string_view ResultText(RowResult result) {
+std::u16string ResultText(RowResult result) {
   switch (result) {
     case RowResult::None: return u"";
-    case RowResult::Success: return u"成功";
-    case RowResult::SourceMissing: return u"元ファイルがない";
-    case RowResult::NameTaken: return u"ファイル名重複";
-    case RowResult::NameInvalid: return u"ファイル名不正";
-    case RowResult::NotFound: return u"元ファイルが見つかりません。";
-    case RowResult::Stranded: return u"一時的な名前で残っています";
+    case RowResult::Success: return VASK_TR("CandidateList", "成功");
+    case RowResult::SourceMissing: return VASK_TR("CandidateList", "元ファイルがない");
+    case RowResult::NameTaken: return VASK_TR("CandidateList", "ファイル名重複");
+    case RowResult::NameInvalid: return VASK_TR("CandidateList", "ファイル名不正");
+    case RowResult::NotFound: return VASK_TR("CandidateList", "元ファイルが見つかりません。");
+    case RowResult::Stranded: return VASK_TR("CandidateList", "一時的な名前で残っています");
   }
   return u"";
 }

@@ -40,7 +40,7 @@ enum class RowResult : std::uint8_t {
   NotFound,       // "元ファイルが見つかりません。"
   Stranded,       // "一時的な名前で残っています": the old-name column names where the file is
 };
-std::u16string_view ResultText(RowResult result);
+std::u16string ResultText(RowResult result);
 
 struct CandidateRow {
   std::string NewName;  // column "変更後": the name the next rename gives the file

@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "core/platform/codepage.h"
+#include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 
 namespace vask {
 namespace {
@@ -27,8 +29,8 @@ bool MayGiveName(const CandidateRow& row) {
 }
 
 std::u16string RowText(const CandidateRow& row, std::size_t i) {
-  return codepage::ToWide(std::to_string(i + 1)) + u"行目 " + codepage::ToWide(row.OldName) + u" → " +
-         codepage::ToWide(row.NewName);
+  return FormatCounts(VASK_TR("Prediction", "%d行目 "), {static_cast<long long>(i + 1)}) +
+         codepage::ToWide(row.OldName) + u" → " + codepage::ToWide(row.NewName);
 }
 
 }  // namespace
@@ -45,9 +47,9 @@ Rgb RowBackground(RowStatus status, const RowPrediction& prediction) {
 std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
   const RowPrediction& prediction = list.Predicted(i);
   if (!IsPredictedFailure(prediction)) return {};
-  std::u16string tip = u"予想される結果: " + std::u16string(ResultText(prediction.Result));
+  std::u16string tip = VASK_TR("Prediction", "予想される結果: ") + ResultText(prediction.Result);
   if (prediction.ClashRow != kNoRow)
-    tip += u"\n重なる行: " + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
+    tip += VASK_TR("Prediction", "\n重なる行: ") + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
   return tip;
 }
 

@@ -4,13 +4,15 @@
 #include <charconv>
 #include <set>
 
+#include "core/platform/translation.h"
+
 namespace vask {
 namespace {
 
 constexpr std::u16string_view kReadOnlyQuestion =
-    u"ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？";
+    VASK_TR_NOOP("RenameLog", "ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？");
 constexpr std::u16string_view kUnwritableQuestion =
-    u"ログファイルを作成できないため、元に戻すことができません。\n続行しますか？";
+    VASK_TR_NOOP("RenameLog", "ログファイルを作成できないため、元に戻すことができません。\n続行しますか？");
 
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
 constexpr std::string_view kLogEnding = ".vbk";
@@ -18,7 +20,8 @@ constexpr std::string_view kRecordsEnding = ".rec";
 
 // Asks whether the batch may run although it cannot be undone.
 bool GoOnWithoutLog(Interaction& ui, std::u16string_view question) {
-  return ui.MessageBox(Owner::MainWindow, question, u"確認", Buttons::OkCancel, Icon::Information) == Answer::Ok;
+  return ui.MessageBox(Owner::MainWindow, Translate("RenameLog", question), VASK_TR("RenameLog", "確認"),
+                       Buttons::OkCancel, Icon::Information) == Answer::Ok;
 }
 
 // True when `text` can stand on one line of the log.

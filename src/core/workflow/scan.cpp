@@ -6,6 +6,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 #include "core/workflow/parallel_scan.h"
 
 namespace vask {
@@ -15,29 +16,31 @@ namespace {
 // True when the scan may go on.
 bool RulesUsable(const RuleState& rules, Interaction& ui) {
   if (rules.RuleCount() <= 0) {
-    ShowError(ui, Owner::MainWindow, u"正規表現テーブルが存在しません。");
+    ShowError(ui, Owner::MainWindow, VASK_TR("Scan", "正規表現テーブルが存在しません。"));
     return false;
   }
   if (rules.ValidRuleCount() <= 0) {
-    ShowError(ui, Owner::MainWindow, u"有効な正規表現テーブルが存在しません。");
+    ShowError(ui, Owner::MainWindow, VASK_TR("Scan", "有効な正規表現テーブルが存在しません。"));
     return false;
   }
   if (rules.RuleCount() == rules.ValidRuleCount()) return true;
-  const auto warning =
-      FormatCounts(u"不正のある%d個の正規表現は処理されません。", {rules.RuleCount() - rules.ValidRuleCount()});
-  return ui.MessageBox(Owner::MainWindow, warning, u"警告", Buttons::OkCancel, Icon::Warning) == Answer::Ok;
+  const auto warning = FormatCounts(VASK_TR("Scan", "不正のある%d個の正規表現は処理されません。"),
+                                    {rules.RuleCount() - rules.ValidRuleCount()});
+  return ui.MessageBox(Owner::MainWindow, warning, VASK_TR("Scan", "警告"), Buttons::OkCancel, Icon::Warning) ==
+         Answer::Ok;
 }
 
 void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
   const auto count = static_cast<long long>(matched);
-  const auto result = count == 0 ? std::u16string(u"マッチするファイルはありませんでした。")
-                                 : FormatCounts(u"マッチするファイルが%d個ありました。", {count});
-  ui.MessageBox(Owner::MainWindow, result, u"結果", Buttons::Ok, Icon::Information);
+  const auto result = count == 0 ? std::u16string(VASK_TR("Scan", "マッチするファイルはありませんでした。"))
+                                 : FormatCounts(VASK_TR("Scan", "マッチするファイルが%d個ありました。"), {count});
+  ui.MessageBox(Owner::MainWindow, result, VASK_TR("Scan", "結果"), Buttons::Ok, Icon::Information);
   if (unrepresentable == 0) return;
   ui.MessageBox(
       Owner::MainWindow,
-      FormatCounts(u"文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。", {unrepresentable}),
-      u"警告", Buttons::Ok, Icon::Warning);
+      FormatCounts(VASK_TR("Scan", "文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。"),
+                   {unrepresentable}),
+      VASK_TR("Scan", "警告"), Buttons::Ok, Icon::Warning);
 }
 
 // The files to leave out that could lie in `folder`: those on its device.
@@ -90,7 +93,7 @@ ScannedRows Stopped() {
 }  // namespace
 
 std::u16string FolderStatusText(const std::string& folder) {
-  return u"現在のフォルダ: " + codepage::ToWide(folder) + u"/*.*";
+  return VASK_TR("Scan", "現在のフォルダ: ") + codepage::ToWide(folder) + u"/*.*";
 }
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
@@ -138,10 +141,13 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
     listed.PredictedFailures();
   });
   if (scanned && scanned->Stopped) {
-    ui.MessageBox(Owner::MainWindow, u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+    ui.MessageBox(Owner::MainWindow, VASK_TR("Scan", "スキャンを中止しました。"), VASK_TR("Scan", "結果"), Buttons::Ok,
+                  Icon::Information);
     return;
   }
-  if (!scanned) return ShowError(ui, Owner::MainWindow, u"対象となるフォルダが存在しないかファイルが存在しません。");
+  if (!scanned)
+    return ShowError(ui, Owner::MainWindow,
+                     VASK_TR("Scan", "対象となるフォルダが存在しないかファイルが存在しません。"));
   list.ReplaceWith(std::move(listed));
   ReportScan(list.Size(), scanned->Unrepresentable, ui);
 }

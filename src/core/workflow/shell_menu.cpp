@@ -5,6 +5,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 #include "core/workflow/list_operations.h"
 
 namespace vask {
@@ -39,11 +40,13 @@ SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& fol
 }
 
 bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
-  std::u16string text =
-      paths.size() == 1
-          ? u"このファイルをごみ箱に移動しますか？\n" + codepage::ToWide(files::ExtractFileName(paths[0]))
-          : FormatCounts(u"これらの%d個のファイルをごみ箱に移動しますか？", {static_cast<long long>(paths.size())});
-  return ui.MessageBox(Owner::MainWindow, text, u"ファイルの削除", Buttons::YesNo, Icon::Warning) == Answer::Yes;
+  std::u16string text = paths.size() == 1
+                            ? VASK_TR("ShellMenu", "このファイルをごみ箱に移動しますか？\n") +
+                                  codepage::ToWide(files::ExtractFileName(paths[0]))
+                            : FormatCounts(VASK_TR("ShellMenu", "これらの%d個のファイルをごみ箱に移動しますか？"),
+                                           {static_cast<long long>(paths.size())});
+  return ui.MessageBox(Owner::MainWindow, text, VASK_TR("ShellMenu", "ファイルの削除"), Buttons::YesNo,
+                       Icon::Warning) == Answer::Yes;
 }
 
 void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
@@ -51,27 +54,27 @@ void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Int
   std::vector<std::string> moved = ui.MoveToTrash(paths);
   for (const std::string& path : moved) list.NoteRemoved(files::ExtractFileName(path));
   if (moved.size() != paths.size()) {
-    ui.MessageBox(Owner::MainWindow, u"ごみ箱に移動できなかったファイルがあります。", u"エラー", Buttons::Ok,
-                  Icon::Error);
+    ui.MessageBox(Owner::MainWindow, VASK_TR("ShellMenu", "ごみ箱に移動できなかったファイルがあります。"),
+                  VASK_TR("ShellMenu", "エラー"), Buttons::Ok, Icon::Error);
   }
   RemoveVanishedRows(list);
 }
 
 // The desktop found no application to hand the files or their folder to.
 void ReportNoApplication(std::u16string_view text, Interaction& ui) {
-  ui.MessageBox(Owner::MainWindow, text, u"エラー", Buttons::Ok, Icon::Error);
+  ui.MessageBox(Owner::MainWindow, text, VASK_TR("ShellMenu", "エラー"), Buttons::Ok, Icon::Error);
 }
 
 void RunAction(ShellAction action, CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
   switch (action) {
     case ShellAction::Open:
       if (!ui.OpenWithDefaultApplication(paths)) {
-        ReportNoApplication(u"ファイルを開くアプリケーションが見つかりませんでした。", ui);
+        ReportNoApplication(VASK_TR("ShellMenu", "ファイルを開くアプリケーションが見つかりませんでした。"), ui);
       }
       break;
     case ShellAction::ShowInFolder:
       if (!ui.ShowInFileManager(paths)) {
-        ReportNoApplication(u"フォルダを開くアプリケーションが見つかりませんでした。", ui);
+        ReportNoApplication(VASK_TR("ShellMenu", "フォルダを開くアプリケーションが見つかりませんでした。"), ui);
       }
       break;
     case ShellAction::CopyPath: ui.CopyPaths(paths); break;
@@ -86,13 +89,13 @@ void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& select
                      Interaction& ui) {
   const std::optional<std::string> folder = FolderOfRows(list);
   if (!folder) {
-    ui.ShowMessage(u"Invalid file name.");
+    ui.ShowMessage(VASK_TR("ShellMenu", "Invalid file name."));
     return;
   }
   SelectedFiles found = FilesOfSelection(list, *folder, selected);
   if (found.Offerable.empty()) {
     if (found.AnyRefused) {
-      ShowError(ui, Owner::MainWindow, u"ファイルが存在しません。");
+      ShowError(ui, Owner::MainWindow, VASK_TR("ShellMenu", "ファイルが存在しません。"));
     }
     return;
   }

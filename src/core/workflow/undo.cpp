@@ -5,6 +5,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
+#include "core/platform/translation.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -138,17 +139,21 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
   switch (found.What) {
     case Outcome::Rows: return;
     case Outcome::NothingToUndo:
-      ui.MessageBox(Owner::MainWindow, u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information);
+      ui.MessageBox(Owner::MainWindow, VASK_TR("Undo", "元に戻すリネームがありません。"), VASK_TR("Undo", "情報"),
+                    Buttons::Ok, Icon::Information);
       return;
-    case Outcome::EmptyLog: return ShowError(ui, Owner::MainWindow, u"ファイルが空です。");
+    case Outcome::EmptyLog: return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "ファイルが空です。"));
     case Outcome::Unreadable:
-      return ShowError(ui, Owner::MainWindow, u"ログファイルを読み込めませんでした。\n" + codepage::ToWide(found.Path));
-    case Outcome::FolderMissing: return ShowError(ui, Owner::MainWindow, u"元のディレクトリが存在しません。");
+      return ShowError(ui, Owner::MainWindow,
+                       VASK_TR("Undo", "ログファイルを読み込めませんでした。\n") + codepage::ToWide(found.Path));
+    case Outcome::FolderMissing:
+      return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "元のディレクトリが存在しません。"));
     case Outcome::FolderReplaced:
       return ShowError(ui, Owner::MainWindow,
-                       u"元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。");
+                       VASK_TR("Undo", "元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。"));
     case Outcome::Stopped:
-      ui.MessageBox(Owner::MainWindow, u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information);
+      ui.MessageBox(Owner::MainWindow, VASK_TR("Undo", "リストアップを中止しました。"), VASK_TR("Undo", "結果"),
+                    Buttons::Ok, Icon::Information);
       return;
   }
 }
@@ -157,11 +162,12 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
 
 void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui, WorkRunner& runner) {
   if (HistoryBatches(path).empty() && !files::FileExists(path)) {
-    return ShowError(ui, Owner::MainWindow, u"リネームのログファイルがありません。");
+    return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
   }
-  if (ui.MessageBox(Owner::MainWindow,
-                    u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。", u"確認",
-                    Buttons::OkCancel, Icon::Information) != Answer::Ok) {
+  if (ui.MessageBox(
+          Owner::MainWindow,
+          VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。"),
+          VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return;
   }
   // The history is read and the rows and their predictions are made on the

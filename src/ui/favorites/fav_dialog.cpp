@@ -26,9 +26,10 @@ TFavDialog::TFavDialog(Renamer& renamer, Interaction& ui, QWidget* parent)
     : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("FavDialog"));
   RegisterOwnerWindow(ui_, Owner::FavoritesEditor, this);  // its boxes belong to it
-  setWindowTitle(QStringLiteral("お気に入りの編集"));
+  setWindowTitle(tr("お気に入りの編集"));
   BuildControls();
   LayOutControls();
+  LetControlsGiveWay({ListBox1, Button4, Button5});
   AcceptFileDrops(this, [this](const std::vector<std::string>& paths) {
     RunShowingErrors(ui_, Owner::FavoritesEditor, [&] { WMDropFiles(paths); });
   });
@@ -42,16 +43,19 @@ void TFavDialog::BuildControls() {
 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setAccessibleName(tr("お気に入り"));
   ListBox1->setMinimumSize(505, 279);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setUniformItemSizes(true);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFavDialog::ListBox1Click);
 
-  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {75, 25});
-  Button2 = AddButton("Button2", QStringLiteral("削除(&R)"), {75, 25});
-  Button3 = AddButton("Button3", QStringLiteral("編集(&E)"), {75, 25});
+  Button1 = AddButton("Button1", tr("追加(&A)"), {75, 25});
+  Button2 = AddButton("Button2", tr("削除(&R)"), {75, 25});
+  Button3 = AddButton("Button3", tr("編集(&E)"), {75, 25});
   Button4 = AddButton("Button4", QStringLiteral("↑"), {33, 137});
+  Button4->setAccessibleName(tr("上へ移動"));
   Button5 = AddButton("Button5", QStringLiteral("↓"), {33, 137});
+  Button5->setAccessibleName(tr("下へ移動"));
   OnClick(Button1, &TFavDialog::Button1Click);
   OnClick(Button2, &TFavDialog::Button2Click);
   OnClick(Button3, &TFavDialog::Button3Click);
@@ -61,7 +65,8 @@ void TFavDialog::BuildControls() {
 
 // The designed form in layouts. At the designed font every control has its
 // designed place and size; where a larger font or a longer caption needs more
-// room, the controls grow and the dialog, fixed to its layout, with them.
+// room, the controls grow and the dialog with them. Resized, the list takes
+// or gives the room.
 void TFavDialog::LayOutControls() {
   auto* arrows = new QVBoxLayout;
   arrows->setSpacing(5);
@@ -77,7 +82,6 @@ void TFavDialog::LayOutControls() {
   buttons->addWidget(OKBtn);
 
   auto* form = new QGridLayout(this);
-  form->setSizeConstraint(QLayout::SetFixedSize);
   form->setContentsMargins(8, 8, 9, 7);
   form->setSpacing(6);
   form->addWidget(ListBox1, 0, 0);

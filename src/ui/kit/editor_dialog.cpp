@@ -1,6 +1,10 @@
 #include "ui/kit/editor_dialog.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 
 #include "ui/kit/designed_button.h"
@@ -14,9 +18,48 @@ QPushButton* EditorDialog::AddButton(const char* name, const QString& caption, Q
   return button;
 }
 
+void EditorDialog::LetControlsGiveWay(std::initializer_list<QWidget*> give_way) {
+  give_way_.assign(give_way);
+  setSizeGripEnabled(true);
+}
+
+// Lowers the least size of the controls that give way: a list to a few rows,
+// a tall button beside a list to two lines, an entry box to a few characters.
+void EditorDialog::LowerLeastSizes() {
+  for (QWidget* control : give_way_) {
+    const QFontMetrics& metrics = control->fontMetrics();
+    if (qobject_cast<QAbstractScrollArea*>(control)) {
+      control->setMinimumSize(metrics.averageCharWidth() * 16, metrics.height() * 4);
+    } else if (qobject_cast<QPushButton*>(control)) {
+      control->setMinimumHeight(metrics.height() * 2);
+    } else {
+      control->setMinimumWidth(metrics.averageCharWidth() * 8);
+    }
+  }
+}
+
+// At the first showing the designed size, as the font then in use lays the
+// controls out; after that the size the person left. Either no larger than
+// the free area of the screen the editor opens on.
+void EditorDialog::FitToScreen() {
+  QSize size = this->size();
+  if (!shown_before_) {
+    shown_before_ = true;
+    size = sizeHint();
+    LowerLeastSizes();
+    layout()->activate();  // the editor's own least size follows at once
+  }
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    size = size.boundedTo(screen->availableGeometry().size() - frame);
+  }
+  resize(size.expandedTo(minimumSizeHint()));
+}
+
 void EditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // shown again after being minimised
+  FitToScreen();
   CenterOnScreen(this);
   FormShow();
 }

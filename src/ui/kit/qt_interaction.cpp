@@ -35,22 +35,28 @@ QMessageBox::Icon QtIcon(Icon icon) {
 
 // The buttons of a box, first one the default, with the answer each gives.
 struct BoxButton {
-  const char16_t* label;
+  const char* label;  // marked with QT_TRANSLATE_NOOP, translated when shown
   QMessageBox::ButtonRole role;
   Answer answer;
 };
 
+constexpr const char* kOk = QT_TRANSLATE_NOOP("QtInteraction", "OK");
+constexpr const char* kCancel = QT_TRANSLATE_NOOP("QtInteraction", "キャンセル");
+constexpr const char* kYes = QT_TRANSLATE_NOOP("QtInteraction", "はい");
+constexpr const char* kNo = QT_TRANSLATE_NOOP("QtInteraction", "いいえ");
+
+QString Tr(const char* text) { return QCoreApplication::translate("QtInteraction", text); }
+
 std::vector<BoxButton> ButtonsOf(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok: return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}};
+    case Buttons::Ok: return {{kOk, QMessageBox::AcceptRole, Answer::Ok}};
     case Buttons::OkCancel:
-      return {{u"OK", QMessageBox::AcceptRole, Answer::Ok}, {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
-    case Buttons::YesNo:
-      return {{u"はい", QMessageBox::YesRole, Answer::Yes}, {u"いいえ", QMessageBox::NoRole, Answer::No}};
+      return {{kOk, QMessageBox::AcceptRole, Answer::Ok}, {kCancel, QMessageBox::RejectRole, Answer::Cancel}};
+    case Buttons::YesNo: return {{kYes, QMessageBox::YesRole, Answer::Yes}, {kNo, QMessageBox::NoRole, Answer::No}};
     case Buttons::YesNoCancel:
-      return {{u"はい", QMessageBox::YesRole, Answer::Yes},
-              {u"いいえ", QMessageBox::NoRole, Answer::No},
-              {u"キャンセル", QMessageBox::RejectRole, Answer::Cancel}};
+      return {{kYes, QMessageBox::YesRole, Answer::Yes},
+              {kNo, QMessageBox::NoRole, Answer::No},
+              {kCancel, QMessageBox::RejectRole, Answer::Cancel}};
   }
   return {};
 }
@@ -80,13 +86,14 @@ FileDialog DialogFor(Owner owner, FilePurpose purpose) {
     case FilePurpose::ScanFolder:
     case FilePurpose::FavoriteFolder:
       // The favourites editor lists every file without naming a filter.
-      if (owner != Owner::FavoritesEditor) dialog.Filter = u"すべてのファイル(*.*)|*.*";
+      if (owner != Owner::FavoritesEditor)
+        dialog.Filter = Tr(QT_TRANSLATE_NOOP("QtInteraction", "すべてのファイル(*.*)")).toStdU16String() + u"|*.*";
       if (owner == Owner::MainWindow) dialog.DefaultExt = u"vsk";
       break;
     case FilePurpose::OpenTable:
     case FilePurpose::SaveTable:
       dialog.Mode = purpose == FilePurpose::SaveTable ? FileDialog::Kind::Save : FileDialog::Kind::Open;
-      dialog.Filter = u"テーブルファイル(*.vsk)|*.vsk";
+      dialog.Filter = Tr(QT_TRANSLATE_NOOP("QtInteraction", "テーブルファイル(*.vsk)")).toStdU16String() + u"|*.vsk";
       dialog.DefaultExt = u"vsk";
       break;
   }
@@ -110,7 +117,7 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
   QMessageBox box(QtIcon(icon), Wide(caption), Wide(text), QMessageBox::NoButton, OwnerWindow(owner));
   std::vector<std::pair<QAbstractButton*, Answer>> answers;
   for (const BoxButton& button : ButtonsOf(buttons)) {
-    QPushButton* added = box.addButton(QString::fromUtf16(button.label), button.role);
+    QPushButton* added = box.addButton(Tr(button.label), button.role);
     if (answers.empty()) box.setDefaultButton(added);
     answers.emplace_back(added, button.answer);
   }
@@ -125,7 +132,7 @@ Answer QtInteraction::MessageBox(Owner owner, std::u16string_view text, std::u16
 
 void QtInteraction::ShowMessage(std::u16string_view text) {
   QMessageBox box(QMessageBox::NoIcon, program_title_, Wide(text), QMessageBox::NoButton, QApplication::activeWindow());
-  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  box.setDefaultButton(box.addButton(Tr(kOk), QMessageBox::AcceptRole));
   box.exec();
 }
 
@@ -159,11 +166,11 @@ bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
 ShellAction QtInteraction::ChooseShellAction(Owner owner, const std::vector<std::string>& paths) {
   if (paths.empty()) return ShellAction::None;
   QMenu menu(OwnerWindow(owner));
-  QAction* open = menu.addAction(QStringLiteral("開く(&O)"));
-  QAction* show = menu.addAction(QStringLiteral("フォルダを開く(&F)"));
-  QAction* copy = menu.addAction(QStringLiteral("パスをコピー(&C)"));
+  QAction* open = menu.addAction(Tr(QT_TRANSLATE_NOOP("QtInteraction", "開く(&O)")));
+  QAction* show = menu.addAction(Tr(QT_TRANSLATE_NOOP("QtInteraction", "フォルダを開く(&F)")));
+  QAction* copy = menu.addAction(Tr(QT_TRANSLATE_NOOP("QtInteraction", "パスをコピー(&C)")));
   menu.addSeparator();
-  QAction* trash = menu.addAction(QStringLiteral("ごみ箱に移動(&D)"));
+  QAction* trash = menu.addAction(Tr(QT_TRANSLATE_NOOP("QtInteraction", "ごみ箱に移動(&D)")));
   menu.setDefaultAction(open);
   QAction* chosen = menu.exec(QCursor::pos());
   if (chosen == open) return ShellAction::Open;

@@ -1,6 +1,6 @@
 #pragma once
 // The interaction shown to a person: Qt message boxes, file dialogs and the
-// file actions popup, with Japanese button texts. Every box carries exactly
+// file actions popup, with button texts in the chosen language. Every box carries exactly
 // the caption it is given; ShowMessage carries the program's title.
 // A path whose bytes Qt cannot name exactly (not valid UTF-8) is never acted
 // on: the file actions leave it out, and those that answer true or false

@@ -1,14 +1,13 @@
 #include "ui/main_window/application.h"
 
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include "core/app/build_info.h"
+#include "ui/kit/translations.h"
 
 namespace vask {
 
-QString ProgramTitle() { return QStringLiteral("ヴァスク"); }
+QString ProgramTitle() { return QCoreApplication::translate("Application", "ヴァスク"); }
 
 void SetProgramIdentity() {
   QApplication::setApplicationName(QStringLiteral("vaskrenamer"));
@@ -17,14 +16,7 @@ void SetProgramIdentity() {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(build_info::kAppId));
 }
 
-VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  // Qt's own buttons and file dialogs in Japanese, as the rest of the program.
-  auto* translator = new QTranslator(this);
-  if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    installTranslator(translator);
-  }
-}
+VaskApplication::VaskApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallTranslations(*this); }
 
 void ShowException(const char* what) { QMessageBox::critical(nullptr, ProgramTitle(), QString::fromUtf8(what)); }
 

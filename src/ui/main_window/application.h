@@ -9,7 +9,8 @@
 
 namespace vask {
 
-// "ヴァスク": the caption of the main window and of the program's plain messages.
+// "ヴァスク" in the chosen language: the caption of the main window and of the
+// program's plain messages.
 QString ProgramTitle();
 
 // Sets the program's name, version and desktop entry, before or after the
@@ -20,7 +21,8 @@ class VaskApplication : public QApplication {
  public:
   // Sets no display name: Qt would append it to the caption of every window
   // and box. The desktop entry, named by the desktop file name, carries the
-  // program's name to the desktop instead.
+  // program's name to the desktop instead. Installs the translations of the
+  // user's language.
   VaskApplication(int& argc, char** argv);
 };
 

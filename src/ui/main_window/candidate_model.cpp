@@ -57,18 +57,33 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
       std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
       return tip.empty() ? QVariant() : QVariant(Wide(tip));
     }
-    case Qt::BackgroundRole: return Brush(Background(static_cast<std::size_t>(index.row())));
-    case Qt::ForegroundRole: return Brush(ReadableTextOn(Background(static_cast<std::size_t>(index.row()))));
+    case Qt::AccessibleDescriptionRole: {
+      const QString tip = RowTip(index.row());
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+      // A row with nothing to tell takes the theme's colours.
+      const auto i = static_cast<std::size_t>(index.row());
+      if (row.Status == RowStatus::Pending && !IsPredictedFailure(list_.Predicted(i))) return {};
+      return Brush(role == Qt::BackgroundRole ? Background(i) : ReadableTextOn(Background(i)));
+    }
     default: return {};
   }
+}
+
+QString CandidateModel::RowTip(int row) const {
+  const CandidateRow& r = list_.Row(static_cast<std::size_t>(row));
+  if (r.Result != RowResult::None) return ResultTip(r);
+  return Wide(PredictionTip(list_, static_cast<std::size_t>(row)));
 }
 
 QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
-    case NewNameColumn: return QStringLiteral("変更後");
-    case OldNameColumn: return QStringLiteral("変更前");
-    case ResultColumn: return QStringLiteral("結果");
+    case NewNameColumn: return tr("変更後");
+    case OldNameColumn: return tr("変更前");
+    case ResultColumn: return tr("結果");
   }
   return {};
 }
@@ -130,7 +145,7 @@ void CandidateModel::RefreshPredictions() {
     if (changed && !run) run = i;
     if (!changed && run) {
       Q_EMIT dataChanged(index(static_cast<int>(*run), 0), index(static_cast<int>(i - 1), ColumnCount - 1),
-                         {Qt::BackgroundRole, Qt::ToolTipRole});
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
       run.reset();
     }
   }

@@ -1,8 +1,10 @@
 #pragma once
 // The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
 // the check box on the first column, the row colours by the row's state and
-// its predicted failure, the whole result with its reason as the tooltip of
-// the "結果" cell, and the predicted failure as the tooltip of the others.
+// its predicted failure (the theme's colours for a row with neither), the
+// whole result with its reason as the tooltip of the "結果" cell, and the
+// predicted failure as the tooltip of the others. The row's tip is also each
+// cell's accessible description, for a screen reader.
 
 #include <QAbstractTableModel>
 
@@ -31,6 +33,11 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   // The check box, and the new name typed in place (taken unchanged); false
   // when the owner refuses them while work runs.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // What a row has to tell beyond its cells: the whole result with the
+  // system's reason once renamed, else why it is expected to fail; empty when
+  // nothing. Also each cell's accessible description.
+  QString RowTip(int row) const;
 
   void RowsAboutToBeReset() override;
   void RowsReset() override;

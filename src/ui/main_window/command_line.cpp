@@ -109,7 +109,10 @@ void OpenStartPath(TForm1& form, Interaction& ui, const std::string& path) {
     form.WMDropFiles({path});
     return;
   }
-  ShowError(ui, Owner::MainWindow, u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(path));
+  ShowError(ui, Owner::MainWindow,
+            QCoreApplication::translate("CommandLine", "指定されたフォルダまたはファイルが見つかりません。\n")
+                    .toStdU16String() +
+                codepage::ToWide(path));
 }
 
 }  // namespace vask

@@ -13,8 +13,10 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/platform/codepage.h"
@@ -61,7 +63,15 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   PredictionPanel = new QLabel(this);
   PredictionPanel->setObjectName("PredictionPanel");
   statusBar()->addPermanentWidget(PredictionPanel);
+  RowTipPanel = new QLabel(this);
+  RowTipPanel->setObjectName("RowTipPanel");
+  statusBar()->addWidget(RowTipPanel);
+  RowTipPanel->hide();
   connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowPredictionStatus);
+  connect(model_, &CandidateModel::PredictionsChanged, this, &TForm1::ShowCurrentRowTip);
+  connect(model_, &CandidateModel::dataChanged, this, &TForm1::ShowCurrentRowTip);
+  connect(model_, &CandidateModel::modelReset, this, &TForm1::ShowCurrentRowTip);
+  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TForm1::ShowCurrentRowTip);
   connect(model_, &CandidateModel::modelReset, this, &TForm1::ShowFolderStatus);
   BuildWorkControls();
   // The designed size, wider where the font needs more room for the menu.
@@ -104,33 +114,34 @@ void TForm1::BuildMenu() {
     return action;
   };
 
-  O1 = command("O1", QStringLiteral("開く(&O)"), &TForm1::O1Click);
-  T1 = command("T1", QStringLiteral("スキャン(&T)"), &TForm1::T1Click, QKeySequence(Qt::Key_F1));
-  S1 = command("S1", QStringLiteral("テーブル編集(&E)"), &TForm1::S1Click);
-  R1 = command("R1", QStringLiteral("リネーム(&R)"), &TForm1::R1Click, QKeySequence(Qt::Key_F3));
+  O1 = command("O1", tr("開く(&O)"), &TForm1::O1Click);
+  T1 = command("T1", tr("スキャン(&T)"), &TForm1::T1Click, QKeySequence(Qt::Key_F1));
+  S1 = command("S1", tr("テーブル編集(&E)"), &TForm1::S1Click);
+  R1 = command("R1", tr("リネーム(&R)"), &TForm1::R1Click, QKeySequence(Qt::Key_F3));
 
-  F1 = bar->addMenu(QStringLiteral("お気に入り(&F)"));
+  F1 = bar->addMenu(tr("お気に入り(&F)"));
   F1->setObjectName("F1");
   connect(F1, &QMenu::aboutToShow, this, [this] { RunCommand([this] { F1Click(); }); });
-  A2 = item(F1, "A2", QStringLiteral("お気に入りの追加(&A)"), &TForm1::A2Click);
-  N4 = item(F1, "N4", QStringLiteral("現在のフォルダを追加(&N)"), &TForm1::N4Click);
-  E1 = item(F1, "E1", QStringLiteral("お気に入りの整理(&E)"), &TForm1::E1Click);
+  A2 = item(F1, "A2", tr("お気に入りの追加(&A)"), &TForm1::A2Click);
+  N4 = item(F1, "N4", tr("現在のフォルダを追加(&N)"), &TForm1::N4Click);
+  E1 = item(F1, "E1", tr("お気に入りの整理(&E)"), &TForm1::E1Click);
   N3 = F1->addSeparator();
   N3->setObjectName("N3");
 
-  S2 = bar->addMenu(QStringLiteral("選択(&S)"));
+  S2 = bar->addMenu(tr("選択(&S)"));
   S2->setObjectName("S2");
-  A1 = item(S2, "A1", QStringLiteral("全選択(&A)"), &TForm1::A1Click);
-  N1 = item(S2, "N1", QStringLiteral("全解除(&N)"), &TForm1::N1Click);
+  A1 = item(S2, "A1", tr("全選択(&A)"), &TForm1::A1Click);
+  N1 = item(S2, "N1", tr("全解除(&N)"), &TForm1::N1Click);
 
-  N2 = command("N2", QStringLiteral("完了リスト消去(&C)"), &TForm1::N2Click, QKeySequence(Qt::Key_F4));
-  M1 = command("M1", QStringLiteral("元に戻す(&M)"), &TForm1::M1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  N2 = command("N2", tr("完了リスト消去(&C)"), &TForm1::N2Click, QKeySequence(Qt::Key_F4));
+  M1 = command("M1", tr("元に戻す(&M)"), &TForm1::M1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 void TForm1::BuildList() {
   model_ = new CandidateModel(renamer_, this);
   ListView1 = new CandidateView(this);
   ListView1->setObjectName("ListView1");
+  ListView1->setAccessibleName(tr("リネームするファイル"));
   ListView1->setModel(model_);
   ListView1->setItemDelegate(new RowColorsDelegate(ListView1));
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -158,10 +169,11 @@ void TForm1::BuildWorkControls() {
   Worker = new QtWorkRunner(this);
   WorkProgress = new QProgressBar(this);
   WorkProgress->setObjectName("WorkProgress");
+  WorkProgress->setAccessibleName(tr("進行状況"));
   WorkProgress->setFormat(QStringLiteral("%v / %m"));
-  StopButton = new QPushButton(QStringLiteral("中止"), this);
+  StopButton = new QPushButton(tr("中止"), this);
   StopButton->setObjectName("StopButton");
-  StopButton->setToolTip(QStringLiteral("中止 (Esc)"));
+  StopButton->setToolTip(tr("中止 (Esc)"));
   statusBar()->addPermanentWidget(WorkProgress);
   statusBar()->addPermanentWidget(StopButton);
   stop_key_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -192,6 +204,16 @@ void TForm1::ShowWorkProgress(qulonglong done, qulonglong total) {
   if (total == 0) return;
   WorkProgress->setRange(0, static_cast<int>(total));
   WorkProgress->setValue(static_cast<int>(done));
+  // Room for the text at its widest, the total done; the bar's own size
+  // holds only a few digits.
+  const QString widest = WorkProgress->format()
+                             .replace(QStringLiteral("%v"), QString::number(total))
+                             .replace(QStringLiteral("%m"), QString::number(total));
+  QStyleOptionProgressBar option;
+  option.initFrom(WorkProgress);
+  const QFontMetrics& metrics = WorkProgress->fontMetrics();
+  const QSize text(metrics.horizontalAdvance(widest) + metrics.averageCharWidth() * 2, metrics.height());
+  WorkProgress->setMinimumWidth(style()->sizeFromContents(QStyle::CT_ProgressBar, &option, text, WorkProgress).width());
 }
 
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
@@ -202,49 +224,73 @@ void TForm1::ShowFolderStatus() {
   std::u16string text = FolderStatusText(renamer_.CurrentFolder());
   const CandidateList& rows = renamer_.Candidates();
   const std::optional<std::string> listed = rows.Empty() ? std::nullopt : FolderOfRows(rows);
-  if (listed && *listed != renamer_.CurrentFolder()) text += u"　一覧のフォルダ: " + codepage::ToWide(*listed);
+  if (listed && *listed != renamer_.CurrentFolder())
+    text += tr("　一覧のフォルダ: ").toStdU16String() + codepage::ToWide(*listed);
   StatusPanel->setText(Wide(text));
 }
 
 void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
 
+// What the current row has to tell (why it is expected to fail, or how its
+// rename ended), for the keyboard: the tooltip needs the mouse.
+void TForm1::ShowCurrentRowTip() {
+  const QModelIndex current = ListView1->currentIndex();
+  const QString tip = current.isValid() ? model_->RowTip(current.row()) : QString();
+  RowTipPanel->setText(QString(tip).replace(u'\n', QStringLiteral("　")));
+  RowTipPanel->setVisible(!tip.isEmpty());
+}
+
 void TForm1::ShowPredictionStatus() {
   const CandidateList& rows = renamer_.Candidates();
   const auto failures = static_cast<long long>(rows.PredictedFailures());
-  PredictionPanel->setText(rows.Empty() ? QString() : Wide(FormatCounts(u"失敗の見込み: %d個", {failures})));
+  PredictionPanel->setText(rows.Empty() ? QString()
+                                        : Wide(FormatCounts(tr("失敗の見込み: %d個").toStdU16String(), {failures})));
 }
+
+// The window's sizes and place are stored in the screen's pixels: a start
+// under a scale factor (QT_SCALE_FACTOR, a desktop's scaling) stores what a
+// start without one shows at the same size on the screen, and back.
+int TForm1::StoredPixels(int logical) const { return static_cast<int>(std::lround(logical * devicePixelRatioF())); }
+
+int TForm1::LogicalPixels(int stored) const { return static_cast<int>(std::lround(stored / devicePixelRatioF())); }
 
 WindowSettings TForm1::CurrentWindowSettings() const {
   WindowSettings s;
-  s.ClientWidth = width();
-  s.ClientHeight = height() - MenuHeight();
-  s.Column0Width = ListView1->columnWidth(CandidateModel::NewNameColumn);
-  s.Column1Width = ListView1->columnWidth(CandidateModel::OldNameColumn);
-  s.Column2Width = ListView1->columnWidth(CandidateModel::ResultColumn);
+  s.ClientWidth = StoredPixels(width());
+  s.ClientHeight = StoredPixels(height() - MenuHeight());
+  s.Column0Width = StoredPixels(ListView1->columnWidth(CandidateModel::NewNameColumn));
+  s.Column1Width = StoredPixels(ListView1->columnWidth(CandidateModel::OldNameColumn));
+  s.Column2Width = StoredPixels(ListView1->columnWidth(CandidateModel::ResultColumn));
   s.WindowState = static_cast<int>(isMaximized()   ? ShowState::Maximized
                                    : isMinimized() ? ShowState::Minimized
                                                    : ShowState::Normal);
   // A window dragged partly off the screens is stored where its title bar is
   // on one, so that the next start shows it whole.
   const QPoint corner = TitleBarOnScreen(frameGeometry(), TitleBarHeight());
-  s.Top = corner.y();
-  s.Left = corner.x();
+  s.Top = StoredPixels(corner.y());
+  s.Left = StoredPixels(corner.x());
   return s;
 }
 
 // Applies stored geometry so that the window always lands on a screen with its
 // whole title bar: an empty or tiny size grows to what the menu and the list
-// need, a size larger than the screen shrinks to it, and a position that puts
-// any of the title bar off the screens moves the window back onto one.
+// need, a width too small for every command of the menu bar grows to it, a
+// size larger than the screen (title bar included) shrinks to it, and a
+// position that puts any of the title bar off the screens moves the window
+// back onto one.
 void TForm1::ApplyWindowSettings(const WindowSettings& s) {
-  ListView1->setColumnWidth(CandidateModel::NewNameColumn, s.Column0Width);
-  ListView1->setColumnWidth(CandidateModel::OldNameColumn, s.Column1Width);
-  ListView1->setColumnWidth(CandidateModel::ResultColumn, s.Column2Width);
+  ListView1->setColumnWidth(CandidateModel::NewNameColumn, LogicalPixels(s.Column0Width));
+  ListView1->setColumnWidth(CandidateModel::OldNameColumn, LogicalPixels(s.Column1Width));
+  ListView1->setColumnWidth(CandidateModel::ResultColumn, LogicalPixels(s.Column2Width));
   saved_show_state_ = ShowStateOf(s.WindowState);
 
-  QSize size = QSize(s.ClientWidth, s.ClientHeight + MenuHeight()).expandedTo(minimumSizeHint());
-  const QPoint position = TitleBarOnScreen(QRect(QPoint(s.Left, s.Top), size), TitleBarHeight());
-  if (QScreen* screen = QGuiApplication::screenAt(position)) size = size.boundedTo(screen->availableGeometry().size());
+  QSize size = QSize(LogicalPixels(s.ClientWidth), LogicalPixels(s.ClientHeight) + MenuHeight())
+                   .expandedTo(minimumSizeHint())
+                   .expandedTo(QSize(menuBar()->sizeHint().width(), 0));
+  const QPoint stored_corner(LogicalPixels(s.Left), LogicalPixels(s.Top));
+  const QPoint position = TitleBarOnScreen(QRect(stored_corner, size), TitleBarHeight());
+  if (QScreen* screen = QGuiApplication::screenAt(position))
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, TitleBarHeight()));
   resize(size);
   move(TitleBarOnScreen(QRect(position, size), TitleBarHeight()));
 }

@@ -51,6 +51,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   CandidateView* ListView1 = nullptr;
   QLabel* StatusPanel = nullptr;
   QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
+  QLabel* RowTipPanel = nullptr;      // what the current row has to tell: its result, or why it may fail
   // While a scan, a rename or an undo runs: its progress, done / total, and
   // the button (and the Esc key) that stops it.
   QProgressBar* WorkProgress = nullptr;
@@ -108,6 +109,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void ScanFolder(bool pick_folder);
   void ShowFolderStatus();
   void ShowPredictionStatus();
+  void ShowCurrentRowTip();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -124,6 +126,8 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;
+  int StoredPixels(int logical) const;
+  int LogicalPixels(int stored) const;
   int TitleBarHeight() const;
 
   Renamer& renamer_;

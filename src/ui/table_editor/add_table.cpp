@@ -38,9 +38,10 @@ TAddTable::TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent)
     : EditorDialog(parent), renamer_(renamer), ui_(ui) {
   setObjectName(QStringLiteral("AddTable"));
   RegisterOwnerWindow(ui_, Owner::TableEditor, this);  // its boxes belong to it
-  setWindowTitle(QStringLiteral("置換前 -> 置換後 テーブル"));
+  setWindowTitle(tr("置換前 -> 置換後 テーブル"));
   BuildControls();
   LayOutControls();
+  LetControlsGiveWay({ListView1, Button3, Button4, Edit1, Edit2, Edit3, Edit4});
   // A file dropped anywhere on the editor is a table to read, also on an
   // entry box, which would otherwise type the file's name.
   const DropHandler drop = [this](const std::vector<std::string>& paths) {
@@ -56,33 +57,39 @@ TAddTable::~TAddTable() { renamer_.RemoveObserver(this); }
 void TAddTable::RuleTableChanged() { ShowTableFileName(); }
 
 void TAddTable::BuildControls() {
-  Label3 = AddLabel("Label3", QStringLiteral("　テーブルファイル名:"), 96);
+  Label3 = AddLabel("Label3", tr("　テーブルファイル名:"), 96);
   Label4 = AddLabel("Label4", QString(), 0);
   Label4->setSizePolicy(QSizePolicy::Ignored,
                         QSizePolicy::Preferred);  // a long name is shortened, see ShowTableFileName
   Label4->installEventFilter(this);
-  Label5 = AddLabel("Label5", QStringLiteral("テスト"), 26);
+  Label5 = AddLabel("Label5", tr("テスト"), 26);
   Label6 = AddLabel("Label6", QStringLiteral("  ->"), 33);  // the designed 18 and the gap of 15 before Edit4
-  Label1 = AddLabel("Label1", QStringLiteral("置換前:"), 40);
-  Label2 = AddLabel("Label2", QStringLiteral("置換後:"), 40);
+  Label1 = AddLabel("Label1", tr("置換前:"), 40);
+  Label2 = AddLabel("Label2", tr("置換後:"), 40);
 
   // The controls that take the focus, made in tab order.
   Edit1 = AddEdit("Edit1", 635);
+  Edit1->setAccessibleName(tr("置換前"));
   Edit2 = AddEdit("Edit2", 635);
-  Button1 = AddButton("Button1", QStringLiteral("追加(&A)"), {75, 25});
+  Edit2->setAccessibleName(tr("置換後"));
+  Button1 = AddButton("Button1", tr("追加(&A)"), {75, 25});
   Button1->setDefault(true);
-  Button2 = AddButton("Button2", QStringLiteral("削除(&D)"), {75, 25});
-  Button5 = AddButton("Button5", QStringLiteral("編集(&E)"), {75, 25});
+  Button2 = AddButton("Button2", tr("削除(&D)"), {75, 25});
+  Button5 = AddButton("Button5", tr("編集(&E)"), {75, 25});
   OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {75, 25});
   Button3 = AddButton("Button3", QStringLiteral("↑"), {26, 165});
+  Button3->setAccessibleName(tr("上へ移動"));
   Button4 = AddButton("Button4", QStringLiteral("↓"), {26, 165});
+  Button4->setAccessibleName(tr("下へ移動"));
   BuildList();
-  Button6 = AddButton("Button6", QStringLiteral("テーブル読込(&L)"), {105, 25});
-  Button7 = AddButton("Button7", QStringLiteral("テーブル保存(&L)"), {105, 25});
+  Button6 = AddButton("Button6", tr("テーブル読込(&L)"), {105, 25});
+  Button7 = AddButton("Button7", tr("テーブル保存(&L)"), {105, 25});
   Edit3 = AddEdit("Edit3", 255);
+  Edit3->setAccessibleName(tr("テストするファイル名"));
   Edit3->installEventFilter(this);
   Edit4 = AddEdit("Edit4", 255);
-  Button8 = AddButton("Button8", QStringLiteral("テスト(&T)"), {75, 25});
+  Edit4->setAccessibleName(tr("テストの結果"));
+  Button8 = AddButton("Button8", tr("テスト(&T)"), {75, 25});
 
   OnClick(Button1, &TAddTable::Button1Click);
   OnClick(Button2, &TAddTable::Button2Click);
@@ -102,7 +109,8 @@ void TAddTable::BuildControls() {
 
 // The designed form in layouts. At the designed font every control has its
 // designed place and size; where a larger font or a longer caption needs more
-// room, the controls grow and the dialog, fixed to its layout, with them.
+// room, the controls grow and the dialog with them. Resized, the list and the
+// entry boxes take or give the room.
 void TAddTable::LayOutControls() {
   auto* file_row = new QHBoxLayout;
   file_row->setSpacing(0);
@@ -119,7 +127,6 @@ void TAddTable::LayOutControls() {
   arrows->addWidget(Button4);
 
   auto* form = new QGridLayout(this);
-  form->setSizeConstraint(QLayout::SetFixedSize);
   form->setContentsMargins(8, 11, 8, 12);
   form->setSpacing(0);
   form->addLayout(file_row, 0, 0);
@@ -174,6 +181,7 @@ void TAddTable::BuildList() {
   model_ = new RuleListModel(renamer_, this);
   ListView1 = new QTableView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setAccessibleName(tr("置換テーブル"));
   ListView1->setMinimumSize(689, 337);
   ListView1->setModel(model_);
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -370,7 +378,7 @@ void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   const std::string& path = paths.front();
   if (!IsTableFileName(path)) {
-    ShowError(ui_, Owner::TableEditor, u"非対応の形式です。");
+    ShowError(ui_, Owner::TableEditor, tr("非対応の形式です。").toStdU16String());
     return;
   }
   ReadTableFile(path);

@@ -51,9 +51,9 @@ QVariant RuleListModel::data(const QModelIndex& index, int role) const {
 QVariant RuleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
-    case BeforeColumn: return QStringLiteral("置換前");
-    case AfterColumn: return QStringLiteral("置換後");
-    case ErrorColumn: return QStringLiteral("エラー");
+    case BeforeColumn: return tr("置換前");
+    case AfterColumn: return tr("置換後");
+    case ErrorColumn: return tr("エラー");
     default: return {};
   }
 }

@@ -1,0 +1,733 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja">
+<context>
+    <name>AfterTokens</name>
+    <message>
+        <source>連番の書式が正しくありません</source>
+        <translation>The counter is not written correctly</translation>
+    </message>
+    <message>
+        <source>連番の桁数は1から20までです</source>
+        <translation>A counter has 1 to 20 digits</translation>
+    </message>
+    <message>
+        <source>連番の開始値は0から999999999まで、増分は1から999999999までです</source>
+        <translation>A counter starts at 0 to 999999999 and steps by 1 to 999999999</translation>
+    </message>
+    <message>
+        <source>日付の書式がありません</source>
+        <translation>The date has no format</translation>
+    </message>
+    <message>
+        <source>日付の書式は64文字までです</source>
+        <translation>A date format holds at most 64 characters</translation>
+    </message>
+    <message>
+        <source>日付の書式に使えない指定があります</source>
+        <translation>The date format holds a conversion that cannot be used</translation>
+    </message>
+    <message>
+        <source>トークンが閉じていません</source>
+        <translation>The token is not closed</translation>
+    </message>
+    <message>
+        <source>不明なトークンです</source>
+        <translation>Unknown token</translation>
+    </message>
+    <message>
+        <source>〈更新日時〉</source>
+        <translation>&lt;modified&gt;</translation>
+    </message>
+    <message>
+        <source>〈撮影日時〉</source>
+        <translation>&lt;taken&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>ヴァスク</source>
+        <translation>Vask</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRename</name>
+    <message>
+        <source>リネームを行います。</source>
+        <translation>The checked files will be renamed.</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>ログファイルに書き込めなかったため、リネームを中止しました。</source>
+        <translation>The rename was stopped because the log file could not be written.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%d個のリネームを行いました。
+(%d個のリネームに失敗しました。)</source>
+        <translation>Files renamed: %d.
+(Renames failed: %d.)</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>CandidateList</name>
+    <message>
+        <source>成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>元ファイルがない</source>
+        <translation>File missing</translation>
+    </message>
+    <message>
+        <source>ファイル名重複</source>
+        <translation>Name taken</translation>
+    </message>
+    <message>
+        <source>ファイル名不正</source>
+        <translation>Invalid name</translation>
+    </message>
+    <message>
+        <source>元ファイルが見つかりません。</source>
+        <translation>The file was not found.</translation>
+    </message>
+    <message>
+        <source>一時的な名前で残っています</source>
+        <translation>Left under a temporary name</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>指定されたフォルダまたはファイルが見つかりません。
+</source>
+        <translation>The folder or file given was not found.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Favorites</name>
+    <message>
+        <source>お気に入りファイルを読み込めなかったため、
+お気に入りは保存されません。
+</source>
+        <translation>The favorites file could not be read,
+so the favorites will not be saved.
+</translation>
+    </message>
+    <message>
+        <source>お気に入りファイルが読み取り専用となっているため、
+保存されませんでした。</source>
+        <translation>The favorites file is read-only,
+so the favorites were not saved.</translation>
+    </message>
+    <message>
+        <source>お気に入りファイルを保存できませんでした。</source>
+        <translation>The favorites file could not be saved.</translation>
+    </message>
+    <message>
+        <source>改行を含むフォルダはお気に入りに追加できません。</source>
+        <translation>A folder whose name holds a line break cannot be added to the favorites.</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>Interaction</name>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>Prediction</name>
+    <message>
+        <source>%d行目 </source>
+        <translation>Row %d: </translation>
+    </message>
+    <message>
+        <source>予想される結果: </source>
+        <translation>Expected result: </translation>
+    </message>
+    <message>
+        <source>
+重なる行: </source>
+        <translation>
+Clashes with: </translation>
+    </message>
+</context>
+<context>
+    <name>QtInteraction</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>はい</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>すべてのファイル(*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>テーブルファイル(*.vsk)</source>
+        <translation>Table files (*.vsk)</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>フォルダを開く(&amp;F)</source>
+        <translation>Open &amp;folder</translation>
+    </message>
+    <message>
+        <source>パスをコピー(&amp;C)</source>
+        <translation>&amp;Copy path</translation>
+    </message>
+    <message>
+        <source>ごみ箱に移動(&amp;D)</source>
+        <translation>Move to &amp;trash</translation>
+    </message>
+</context>
+<context>
+    <name>RenameLog</name>
+    <message>
+        <source>ログファイルが読み取り専用のため、元に戻すことができません。
+続行しますか？</source>
+        <translation>The log file is read-only, so this rename cannot be undone.
+Continue?</translation>
+    </message>
+    <message>
+        <source>ログファイルを作成できないため、元に戻すことができません。
+続行しますか？</source>
+        <translation>The log file cannot be created, so this rename cannot be undone.
+Continue?</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>RuleEditing</name>
+    <message>
+        <source>登録できる数は最大で128個です。</source>
+        <translation>The table holds at most 128 rules.</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>置換前と置換後の文字列は2046文字までです。</source>
+        <translation>The before and after texts may hold at most 2046 characters.</translation>
+    </message>
+    <message>
+        <source>置換前と置換後の文字列が一緒です。</source>
+        <translation>The before and after texts are the same.</translation>
+    </message>
+    <message>
+        <source>同一</source>
+        <translation>Same texts</translation>
+    </message>
+    <message>
+        <source>置換前の文字列が既に登録されています。</source>
+        <translation>A rule with this before text is already in the table.</translation>
+    </message>
+    <message>
+        <source>重複</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>この正規表現を削除しますか？</source>
+        <translation>Remove this rule?</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>Scan</name>
+    <message>
+        <source>正規表現テーブルが存在しません。</source>
+        <translation>There is no rule table.</translation>
+    </message>
+    <message>
+        <source>有効な正規表現テーブルが存在しません。</source>
+        <translation>The rule table holds no valid rule.</translation>
+    </message>
+    <message>
+        <source>不正のある%d個の正規表現は処理されません。</source>
+        <translation>Invalid rules left out: %d.</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>マッチするファイルはありませんでした。</source>
+        <translation>No file matched.</translation>
+    </message>
+    <message>
+        <source>マッチするファイルが%d個ありました。</source>
+        <translation>Files matched: %d.</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>文字コードで表せない名前のファイルが%d個あったため、処理しませんでした。</source>
+        <translation>Files left out because the code page cannot hold their names: %d.</translation>
+    </message>
+    <message>
+        <source>現在のフォルダ: </source>
+        <translation>Current folder: </translation>
+    </message>
+    <message>
+        <source>スキャンを中止しました。</source>
+        <translation>The scan was stopped.</translation>
+    </message>
+    <message>
+        <source>対象となるフォルダが存在しないかファイルが存在しません。</source>
+        <translation>The folder does not exist or holds no files.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>設定ファイルを読み込めなかったため、
+設定は保存されません。
+</source>
+        <translation>The settings file could not be read,
+so the settings will not be saved.
+</translation>
+    </message>
+    <message>
+        <source>設定ファイルが読み取り専用となっているため、
+設定は保存されませんでした。
+</source>
+        <translation>The settings file is read-only,
+so the settings were not saved.
+</translation>
+    </message>
+    <message>
+        <source>設定ファイルを保存できませんでした。
+</source>
+        <translation>The settings file could not be saved.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ShellMenu</name>
+    <message>
+        <source>このファイルをごみ箱に移動しますか？
+</source>
+        <translation>Move this file to the trash?
+</translation>
+    </message>
+    <message>
+        <source>これらの%d個のファイルをごみ箱に移動しますか？</source>
+        <translation>Move these files to the trash? Files: %d</translation>
+    </message>
+    <message>
+        <source>ファイルの削除</source>
+        <translation>Delete files</translation>
+    </message>
+    <message>
+        <source>ごみ箱に移動できなかったファイルがあります。</source>
+        <translation>Some files could not be moved to the trash.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>ファイルを開くアプリケーションが見つかりませんでした。</source>
+        <translation>No application was found to open the file.</translation>
+    </message>
+    <message>
+        <source>フォルダを開くアプリケーションが見つかりませんでした。</source>
+        <translation>No application was found to open the folder.</translation>
+    </message>
+    <message>
+        <source>Invalid file name.</source>
+        <translation>Invalid file name.</translation>
+    </message>
+    <message>
+        <source>ファイルが存在しません。</source>
+        <translation>The file does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>TableFile</name>
+    <message>
+        <source>テーブルファイルが読み取り専用になっています。
+他のファイルとして保存しますか？</source>
+        <translation>The table file is read-only.
+Save as another file?</translation>
+    </message>
+    <message>
+        <source>テーブルファイルを読み込めなかったため、上書きしません。
+他のファイルとして保存しますか？</source>
+        <translation>The table file could not be read, so it will not be overwritten.
+Save as another file?</translation>
+    </message>
+    <message>
+        <source>テーブルを保存せずに続行しますか？</source>
+        <translation>Continue without saving the table?</translation>
+    </message>
+    <message>
+        <source>テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。
+他のファイルとして保存しますか？</source>
+        <translation>Only part of the table file was read; overwriting it would lose the other rules.
+Save as another file?</translation>
+    </message>
+    <message>
+        <source>テーブルファイルを読み込めませんでした。
+</source>
+        <translation>The table file could not be read.
+</translation>
+    </message>
+    <message>
+        <source>テーブルファイルの形式ではないため、読み込みませんでした。
+</source>
+        <translation>The file is not a table file, so it was not read.
+</translation>
+    </message>
+    <message>
+        <source>テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。
+読み込まなかった規則: %d個</source>
+        <translation>The table file holds more than %d rules; only the first %d were read.
+Rules not read: %d</translation>
+    </message>
+    <message>
+        <source>テーブルファイルの規則が%d個を超えるため、最初の%d個だけを読み込みました。
+読み込まなかった規則: %d個以上</source>
+        <translation>The table file holds more than %d rules; only the first %d were read.
+Rules not read: %d or more</translation>
+    </message>
+    <message>
+        <source>テーブルファイルに書き込めませんでした。
+</source>
+        <translation>The table file could not be written.
+</translation>
+    </message>
+    <message>
+        <source>テーブルが変更されています。
+読み込む前に保存しますか？</source>
+        <translation>The table has changed.
+Save it before reading another?</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>設定ファイルが存在しなかったため、作成しました。</source>
+        <translation>The settings file did not exist, so it was created.</translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>リネームのログファイルがありません。</source>
+        <translation>There is no rename log file.</translation>
+    </message>
+    <message>
+        <source>最後のリネームをリストアップします。
+問題が無ければリネームをクリックしてください。</source>
+        <translation>The last rename will be listed in reverse.
+If it looks right, click Rename.</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>ログファイルを読み込めませんでした。
+</source>
+        <translation>The log file could not be read.
+</translation>
+    </message>
+    <message>
+        <source>ファイルが空です。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>元に戻すリネームがありません。</source>
+        <translation>There is no rename to undo.</translation>
+    </message>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>元のディレクトリが存在しません。</source>
+        <translation>The original folder does not exist.</translation>
+    </message>
+    <message>
+        <source>リストアップを中止しました。</source>
+        <translation>The listing was stopped.</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。</source>
+        <translation>The original folder has been replaced by another, so the rename cannot be undone.</translation>
+    </message>
+</context>
+<context>
+    <name>vask::CandidateModel</name>
+    <message>
+        <source>変更後</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>変更前</source>
+        <translation>Old name</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>vask::RuleListModel</name>
+    <message>
+        <source>置換前</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>置換後</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>vask::TAddTable</name>
+    <message>
+        <source>置換前 -&gt; 置換後 テーブル</source>
+        <translation>Before -&gt; After Table</translation>
+    </message>
+    <message>
+        <source>&#x3000;テーブルファイル名:</source>
+        <translation>Table file:</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>置換前:</source>
+        <translation>Before:</translation>
+    </message>
+    <message>
+        <source>置換後:</source>
+        <translation>After:</translation>
+    </message>
+    <message>
+        <source>追加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>テーブル読込(&amp;L)</source>
+        <translation>&amp;Load table...</translation>
+    </message>
+    <message>
+        <source>テーブル保存(&amp;L)</source>
+        <translation>Sa&amp;ve table...</translation>
+    </message>
+    <message>
+        <source>テスト(&amp;T)</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>非対応の形式です。</source>
+        <translation>This file type is not supported.</translation>
+    </message>
+    <message>
+        <source>置換前</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>置換後</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>テストするファイル名</source>
+        <translation>Sample name</translation>
+    </message>
+    <message>
+        <source>テストの結果</source>
+        <translation>Sample after the rules</translation>
+    </message>
+    <message>
+        <source>置換テーブル</source>
+        <translation>Rules</translation>
+    </message>
+</context>
+<context>
+    <name>vask::TFavDialog</name>
+    <message>
+        <source>お気に入りの編集</source>
+        <translation>Edit Favorites</translation>
+    </message>
+    <message>
+        <source>追加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>お気に入り</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>Move down</translation>
+    </message>
+</context>
+<context>
+    <name>vask::TForm1</name>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>スキャン(&amp;T)</source>
+        <translation>&amp;Scan</translation>
+    </message>
+    <message>
+        <source>テーブル編集(&amp;E)</source>
+        <translation>&amp;Table editor</translation>
+    </message>
+    <message>
+        <source>リネーム(&amp;R)</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>お気に入り(&amp;F)</source>
+        <translation>&amp;Favorites</translation>
+    </message>
+    <message>
+        <source>お気に入りの追加(&amp;A)</source>
+        <translation>&amp;Add favorite...</translation>
+    </message>
+    <message>
+        <source>現在のフォルダを追加(&amp;N)</source>
+        <translation>Add current &amp;folder</translation>
+    </message>
+    <message>
+        <source>お気に入りの整理(&amp;E)</source>
+        <translation>&amp;Edit favorites...</translation>
+    </message>
+    <message>
+        <source>選択(&amp;S)</source>
+        <translation>Se&amp;lect</translation>
+    </message>
+    <message>
+        <source>全選択(&amp;A)</source>
+        <translation>Check &amp;all</translation>
+    </message>
+    <message>
+        <source>全解除(&amp;N)</source>
+        <translation>Check &amp;none</translation>
+    </message>
+    <message>
+        <source>完了リスト消去(&amp;C)</source>
+        <translation>&amp;Clear done</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;M)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>中止 (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>&#x3000;一覧のフォルダ: </source>
+        <translation>   Listed folder: </translation>
+    </message>
+    <message>
+        <source>失敗の見込み: %d個</source>
+        <translation>Expected to fail: %d</translation>
+    </message>
+    <message>
+        <source>リネームするファイル</source>
+        <translation>Files to rename</translation>
+    </message>
+    <message>
+        <source>進行状況</source>
+        <translation>Progress</translation>
+    </message>
+</context>
+</TS>
