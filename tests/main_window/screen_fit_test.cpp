@@ -14,6 +14,7 @@
 
 #include "core/platform/profile.h"
 #include "support/designed_form.h"
+#include "support/profile_files.h"
 #include "support/qtest_interaction.h"
 #include "support/started_program.h"
 #include "ui/favorites/fav_dialog.h"

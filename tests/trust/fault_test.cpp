@@ -162,7 +162,7 @@ TEST_F(BrokenBatch, CommandStoppedAfterItsNthRenameReportsExactlyThoseRenames) {
     RenameCheckedRows(list_, log_path_, ui_, stop);
     EXPECT_EQ(RenamesOnDisk().size(), n);
     EXPECT_EQ(Logged(), RenamesOnDisk());
-    UndoTheLog();
+    UndoWhatHappened();
     EXPECT_EQ(Snapshot(folder_), original_);
   }
 }
