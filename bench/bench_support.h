@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks share: a user who accepts everything, folders of their
 // own, a table of ten everyday rules in the program's words and in Perl's, a

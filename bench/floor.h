@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floors the program is measured against: work written here, calling no
 // code of the program. A bare one-thread scan (readdir, ICU's UTF-8 decoding,

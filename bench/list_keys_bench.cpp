@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the candidate list in the main window with 1,000,000 rows, all
 // of them selected, listed with the folder's entries as a scan lists them, so
 // the window predicts the batch beside them: a bare Ctrl, which uses no row;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan of a folder of 1,000,000 files and ten rules, against its floors
 // (see floor.h): the scan command into the candidate list with its
 // predictions, the bare one-thread loop, and one perl

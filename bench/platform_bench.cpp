@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the platform layer on a folder of 100,000 files: listing it and
 // converting every name to UTF-16 and back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The predictions of a batch of 1,000,000 rows of which 1% clash (half with
 // files no row moves, half with the row before), worked out from nothing, as
 // after a scan, and again after the user edits one row's new name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main() of a benchmark that shows windows: a Qt application on the
 // offscreen platform unless another one is asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main of a benchmark program that measures the program against its
 // floors: the console output, then each ratio of the program's time to a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reruns every benchmark of the README's table and prints the table.
 #
 #   bench/run-all.sh [ROUNDS] [BUILD_FOLDER]

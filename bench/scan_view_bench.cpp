@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan command as the main window runs it: a folder of 100,000 files and
 // ten rules, listed through the candidate model into a shown table view,
 // against the bare one-thread scan of floor.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table editor's test line: one run of a sample name through a full table
 // of 128 valid rules, each built anew from its texts, as on every key
 // released in the sample box. Goal: under 5 ms a run.

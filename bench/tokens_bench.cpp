@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokens in the after text against their floors, side by side in one run.
 //
 // counter 100k:   ScanRows of the 100,000 files of the scan benchmark with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TransformName over a large folder's worth of names, beside the bare loop of
 // floor.h (decoding, the engine's replace of every rule, encoding), which
 // calls no code of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan and the batch rename against their floors, side by side in one run
 // (see floor.h). Each prints its ratio to each floor at the end.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vask_build_options: the compile and link settings every target of the
 # project shares (libraries, programs, tests, benchmarks, fuzz targets).
 # Targets link it PRIVATE; the helpers in VaskHelpers.cmake do that for them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vask_add_library(<name> <sources...>)
 # A static library of the program; its headers are included as "<module>/<file>.h".
 function(vask_add_library name)

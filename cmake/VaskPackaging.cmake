@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the program, made from the build folder with
 # `cpack -G DEB`: what `cmake --install` installs, under /usr, with the
 # copyright file, changelog and manual page Debian asks for (data/).

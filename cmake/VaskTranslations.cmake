@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The translations of the program's texts: translations/vaskrenamer_<lang>.ts,
 # one a language, kept in the repository. The Japanese texts in the code are
 # the source texts. lrelease builds each into a .qm that the kit embeds under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites reader on any content: no favourite holds a line feed.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo date reader on any bytes (as a JPEG or TIFF file's start): it
 // ends, and any date it gives is a real one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and rewriter on any content: a value read is at most 255
 // bytes on one line, and a key written reads back as written while the other
 // keys keep their values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename log reader on any content: no folder and no logged name holds a
 // line feed.
 

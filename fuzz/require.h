@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A property a fuzz target checks on every input: when it fails, the input is
 // reported as a crash, with what went wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compilation of a before text alone, on any pattern: the input is UTF-8
 // (a byte that is not is read as U+FFFD), cut to a table line of 2046 units.
 // Every pattern compiles or is refused with the engine's error, within the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules engine on any before text, after text and name: the input is
 // UTF-16LE units, split at its first two line feeds as a table file splits
 // its texts (the name keeps any further line feeds). Each is cut to what the

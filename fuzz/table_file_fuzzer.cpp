@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table file reader on any bytes: at most 129 rows, and a table read,
 // written back and read again holds the same rules.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every C++ source and header follows .clang-format; prints the
 # places that differ and exits non-zero when there are any.
 #   scripts/check-format.sh              check

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each on a copy of its
 # corpus, then merges what the run found that adds coverage back into
 # fuzz/corpus/<target>/ for you to commit. Installs the Debian packages it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program alone (no tests, no benchmarks) and starts it; arguments
 # go to the program (scripts/run.sh ~/photos). Installs the Debian packages it needs.
 set -euo pipefail

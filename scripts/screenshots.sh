@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the main window, in the light theme and in
 # a dark one, and of the table editor, in Japanese and in English, on a
 # virtual X server, into docs/ (the English ones end in "-en").

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the renamer and runs every test. Installs the Debian packages it needs.
 #   scripts/test.sh          the build and all tests
 #   scripts/test.sh --all    what CI runs: first the format check, then the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the layers and modules of src/ include one another in one
 # direction only: src/core/<module> includes only the core modules listed for
 # it below and no Qt; src/ui/<module> includes the core and the ui modules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's state as a whole: start-up, close, the table editor's save,
 // drops, favourites, the order in which observers hear of a scan, and every
 // command refused while long work runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop gets:
 # exactly the program, its desktop entry, icon, metainfo, the file managers'
 # context menu entries, the manual page, the licence and the changelog, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths dropped from a file manager, as the text/uri-list bytes arrive, and
 // the windows that take them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "フォルダを開く" as the desktop sees it: the file manager on the session bus
 // (here a stand-in registered by the test on a private bus) is asked to show
 // the files; without one, the default opener of folders opens the folder,

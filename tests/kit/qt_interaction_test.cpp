@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt interaction driven as a person would: buttons clicked, keys pressed,
 // names typed into the file dialog, items picked from the popup.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where windows land: the title bar of a stored place is moved onto a screen.
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader and a keyboard user learn of the windows: a name for
 // every control in the program's language, each row's tick, and why a row is
 // expected to fail, without the mouse's tooltip.

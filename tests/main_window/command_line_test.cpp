@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder or file given on the command line, from the arguments main()
 // receives to the folder the window shows, as "open with" from a file manager
 // or a path typed in a terminal gives it; and the built program's answers to

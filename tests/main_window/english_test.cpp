@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under an English locale: its menus, lists, editors, boxes and
 // the names a screen reader reads are English, and so are Qt's own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person uses it: menus, shortcuts, drops, keys
 // and clicks on the candidate list.
 

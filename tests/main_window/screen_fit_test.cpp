@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a 1280x1024 screen under a scale factor of 2 or a font of
 // 192 dpi (the test runs under each): the editors open within the screen with
 // every control whole, the progress text fits its bar, the stored window size

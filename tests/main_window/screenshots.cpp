@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots: the main window after a scan and a rename,
 // once in the light Fusion theme and once in a dark one, and the table editor
 // trying its rules on a sample name, in the language of the locale. Run it on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between file name bytes and UTF-16, in UTF-8 and in Shift-JIS.
 
 #include <gtest/gtest.h>

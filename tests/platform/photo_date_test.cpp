@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dates of a file: its modification time and the date its photo was
 // taken, from JPEG files written by the test.
 

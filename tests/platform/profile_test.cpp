@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing single keys of an INI file, on real files.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts put into the program's "%d" message texts.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's marked texts: the source text until the windows set a
 // translator, then the translator's text, looked up before counts go in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokens in the after text: what the engine made of them before, how they
 // are read and refused, and what they expand to.
 

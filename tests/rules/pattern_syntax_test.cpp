@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comments in a pattern: the engine never meets one it would loop on, and a
 // pattern means the same with its comments made harmless.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pre-test read from a pattern: what it finds, and that it never turns
 // away a text the engine matches.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule edits of the table editor and its test run, on the rule table itself.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and saving the table file, with the questions of the save routine.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table files of the table editor: the names it reads when dropped.
 
 #include <gtest/gtest.h>

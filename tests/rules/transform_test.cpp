@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compilation of the rule table and transformation of file names.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of a dialog against its design: its size and place on the screen,
 // the place and caption of each control, the order Tab takes, and that no

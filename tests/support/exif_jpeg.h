@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small JPEG files with EXIF dates, written byte by byte: a one-pixel grey
 // baseline image whose APP1 segment holds a TIFF block with an EXIF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a folder holds, read straight from the disk, to compare a folder
 // before and after a command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds a window's running work on its own thread while the test acts on the
 // window, so that a test stops a scan or a batch that is really running,

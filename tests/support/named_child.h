@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's child found by its object name, as the window tests reach the
 // widgets and actions of a window whose members are its own.

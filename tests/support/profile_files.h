@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One value of an INI file read or written by path, as the tests check the
 // program's settings file: the file forms of profile::FindString and

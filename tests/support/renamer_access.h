@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidate rows of a Renamer, writable: tests list rows of any state
 // (completed, failed, missing) that no scan would give.

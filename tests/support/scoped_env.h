@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sets or unsets environment variables for one test and puts back what was
 // there when it ends.

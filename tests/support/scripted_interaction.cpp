@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scripted_interaction.h"
 
 #include <unicode/unistr.h>

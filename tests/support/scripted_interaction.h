@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interaction of the tests: answers from a script, in order, and reports a
 // failure for any question it was not told to expect, at the test line that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program as main() makes it, over temporary folders: a rule table and
 // the settings beside the program, the data folder current, the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table files made by the tests: UTF-16LE code units, a line feed after each text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Acts on a modal dialog or popup as soon as it shows, for the window tests
 // whose next call blocks until the dialog is closed.

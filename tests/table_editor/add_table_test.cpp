@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table editor driven as a person uses it: clicks in the list, typing,
 // buttons, keys and dropped files.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a translation file differs from what lupdate makes of the
 # sources: a text added or changed in the code and not yet in the .ts, or a
 # text in the .ts the code no longer has. Run `ninja update_translations`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every translation file translates every text, keeps its counts and its
 // access key, and the program chooses the language the user asked for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batches that break off: a rename that fails half-way, a log that stops
 // taking records, a process killed in the middle, an undo cut short.
 // Afterwards the undo lists exactly the renames that happened and brings them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names Linux allows and the program must not misread: line breaks, a
 // backslash, bytes that are no UTF-8, a name the code page cannot hold. The
 // scan, the rename, the log, the undo, the file actions and the favourites

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random batches on real folders. Whatever the rules, the unticked rows and
 // the edited names, a batch never loses or replaces a file, its rows and its
 // log tell exactly what it did, each row ends as it was predicted to, an undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scans with counters and dates in the after text, and the rename and undo
 // of the names they give.
 

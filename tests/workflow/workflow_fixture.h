@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A listed folder and an executable folder of their own for each test, with
 // the candidate list, the scripted user and shorthands for the usual boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its own files. The shell decides the places once at
 // start-up; everything else takes these paths as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its own files. A copy whose folder the user may
 // write (a build folder, a folder unpacked by hand) keeps them beside itself;

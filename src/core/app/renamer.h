@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's state and its commands: the rule table and its file, the
 // current folder, the favourites and the candidate rows, kept in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file "vaskrenamer.ini": window
 // geometry, column widths, the table file and the current folder, carried from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The favourites as the user works with them: the boxes that report the
 // favourites file, and the commands that add a folder, with their warnings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The favourite folders: the list kept in menu order, the file "vaskfav.dat"
 // that carries it from one run to the next, and the changes made to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // VASK_ASSERT(condition): a precondition of a function. When it does not
 // hold, the program writes the condition and its place to stderr and aborts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between the code page of file names (the "ANSI" side) and UTF-16.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File system services of the program, on byte paths with "/" as separator.
 //

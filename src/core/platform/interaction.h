@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything that asks the user something or shows them something goes
 // through this interface: the windows give the Qt form of it, the tests a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Vectors for arrays of many megabytes that are filled at once, as those of
 // a scan of a million files. Their memory comes in pages of 2 MiB where the

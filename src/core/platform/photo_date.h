@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dates a rule's date tokens stand for: a file's modification time and
 // the date its photo was taken, read from its EXIF data with libexiv2. The

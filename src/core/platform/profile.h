@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys of an INI file, read and written the way the settings of the program
 // expect: section and key names match without regard to ASCII case, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts a person reads, in the language the windows chose. The core marks
 // each of its texts with VASK_TR(context, text), where lupdate finds it (as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 straight to and from code points, for the names of a UTF-8 code page.
 // Well-formed means what the UTF-8 code page converts and gives back byte for

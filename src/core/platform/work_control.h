@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a caller follows and stops a long piece of work, a scan or a batch, that
 // may run on a thread of its own while a window stays alive, and what runs it.

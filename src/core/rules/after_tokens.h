@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tokens in the after text of a rule, expanded for each name into the
 // replacement format before the engine reads it:

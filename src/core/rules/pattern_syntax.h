@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the engine's pattern syntax without the engine: where a set ends,
 // and the pattern with its comments made harmless before the engine compiles it.

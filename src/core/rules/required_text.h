@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cheap pre-test for a rule: text that every match of its pattern contains,
 // read from the pattern without the engine. A rule whose required text is

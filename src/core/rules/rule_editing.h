@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table editor's checks of a new rule, its questions, and the test run of
 // a sample name. None compiles the table or touches the file.

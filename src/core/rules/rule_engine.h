@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regular-expression engine behind the rule table: compiling a before text
 // and applying one rule. The only header that names Boost; the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table file: UTF-16LE code units without a byte-order mark, lines ending
 // in a line feed, before and after texts alternating, at most

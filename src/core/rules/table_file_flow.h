@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule table's file as the user works with it: which file it is, reading
 // it with an error box, and saving with the questions that keep a read-only

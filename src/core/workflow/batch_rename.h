@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch rename: every checked, not yet completed candidate row has its
 // file renamed inside the listed folder (the folder held open since the rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidate list: the rows a scan or an undo proposes, and the listed
 // folder that their bare file names live in. The folder is held open from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names numbered by a table: each distinct name gets a small number, so
 // that what is known about a name can live in plain arrays.

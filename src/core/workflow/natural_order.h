@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order a counter numbers names in: numbers inside names compared as
 // numbers ("2" before "10"), the rest as the file list compares it.

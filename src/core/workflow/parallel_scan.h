@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heart of the scan: the names of a folder transformed on every core,
 // chunk by chunk, and gathered into rows in listing order.

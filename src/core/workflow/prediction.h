@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the next batch would do to each candidate row, worked out without
 // touching the disk: from the rows in list order and the entries of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename log "vasklog.vbk" and its history. The log holds the listed
 // folder of the last batch on line 1, then the old and the new name of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scan: every file of the current folder whose name the rules change
 // becomes a checked, pending candidate row.

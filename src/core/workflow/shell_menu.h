@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file actions of the candidate list: the files of the selected rows are
 // opened, shown, copied as paths or moved to the trash through the desktop.

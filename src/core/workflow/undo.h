@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo: lists the reverse of every rename still in effect of the newest
 // batch of the history that has one, as checked candidate rows, last rename

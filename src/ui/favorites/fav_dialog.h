@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The favourites editor: adds, removes, replaces and reorders the program's
 // favourites. Every change reaches the list at once, so there is no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An editor shown modally over the main window: centred on the screen and
 // filled afresh each time it is shown, and closed only by its buttons or its

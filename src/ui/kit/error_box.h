@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edge between the windows and the program: what a command throws stops
 // here, shown to the user, and never crosses into Qt's event handling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Showing files in the desktop's file manager: through the file manager's
 // D-Bus interface (org.freedesktop.FileManager1), which selects the files in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interaction shown to a person: Qt message boxes, file dialogs and the
 // file actions popup, with button texts in the chosen language. Every box carries exactly

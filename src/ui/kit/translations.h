@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of the program's texts. The Japanese texts in the code are the
 // source texts; a translation (":/i18n/vaskrenamer_<language>.qm", built

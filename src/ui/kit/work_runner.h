@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long work run on a thread of its own while the window's thread goes on
 // handling events: the window repaints and the user can stop the work.

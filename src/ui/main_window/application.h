@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: the program's title, its translations, and the
 // display of a fatal error. The windows stop what their commands throw

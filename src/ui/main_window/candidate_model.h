@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidate list as a Qt table model: columns "変更後", "変更前", "結果",
 // the check box on the first column, the row colours by the row's state and

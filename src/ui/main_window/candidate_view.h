@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table that shows the candidate rows, and how it draws them. It reports
 // keys and mouse buttons to the main window, which decides what they do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: --help, --version, and one optional folder or
 // file whose folder becomes current at start, so that a file manager's

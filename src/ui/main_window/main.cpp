@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamer: the program's state, then one main window over it, with its
 // table editor and its favourites editor beside it.
 

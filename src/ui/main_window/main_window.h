@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the menu, the candidate list and the status bar over the
 // program's state. Its handlers take what the user did, call the state's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table editor: shows the program's rule table with each pattern's
 // error, adds, changes, removes and reorders rules, tries them on a sample

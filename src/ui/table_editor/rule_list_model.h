@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule table as the table editor's list shows it: row i is rule i, with
 // columns "置換前", "置換後" and "エラー". The texts are read from the rule
