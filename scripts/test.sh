@@ -3,7 +3,8 @@
 # Builds the renamer and runs every test. Installs the Debian packages it needs.
 #   scripts/test.sh          the build and all tests
 #   scripts/test.sh --all    what CI runs: first the format check, then the
-#                            build and all tests, the sanitizer build of all tests (AddressSanitizer,
+#                            build and all tests with more random batches, the
+#                            sanitizer build of all tests (AddressSanitizer,
 #                            UndefinedBehaviorSanitizer and the standard
 #                            library's checks), the ThreadSanitizer build of
 #                            the core and window tests, and a short run of
@@ -18,6 +19,9 @@ scripts/install-deps.sh
 # A format fault fails in seconds, not after the builds.
 if $all; then
   scripts/check-format.sh
+  # The random batches of tests/trust/property_test.cpp: four times the
+  # everyday count, in the plain build.
+  export VASK_PROPERTY_ITERATIONS=${VASK_PROPERTY_ITERATIONS:-4000}
 fi
 
 jobs=$(nproc)
@@ -35,6 +39,7 @@ run_suite() {  # <build folder> <ctest options...> -- <cmake options...>
 run_suite build -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASK_BUILD_BENCH=$(if $all; then echo ON; else echo OFF; fi)
 
 if $all; then
+  unset VASK_PROPERTY_ITERATIONS
   run_suite build-sanitize -- -DCMAKE_BUILD_TYPE=Debug -DVASK_SANITIZE=ON -DVASK_BUILD_BENCH=OFF
   # Every core test (GoogleTest names hold a dot) and the main window's test,
   # which runs the scan and the batch on the worker thread; the other window

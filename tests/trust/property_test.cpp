@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -58,17 +59,20 @@ bool CanBeGiven(const std::string& name) {
 }
 
 // The batch on the model: rows in order, each checked and not completed row
-// moved when its file is there and its new name is free.
+// moved when its file is there, not moved already by this batch, and its new
+// name is free.
 Expected ExpectedBatch(const std::vector<CandidateRow>& rows, FolderSnapshot folder) {
   Expected expected{.Rows = rows, .Folder = std::move(folder)};
   FolderSnapshot& disk = expected.Folder;
+  std::set<std::string> moved;  // the contents of the files moved so far
   for (CandidateRow& row : expected.Rows) {
     if (!row.Checked || row.Status == RowStatus::Completed) continue;
     row.Checked = false;
     const auto source = disk.find(row.OldName);
-    const bool sourceIsFile = source != disk.end() && source->second != kFolderMark;
+    const bool sourceIsFile = source != disk.end() && source->second != kFolderMark && !moved.contains(source->second);
     const auto target = disk.find(row.NewName);
     if (sourceIsFile && target == disk.end() && CanBeGiven(row.NewName)) {
+      moved.insert(source->second);
       disk[row.NewName] = std::move(source->second);
       disk.erase(source);
       expected.Renames.emplace_back(row.OldName, row.NewName);

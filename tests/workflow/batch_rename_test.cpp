@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/prediction.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -113,6 +114,27 @@ TEST_F(TwoFiles, ChainInTheOtherOrderSucceedsAtOnce) {
   EXPECT_EQ(folder_.Read("c.txt"), "B");
   EXPECT_EQ(folder_.Read("b.txt"), "A");
   EXPECT_EQ(Log(), folder_.Path() + "\nb.txt\nc.txt\na.txt\nb.txt\n");
+}
+
+// b.txt vanishes after the listing, so a.txt may take its name; the row of
+// b.txt must not then move a.txt on: a batch moves each file at most once,
+// as predicted, and the undo brings a.txt back.
+TEST_F(TwoFiles, AFileMovedIntoAListedNameIsNotMovedAgain) {
+  std::filesystem::remove(folder_ / "b.txt");
+  ListRows({Row("b.txt", "a.txt"), Row("c.txt", "b.txt")});
+  list_.PredictedFailures();
+  EXPECT_EQ(list_.Predicted(0).Result, RowResult::Success);
+  EXPECT_EQ(list_.Predicted(1).Result, RowResult::SourceMissing);
+
+  Rename(1, 1);
+  EXPECT_EQ(list_.Row(1).Result, RowResult::SourceMissing);
+  EXPECT_EQ(folder_.Names(), (Names{"b.txt"}));
+  EXPECT_EQ(folder_.Read("b.txt"), "A");
+
+  Undo();
+  ASSERT_EQ(list_.Size(), 1u);
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Names(), (Names{"a.txt"}));
 }
 
 TEST_F(TwoFiles, SwapFailsForBothRowsAndKeepsBothFiles) {

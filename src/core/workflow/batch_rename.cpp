@@ -14,11 +14,17 @@
 namespace vask {
 namespace {
 
-// Why the rename of `old_name` to `new_name` in `folder` failed, by the tests a
-// person would make: the file is gone, the name is taken, or anything else.
-RowResult FailureResult(const files::FolderHandle& folder, const std::string& old_name, const std::string& new_name) {
-  if (!files::FileExists(folder, old_name)) return RowResult::SourceMissing;
-  if (files::FileExists(folder, new_name)) return RowResult::NameTaken;
+// Why the rename of `row` in `folder` failed, by the tests a person would
+// make: the file is gone (or the old name holds another one than `file`, the
+// file its intent named), the name is taken, or anything else.
+RowResult FailureResult(const files::FolderHandle& folder, const CandidateRow& row,
+                        const std::optional<files::FileIdentity>& file) {
+  if (!files::FileExists(folder, row.OldName)) return RowResult::SourceMissing;
+  if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
+      (!file || files::IdentityOfFile(folder, row.OldName) != file)) {
+    return RowResult::SourceMissing;
+  }
+  if (files::FileExists(folder, row.NewName)) return RowResult::NameTaken;
   return RowResult::NameInvalid;
 }
 
@@ -42,7 +48,8 @@ constexpr std::size_t kChunkRows = 1024;
 // A chunk of rows to rename, and the file each old name held when its intent
 // was made; none for a row that is not renamed (a name that is not plain, no
 // file under the old name: only files are renamed, and a folder that took the
-// name of a listed file since is never moved).
+// name of a listed file since is never moved; a file this batch moved there,
+// which is not the file the row listed).
 struct Chunk {
   std::vector<std::size_t> Rows;
   std::vector<std::optional<files::FileIdentity>> Files;
@@ -55,11 +62,14 @@ struct Chunk {
   }
 };
 
+// The inodes of the files a batch has moved so far.
+using MovedFiles = std::unordered_set<std::uint64_t>;
+
 // Gathers the next chunk from row `next` on and adds its intents to `log`.
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
-void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t& next,
-                 BatchLog& log, Chunk& chunk) {
+void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const MovedFiles& moved,
+                 std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
@@ -67,6 +77,7 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
     if (chunk.NewNames.contains(row.OldName)) break;
     std::optional<files::FileIdentity> file;
     if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) file = files::IdentityOfFile(folder, row.OldName);
+    if (file && moved.contains(file->Inode)) file.reset();
     if (file) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
@@ -78,16 +89,18 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // records it in the outcome and in the log. A file a failed rename left under
 // a temporary name is recorded under it, so an undo or a second try finds it.
 void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t i,
-               const std::optional<files::FileIdentity>& file, BatchLog& log, BatchOutcome& outcome) {
+               const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
+               BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   std::string stranded;
   // A name refused here was never shown to the system: no errno.
   int error = IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) ? ENOENT : 0;
   // Only the file of the intent is moved: a folder or another file put under
   // the old name since is left alone.
-  const bool moved = file && files::IdentityOfFile(folder, row.OldName) == file &&
-                     (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
-  if (moved) {
+  const bool renamed = file && files::IdentityOfFile(folder, row.OldName) == file &&
+                       (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
+  if (renamed) {
+    moved.insert(file->Inode);
     log.Record(row.OldName, row.NewName);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
     ++outcome.Succeeded;
@@ -101,8 +114,7 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
     return;
   }
-  outcome.Rows.push_back(
-      {.Row = i, .Result = FailureResult(folder, row.OldName, row.NewName), .Error = error, .Stranded = {}});
+  outcome.Rows.push_back({.Row = i, .Result = FailureResult(folder, row, file), .Error = error, .Stranded = {}});
 }
 
 // Marks one row with what the batch did to it.
@@ -139,8 +151,9 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   outcome.Rows.reserve(total);
   ProgressSteps progress(control, total);
   Chunk chunk;
+  MovedFiles moved;
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, next, log, chunk);
+    GatherChunk(folder, rows, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
@@ -151,7 +164,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, chunk.Rows[k], chunk.Files[k], log, outcome);
+      RenameRow(folder, rows, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;

@@ -221,7 +221,10 @@ BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfN
   const auto without_clash = [](RowResult result) { return Prediction{.Result = result, .ClashRow = kNone}; };
   const RowKey& key = keys_[row];
   if (!key.InBatch) return without_clash(RowResult::None);
-  if (state_of(key.Old).Holds != Entry::File) return without_clash(RowResult::SourceMissing);
+  // A file an earlier row moved in is not the file this row listed: a batch
+  // moves each file at most once.
+  const NameState source = state_of(key.Old);
+  if (source.Holds != Entry::File || source.MovedInBy != kNone) return without_clash(RowResult::SourceMissing);
   const NameState target = state_of(key.New);
   if (target.Holds == Entry::File) {
     std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
