@@ -382,6 +382,10 @@ so the settings were not saved.
         <source>ファイルが存在しません。</source>
         <translation>The file does not exist.</translation>
     </message>
+    <message>
+        <source>確認の間にファイルが変わったため、中止しました。</source>
+        <translation>A file changed while you were asked, so nothing was done.</translation>
+    </message>
 </context>
 <context>
     <name>TableFile</name>

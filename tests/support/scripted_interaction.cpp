@@ -123,6 +123,7 @@ std::optional<std::string> ScriptedInteraction::ChooseFile(Owner owner, FilePurp
 }
 
 ShellAction ScriptedInteraction::ChooseShellAction(Owner, const std::vector<std::string>& paths) {
+  if (when_asked_) when_asked_();
   shell_paths_.push_back(paths);
   auto e = Next(Kind::ShellAction, std::to_string(paths.size()) + " file(s)");
   return e ? e->action : ShellAction::None;

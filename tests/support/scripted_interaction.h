@@ -63,8 +63,9 @@ class ScriptedInteraction : public Interaction {
   }
   const std::vector<std::string>& Trashed() const { return trashed_; }
 
-  // Runs `look` each time a message box is asked, before it is answered: a
-  // test sees there what the windows show behind the box.
+  // Runs `look` each time a message box or the file actions popup is asked,
+  // before it is answered: a test sees there what the windows show behind it,
+  // or changes the folder while the user is asked.
   void WhenAsked(std::function<void()> look) { when_asked_ = std::move(look); }
 
   // Whether the desktop has an application to open files and folders with;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 
@@ -42,6 +45,50 @@ TEST_F(ShellMenuTest, AFolderSwappedAfterTheScanIsNeverEntered) {
   ui_.ExpectShellAction(ShellAction::Open);
   InvokeShellMenu(list_, {0}, ShellMenuMode::Popup, ui_);
   EXPECT_EQ(ui_.Opened(), std::vector<std::string>{folder_ / "moved/a"});
+}
+
+// The folder swapped while the trash question is up: the file that goes is
+// the listed one, where its folder is now, never one of the new folder.
+TEST_F(ShellMenuTest, AFolderSwappedDuringTheQuestionIsNeverEntered) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "listed");
+  list_.Replace(folder_ / "photos", {Row("x", "a")});
+  ui_.WhenAsked([&] {
+    ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+    folder_.CreateDir("photos");
+    folder_.CreateFile("photos/a", "new folder");
+  });
+  ui_.ExpectMessageBox(u"このファイルをごみ箱に移動しますか？\na", u"ファイルの削除", Buttons::YesNo, Icon::Warning,
+                       Answer::Yes);
+  InvokeShellMenu(list_, {0}, ShellMenuMode::Delete, ui_);
+  EXPECT_EQ(ui_.Trashed(), std::vector<std::string>{folder_ / "moved/a"});
+}
+
+// A listed file replaced by another while the user is asked: nothing of the
+// selection is acted on, and the user is told why.
+TEST_F(ShellMenuTest, AFileReplacedDuringTheQuestionIsLeftAlone) {
+  folder_.CreateFile("a", "listed");
+  folder_.CreateFile("b", "listed");
+  list_.Replace(folder_.Path(), {Row("x", "a"), Row("y", "b")});
+  bool replaced = false;
+  ui_.WhenAsked([&] {
+    if (std::exchange(replaced, true)) return;
+    folder_.CreateFile("b.new", "another");  // made first: it cannot take the inode b frees
+    std::filesystem::rename(folder_ / "b.new", folder_ / "b");
+  });
+  for (const ShellAction action : {ShellAction::MoveToTrash, ShellAction::Open}) {
+    replaced = false;
+    ui_.ExpectShellAction(action);
+    if (action == ShellAction::MoveToTrash) {
+      ui_.ExpectMessageBox(u"これらの2個のファイルをごみ箱に移動しますか？", u"ファイルの削除", Buttons::YesNo,
+                           Icon::Warning, Answer::Yes);
+    }
+    ui_.ExpectMessageBox(u"確認の間にファイルが変わったため、中止しました。", u"エラー", Buttons::Ok, Icon::Error,
+                         Answer::Ok);
+    InvokeShellMenu(list_, {0, 1}, ShellMenuMode::Popup, ui_);
+  }
+  EXPECT_TRUE(ui_.Trashed().empty());
+  EXPECT_TRUE(ui_.Opened().empty());
 }
 
 TEST_F(ShellMenuTest, OnlyExistingPlainNamesOfTheSelectionAreOffered) {

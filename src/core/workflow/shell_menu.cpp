@@ -12,10 +12,18 @@
 namespace vask {
 namespace {
 
+// A file of the selection, named in the listed folder, and the entry it was
+// when the user was offered it.
+struct OfferedFile {
+  std::string Name;
+  files::FileIdentity Identity;
+};
+
 // The files of the selected rows that exist, in list order. A row's file is
 // under its old name, which a successful rename sets to the new one.
 struct SelectedFiles {
-  std::vector<std::string> Offerable;  // the paths the desktop may be handed
+  std::vector<OfferedFile> Offerable;  // the files the desktop may be handed
+  std::vector<std::string> Paths;      // their paths when they were gathered
   bool AnyRefused = false;             // some existing file may not be handed
 };
 
@@ -31,8 +39,10 @@ SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& fol
     const std::string& name = list.Row(i).OldName;
     std::string path = folder + "/" + name;
     if (!files::FileExists(path)) continue;
-    if (IsPlainFileName(name) && codepage::RoundTrips(path)) {
-      found.Offerable.push_back(std::move(path));
+    const std::optional<files::FileIdentity> identity = files::IdentityOf(list.Folder(), name);
+    if (IsPlainFileName(name) && codepage::RoundTrips(path) && identity) {
+      found.Offerable.push_back({name, *identity});
+      found.Paths.push_back(std::move(path));
     } else {
       found.AnyRefused = true;
     }
@@ -40,18 +50,32 @@ SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& fol
   return found;
 }
 
-bool ConfirmTrash(const std::vector<std::string>& paths, Interaction& ui) {
-  std::u16string text = paths.size() == 1
-                            ? VASK_TR("ShellMenu", "このファイルをごみ箱に移動しますか？\n") +
-                                  codepage::ToWide(files::ExtractFileName(paths[0]))
-                            : FormatCounts(VASK_TR("ShellMenu", "これらの%d個のファイルをごみ箱に移動しますか？"),
-                                           {static_cast<long long>(paths.size())});
+// The paths of `offered` after the user was asked: through the path that
+// names the listed folder now, and only while each name still holds the
+// entry it held when offered. nullopt when one of them changed meanwhile.
+std::optional<std::vector<std::string>> PathsStillAsOffered(const CandidateList& list,
+                                                            const std::vector<OfferedFile>& offered) {
+  const std::optional<std::string> folder = FolderOfRows(list);
+  if (!folder) return std::nullopt;
+  std::vector<std::string> paths;
+  for (const OfferedFile& file : offered) {
+    if (files::IdentityOf(list.Folder(), file.Name) != file.Identity) return std::nullopt;
+    paths.push_back(*folder + "/" + file.Name);
+  }
+  return paths;
+}
+
+bool ConfirmTrash(const std::vector<OfferedFile>& offered, Interaction& ui) {
+  std::u16string text =
+      offered.size() == 1
+          ? VASK_TR("ShellMenu", "このファイルをごみ箱に移動しますか？\n") + codepage::ToWide(offered[0].Name)
+          : FormatCounts(VASK_TR("ShellMenu", "これらの%d個のファイルをごみ箱に移動しますか？"),
+                         {static_cast<long long>(offered.size())});
   return ui.MessageBox(Owner::MainWindow, text, VASK_TR("ShellMenu", "ファイルの削除"), Buttons::YesNo,
                        Icon::Warning) == Answer::Yes;
 }
 
 void MoveToTrash(CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
-  if (!ConfirmTrash(paths, ui)) return;
   std::vector<std::string> moved = ui.MoveToTrash(paths);
   for (const std::string& path : moved) list.NoteRemoved(files::ExtractFileName(path));
   if (moved.size() != paths.size()) {
@@ -66,20 +90,27 @@ void ReportNoApplication(std::u16string_view text, Interaction& ui) {
   ui.MessageBox(Owner::MainWindow, text, VASK_TR("ShellMenu", "エラー"), Buttons::Ok, Icon::Error);
 }
 
-void RunAction(ShellAction action, CandidateList& list, const std::vector<std::string>& paths, Interaction& ui) {
+// Runs `action` on the offered files, once the user has confirmed it and only
+// when every file is still the one offered.
+void RunAction(ShellAction action, CandidateList& list, const std::vector<OfferedFile>& offered, Interaction& ui) {
+  if (action == ShellAction::None) return;
+  if (action == ShellAction::MoveToTrash && !ConfirmTrash(offered, ui)) return;
+  const std::optional<std::vector<std::string>> paths = PathsStillAsOffered(list, offered);
+  if (!paths)
+    return ShowError(ui, Owner::MainWindow, VASK_TR("ShellMenu", "確認の間にファイルが変わったため、中止しました。"));
   switch (action) {
     case ShellAction::Open:
-      if (!ui.OpenWithDefaultApplication(paths)) {
+      if (!ui.OpenWithDefaultApplication(*paths)) {
         ReportNoApplication(VASK_TR("ShellMenu", "ファイルを開くアプリケーションが見つかりませんでした。"), ui);
       }
       break;
     case ShellAction::ShowInFolder:
-      if (!ui.ShowInFileManager(paths)) {
+      if (!ui.ShowInFileManager(*paths)) {
         ReportNoApplication(VASK_TR("ShellMenu", "フォルダを開くアプリケーションが見つかりませんでした。"), ui);
       }
       break;
-    case ShellAction::CopyPath: ui.CopyPaths(paths); break;
-    case ShellAction::MoveToTrash: MoveToTrash(list, paths, ui); break;
+    case ShellAction::CopyPath: ui.CopyPaths(*paths); break;
+    case ShellAction::MoveToTrash: MoveToTrash(list, *paths, ui); break;
     case ShellAction::None: break;
   }
 }
@@ -100,11 +131,12 @@ void InvokeShellMenu(CandidateList& list, const std::vector<std::size_t>& select
     }
     return;
   }
-  const std::vector<std::string>& paths = found.Offerable;
   switch (mode) {
-    case ShellMenuMode::Popup: RunAction(ui.ChooseShellAction(Owner::MainWindow, paths), list, paths, ui); break;
-    case ShellMenuMode::Default: RunAction(ShellAction::Open, list, paths, ui); break;
-    case ShellMenuMode::Delete: RunAction(ShellAction::MoveToTrash, list, paths, ui); break;
+    case ShellMenuMode::Popup:
+      RunAction(ui.ChooseShellAction(Owner::MainWindow, found.Paths), list, found.Offerable, ui);
+      break;
+    case ShellMenuMode::Default: RunAction(ShellAction::Open, list, found.Offerable, ui); break;
+    case ShellMenuMode::Delete: RunAction(ShellAction::MoveToTrash, list, found.Offerable, ui); break;
   }
 }
 
