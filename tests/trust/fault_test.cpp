@@ -4,10 +4,6 @@
 // Afterwards the undo lists exactly the renames that happened and brings them
 // back.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <stop_token>
 #include <thread>
 
@@ -15,6 +11,7 @@
 
 #include "core/workflow/rename_log.h"
 #include "support/folder_snapshot.h"
+#include "trust/killed_batch.h"
 #include "workflow/workflow_fixture.h"
 
 namespace vask::testing {
@@ -168,23 +165,6 @@ TEST_F(BrokenBatch, CommandStoppedAfterItsNthRenameReportsExactlyThoseRenames) {
   }
 }
 
-// Runs the batch in a child process that the file seam kills with SIGKILL
-// right after the nth call of `op`.
-void RenameInAChildKilledAfter(CandidateList& list, const std::string& log_path, FaultOp op, int nth) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ScriptedInteraction ui([](const std::string&, const ScriptedInteraction::Where&) {});
-    ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-    files::InjectKill(op, nth);
-    RenameCheckedRows(list, log_path, ui);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the batch was not killed";
-}
-
 // Killed right after any rename or any write of the batch, every rename
 // made has its record: the undo lists exactly those and brings every name
 // back, also when a rename took a name the batch had freed.
@@ -197,7 +177,7 @@ TEST_F(BrokenBatch, KilledAtAnyInstantLeavesEveryRenameUndoable) {
       for (int nth = 1; nth <= 4; ++nth) {
         SCOPED_TRACE((op == FaultOp::Rename ? "killed after rename " : "killed after write ") + std::to_string(nth));
         ListRows(rows_);
-        RenameInAChildKilledAfter(list_, log_path_, op, nth);
+        ASSERT_TRUE(RenameInAChildKilledAfter(list_, log_path_, op, nth)) << "the batch was not killed";
         if (op == FaultOp::Rename) {
           EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), nth);
         }
@@ -216,7 +196,7 @@ TEST_F(BrokenBatch, ABatchKilledAfterItsFirstRenameIsTheLastOne) {
   list_.Replace(other.Path(), {Row("q", "p")});
   Rename(1, 0);
   ListRows(rows_);
-  RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 1);
+  ASSERT_TRUE(RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 1));
   Undo();
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   ASSERT_EQ(list_.Size(), 1u);
@@ -235,7 +215,7 @@ TEST_F(BrokenBatch, AnUndoCutShortLeavesTheRestUndoable) {
     Undo();
     ASSERT_EQ(list_.Size(), 4u);
     if (kill) {
-      RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 2);
+      ASSERT_TRUE(RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, 2));
     } else {
       StopWhenDone stop(2);
       ExpectRenameQuestion();

@@ -388,6 +388,9 @@ TEST_F(BatchRename, LogWriteFailingStopsTheBatchAndLosesNoUndo) {
   for (const int failing_write : {3, 4}) {  // writes 1 and 2 begin the batch
     SCOPED_TRACE("write " + std::to_string(failing_write) + " fails");
     const bool renamed = failing_write == 4;
+    // A fresh history: the next batch would first settle this one's, with
+    // writes of its own.
+    std::filesystem::remove_all(exe_ / "vasklog.vbk.history");
     for (const char* name : {"a", "c", "e"}) folder_.CreateFile(name, name);
     ListRows({Row("b", "a"), Row("d", "c"), Row("f", "e")});
     files::InjectFault(files::FaultOp::Write, failing_write, std::errc::no_space_on_device);

@@ -64,6 +64,27 @@ TEST_F(UndoCommand, GoesBackThroughTheHistory) {
   EXPECT_EQ(other.Names(), Names{"c"});
 }
 
+// A file moved back and forth: undoing the second batch and then the first
+// puts the file under the second batch's new name again; the second batch,
+// undone already, must not look as if it were in effect and be undone again.
+TEST_F(UndoCommand, AnUndoneBatchStaysUndoneWhenItsNamesComeBack) {
+  folder_.CreateFile("e", "E");
+  ListRows({Row("c", "e")});
+  Rename(1, 0);
+  ListRows({Row("e", "c")});
+  Rename(1, 0);
+  for (const char* name : {"c", "e"}) {
+    Undo();
+    ASSERT_EQ(list_.Size(), 1u);
+    EXPECT_EQ(list_.Row(0).NewName, name);
+    Rename(1, 0);
+  }
+  ExpectUndoQuestion();
+  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
+  ListLastBatch(list_, log_path_, ui_);
+  EXPECT_EQ(folder_.Names(), Names{"e"});
+}
+
 // Another folder put at the path of the batch's folder is never touched: the
 // undo refuses with a word.
 TEST_F(UndoCommand, RefusesWhenAnotherFolderTookThePath) {

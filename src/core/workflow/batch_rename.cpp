@@ -140,8 +140,7 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
   }
   // The renames act in the folder the rows were listed from, wherever it is
   // now; the log names it by the path that names it now.
-  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(),
-                         list.ListsAnUndo() ? BatchLog::Kind::Undo : BatchLog::Kind::Rename, ui);
+  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(), list.UndoneBatch(), ui);
 }
 
 BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,

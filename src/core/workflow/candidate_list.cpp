@@ -96,7 +96,7 @@ void CandidateList::Replace(std::string listed_folder, files::FolderHandle folde
   listed_folder_ = std::move(listed_folder);
   folder_ = std::move(folder);
   rows_ = std::move(rows);
-  lists_an_undo_ = false;
+  undone_batch_.reset();
   prediction_->SetListing(std::move(listing));
   if (observer_) observer_->RowsReset();
 }
@@ -112,7 +112,7 @@ void CandidateList::ReplaceWith(CandidateList&& listed) {
   listed_folder_ = std::move(listed.listed_folder_);
   folder_ = std::move(listed.folder_);
   rows_ = std::move(listed.rows_);
-  lists_an_undo_ = listed.lists_an_undo_;
+  undone_batch_ = listed.undone_batch_;
   std::swap(prediction_, listed.prediction_);
   if (observer_) observer_->RowsReset();
 }

@@ -132,10 +132,11 @@ class CandidateList {
   void ReplaceWith(CandidateList&& listed);
   // Removes every row; the listed folder stays.
   void Clear();
-  // The rows were listed by an undo: a batch of them is an undo batch, which
-  // the next undo passes over. Replace clears it.
-  bool ListsAnUndo() const { return lists_an_undo_; }
-  void MarkAsUndo() { lists_an_undo_ = true; }
+  // The number of the batch the rows undo, when an undo listed them: a batch
+  // of them is an undo batch of that batch, which the next undo passes over.
+  // Replace clears it.
+  std::optional<std::uint64_t> UndoneBatch() const { return undone_batch_; }
+  void MarkAsUndoOf(std::uint64_t batch) { undone_batch_ = batch; }
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
   // Changes the `fields` of the rows at `indexes` (ascending), each through
@@ -165,7 +166,7 @@ class CandidateList {
   std::string listed_folder_;
   files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;
-  bool lists_an_undo_ = false;
+  std::optional<std::uint64_t> undone_batch_;
   CandidateListObserver* observer_ = nullptr;
   // Told of every change and worked out when read: a cache, so reading it
   // changes nothing a reader sees.

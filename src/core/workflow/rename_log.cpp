@@ -16,6 +16,7 @@ constexpr std::u16string_view kUnwritableQuestion =
     VASK_TR_NOOP("RenameLog", "ログファイルを作成できないため、元に戻すことができません。\n続行しますか？");
 
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
+constexpr std::string_view kEndLine = "end";
 constexpr std::string_view kLogEnding = ".vbk";
 constexpr std::string_view kRecordsEnding = ".rec";
 
@@ -33,9 +34,10 @@ std::string BatchPath(const std::string& history, std::uint64_t number, std::str
 }
 
 // The first line of a batch's records.
-std::string RecordsHeader(BatchLog::Kind kind, const files::FileIdentity& folder) {
-  return std::string(kRecordsTag) + (kind == BatchLog::Kind::Undo ? " undo " : " rename ") +
-         std::to_string(folder.Device) + " " + std::to_string(folder.Inode) + "\n";
+std::string RecordsHeader(std::optional<std::uint64_t> undoes, const files::FileIdentity& folder) {
+  const std::string identity = std::to_string(folder.Device) + " " + std::to_string(folder.Inode);
+  if (!undoes) return std::string(kRecordsTag) + " rename " + identity + "\n";
+  return std::string(kRecordsTag) + " undo " + identity + " " + std::to_string(*undoes) + "\n";
 }
 
 // Reads a decimal number that makes up all of `text`.
@@ -84,6 +86,55 @@ void AdoptOldLog(const std::string& log_path, const std::string& history) {
   if (auto content = files::ReadWholeFile(log_path)) files::ReplaceFileAtomically(adopted, *content);
 }
 
+// For each intent of `records`, whether its log holds its rename.
+std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged) {
+  std::multiset<std::pair<std::string_view, std::string_view>> renames;
+  for (const auto& [before, after] : logged.Renames) renames.emplace(before, after);
+  std::vector<bool> is_logged;
+  is_logged.reserve(records.Intents.size());
+  for (const RenameIntent& intent : records.Intents) {
+    const auto it = renames.find({intent.OldName, intent.NewName});
+    is_logged.push_back(it != renames.end());
+    if (it != renames.end()) renames.erase(it);
+  }
+  return is_logged;
+}
+
+// True when `folder` holds the file of `intent` under its new name.
+bool MadeOnDisk(const files::FolderHandle& folder, const RenameIntent& intent) {
+  const auto now = files::IdentityOfFile(folder, intent.NewName);
+  return now && now->Inode == intent.Inode;
+}
+
+// Settles `batch`, which did not end (the program died during it, or its
+// log failed): the renames of its intents that the disk shows made go into
+// its log, then "end" into its records. Left as it is when its folder or
+// files cannot be read or written.
+void SettleBatch(const HistoryBatch& batch) {
+  const files::FileRead records_read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes);
+  const files::FileRead log_read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes);
+  if (records_read.Status != files::FileStatus::Done || log_read.Status != files::FileStatus::Done) return;
+  const std::optional<BatchRecords> records = ParseBatchRecords(records_read.Bytes);
+  const std::optional<LoggedBatch> logged = ParseRenameLog(log_read.Bytes);
+  if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return;
+  const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
+  if (!folder.IsOpen() || files::IdentityOf(folder) != records->Folder) return;
+  std::string made;
+  const std::vector<bool> is_logged = WhichAreLogged(*records, *logged);
+  for (std::size_t i = 0; i < records->Intents.size(); ++i) {
+    const RenameIntent& intent = records->Intents[i];
+    if (!is_logged[i] && MadeOnDisk(folder, intent)) made += intent.OldName + "\n" + intent.NewName + "\n";
+  }
+  // A line cut short by the death is dropped, as the reader drops it.
+  const std::string log = log_read.Bytes.substr(0, log_read.Bytes.rfind('\n') + 1) + made;
+  auto log_file = files::ReplacingFile::Start(batch.LogPath, files::ReplacingFile::Links::Refuse);
+  if (!log_file || !log_file->WriteAndCommit(log)) return;
+  const std::string ended =
+      records_read.Bytes.substr(0, records_read.Bytes.rfind('\n') + 1) + std::string(kEndLine) + "\n";
+  auto records_file = files::ReplacingFile::Start(batch.RecordsPath, files::ReplacingFile::Links::Refuse);
+  if (records_file) records_file->WriteAndCommit(ended);
+}
+
 // Removes the batches older than the last kHistoryBatches, the new one counted.
 void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest) {
   for (const HistoryBatch& batch : batches) {
@@ -98,18 +149,19 @@ void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest)
 std::string HistoryFolder(const std::string& log_path) { return log_path + ".history"; }
 
 std::optional<BatchLog> BatchLog::Begin(const std::string& log_path, const std::string& listed_folder,
-                                        const files::FolderHandle& folder, Kind kind, Interaction& ui) {
+                                        const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
+                                        Interaction& ui) {
   const bool read_only = files::FileExists(log_path) && files::IsReadOnly(log_path);
   if (!read_only) {
     BatchLog log;
-    if (log.Start(log_path, listed_folder, folder, kind)) return log;
+    if (log.Start(log_path, listed_folder, folder, undoes)) return log;
   }
   if (!GoOnWithoutLog(ui, read_only ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
   return BatchLog();
 }
 
 bool BatchLog::Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
-                     Kind kind) {
+                     std::optional<std::uint64_t> undoes) {
   const auto identity = files::IdentityOf(folder);
   const std::string history = HistoryFolder(log_path);
   if (!identity || listed_folder.empty() || !FitsOnLogLine(listed_folder) || !files::IsFileOrNothing(log_path) ||
@@ -118,13 +170,14 @@ bool BatchLog::Start(const std::string& log_path, const std::string& listed_fold
   }
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   if (batches.empty()) AdoptOldLog(log_path, history);
+  if (!batches.empty()) SettleBatch(batches.front());
   const std::uint64_t number = batches.empty() ? 1 : batches.front().Number + 1;
   const std::string records_path = BatchPath(history, number, kRecordsEnding);
   const std::string batch_log_path = BatchPath(history, number, kLogEnding);
   records_ = files::OutputFile::CreateNew(records_path);
   log_ = files::OutputFile::CreateNew(batch_log_path);
   const std::string first_line = listed_folder + "\n";
-  bool started = records_ && log_ && records_->Write(RecordsHeader(kind, *identity)) && records_->Sync() &&
+  bool started = records_ && log_ && records_->Write(RecordsHeader(undoes, *identity)) && records_->Sync() &&
                  log_->Write(first_line) && log_->Sync();
   if (started) {
     files::SyncFolder(history);
@@ -177,9 +230,9 @@ bool BatchLog::WriteRenames() {
 
 void BatchLog::End(const files::FolderHandle& folder) {
   if (!Logs()) return;
-  WriteRenames();
+  // "end" only after the log holds every rename on the disk.
+  if (WriteRenames() && log_->Sync()) records_->Write(std::string(kEndLine) + "\n");
   records_->Sync();
-  log_->Sync();
   records_.reset();
   log_.reset();
   // The folder moved during the batch: line 1 names it where it is now.
@@ -215,12 +268,14 @@ std::optional<BatchRecords> ParseBatchRecords(std::string_view content) {
   const std::size_t header_end = content.find('\n');
   if (header_end == std::string_view::npos) return std::nullopt;
   const std::vector<std::string_view> header = Split(content.substr(0, header_end), ' ');
-  if (header.size() != 5 || content.substr(0, kRecordsTag.size() + 1) != std::string(kRecordsTag) + " ") {
-    return std::nullopt;
-  }
+  const bool undo = header.size() >= 3 && header[2] == "undo";
+  // An undo names the batch it undid; one of an older version does not.
+  const bool sized = header.size() == 5 || (undo && header.size() == 6);
+  if (!sized || content.substr(0, kRecordsTag.size() + 1) != std::string(kRecordsTag) + " ") return std::nullopt;
   BatchRecords records;
-  if (header[2] == "undo") {
+  if (undo) {
     records.Kind = BatchLog::Kind::Undo;
+    if (header.size() == 6 && !(records.Undoes = ParseNumber(header[5]))) return std::nullopt;
   } else if (header[2] != "rename") {
     return std::nullopt;
   }
@@ -230,12 +285,29 @@ std::optional<BatchRecords> ParseBatchRecords(std::string_view content) {
   records.Folder = {*device, *inode};
   content.remove_prefix(header_end + 1);
   for (std::size_t end; (end = content.find('\n')) != std::string_view::npos; content.remove_prefix(end + 1)) {
+    if (content.substr(0, end) == kEndLine) {
+      records.Ended = true;
+      continue;
+    }
     const std::vector<std::string_view> fields = Split(content.substr(0, end), '\0');
     const auto file = fields.size() == 3 ? ParseNumber(fields[2]) : std::nullopt;
     if (!file) continue;
     records.Intents.push_back({std::string(fields[0]), std::string(fields[1]), *file});
   }
   return records;
+}
+
+std::vector<RenameIntent> RenamesMade(BatchRecords records, const LoggedBatch& logged,
+                                      const files::FolderHandle& folder) {
+  const std::vector<bool> is_logged = WhichAreLogged(records, logged);
+  std::vector<RenameIntent> made;
+  for (std::size_t i = 0; i < records.Intents.size(); ++i) {
+    RenameIntent& intent = records.Intents[i];
+    if (is_logged[i] || (!records.Ended && (!folder.IsOpen() || MadeOnDisk(folder, intent)))) {
+      made.push_back(std::move(intent));
+    }
+  }
+  return made;
 }
 
 void RemoveStaleLogTemporaries(const std::string& log_path) {

@@ -8,12 +8,17 @@
 // Beside the log, the folder "vasklog.vbk.history" keeps the last
 // kHistoryBatches batches, batch n as two files: "n.vbk", its log in the same
 // form (the log itself is a second name of the newest one), and "n.rec", its
-// records: whether the batch was an undo, the identity (device and inode) of
+// records: whether the batch was an undo and of which batch, the identity
+// (device and inode) of
 // the folder it renamed in, and before each chunk of renames the intent of
-// each rename in it (old name, new name, the file's inode). A rename is on
-// the disk only after its intent, so whatever instant the program dies at, a
-// renamed file always has its record; an intent whose rename never happened
-// is told apart by the file still being under its old name.
+// each rename in it (old name, new name, the file's inode), and "end" once the
+// batch ended with every rename it made in its log. A rename is on the disk
+// only after its intent, so whatever instant the program dies at, a renamed
+// file always has its record. The batch after a batch that did not end
+// settles it first: an intent whose file is under its new name goes into the
+// log, then "end" into the records, while no later batch can have moved the
+// file; an intent whose rename never happened can then never pass for one
+// that did.
 
 #include <cstdint>
 #include <optional>
@@ -40,7 +45,8 @@ class BatchLog {
  public:
   enum class Kind { Rename, Undo };
 
-  // Begins batch n of the history: its records and its log, line 1 naming
+  // Begins batch n of the history, the undo of batch `undoes` when given:
+  // its records and its log, line 1 naming
   // `listed_folder` (the path of the open `folder`), on the disk and in the
   // place of the log before it returns, so that no rename can happen before
   // the batch is the last one. When the log is read-only or cannot be written
@@ -48,7 +54,8 @@ class BatchLog {
   // whether to rename without it: nullopt when the user cancels, a log that
   // records nothing when they go on.
   static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,
-                                       const files::FolderHandle& folder, Kind kind, Interaction& ui);
+                                       const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
+                                       Interaction& ui);
 
   // True when the batch keeps a log.
   bool Logs() const { return records_.has_value(); }
@@ -66,8 +73,9 @@ class BatchLog {
   // the log then records nothing more. Always true without a log.
   bool WriteRenames();
 
-  // Puts what was written on the disk and closes the log; when the folder of
-  // the batch now has another path, line 1 is made to name it.
+  // Puts what was written on the disk, marks the batch ended when its log
+  // holds every rename, and closes the log; when the folder of the batch now
+  // has another path, line 1 is made to name it.
   void End(const files::FolderHandle& folder);
 
  private:
@@ -75,7 +83,7 @@ class BatchLog {
   // Makes the batch's files and puts its log in the place of the log; false,
   // with nothing left behind, when any step failed.
   bool Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
-             Kind kind);
+             std::optional<std::uint64_t> undoes);
 
   std::string log_path_;
   std::string batch_log_path_;  // n.vbk in the history
@@ -114,9 +122,18 @@ struct RenameIntent {
 // A batch's records as read back.
 struct BatchRecords {
   BatchLog::Kind Kind = BatchLog::Kind::Rename;
+  std::optional<std::uint64_t> Undoes;  // the batch an undo batch undid; none in records of older versions
   files::FileIdentity Folder;
   std::vector<RenameIntent> Intents;  // in the order they were written
+  bool Ended = false;                 // the log holds every rename the batch made
 };
+
+// The intents of a batch whose renames happened: of an ended batch, those
+// its log holds; of one that did not end (the newest: nothing moved its files
+// since), also those whose file its open `folder` holds under the new name,
+// and every intent when `folder` is not open.
+std::vector<RenameIntent> RenamesMade(BatchRecords records, const LoggedBatch& logged,
+                                      const files::FolderHandle& folder);
 
 // Reads a batch's records; only whole intents count. nullopt when the
 // content is no batch's records.

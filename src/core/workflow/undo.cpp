@@ -2,6 +2,9 @@
 #include "core/workflow/undo.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 #include "core/platform/codepage.h"
@@ -15,6 +18,7 @@ namespace {
 // Where the renames of one batch are read from: its log, and its records when
 // it has them (a log of an earlier version of the program has none).
 struct BatchSource {
+  std::uint64_t Number = 0;
   std::string LogPath;
   std::string RecordsPath;  // empty: no records
 };
@@ -23,8 +27,10 @@ struct BatchSource {
 // when there is no history.
 std::vector<BatchSource> BatchSources(const std::string& log_path) {
   std::vector<BatchSource> sources;
-  for (const HistoryBatch& batch : HistoryBatches(log_path)) sources.push_back({batch.LogPath, batch.RecordsPath});
-  if (sources.empty()) sources.push_back({log_path, {}});
+  for (const HistoryBatch& batch : HistoryBatches(log_path)) {
+    sources.push_back({batch.Number, batch.LogPath, batch.RecordsPath});
+  }
+  if (sources.empty()) sources.push_back({0, log_path, {}});
   return sources;
 }
 
@@ -32,7 +38,8 @@ std::vector<BatchSource> BatchSources(const std::string& log_path) {
 struct Found {
   enum class Outcome { Rows, NothingToUndo, EmptyLog, Unreadable, FolderMissing, FolderReplaced, Stopped };
   Outcome What = Outcome::NothingToUndo;
-  std::string Path;  // the folder of the rows, or the file that could not be read
+  std::uint64_t Batch = 0;  // the batch the rows undo
+  std::string Path;         // the folder of the rows, or the file that could not be read
   files::FolderHandle Folder;
   std::vector<CandidateRow> Rows;
 
@@ -88,48 +95,85 @@ bool AnyPending(const std::vector<CandidateRow>& rows) {
                      [](const CandidateRow& row) { return row.Status == RowStatus::Pending; });
 }
 
+// The renames undo batches undid, by the batch they undid: each as its
+// batch made it, which an undo made turned round.
+class UndoneRenames {
+ public:
+  void Add(std::uint64_t batch, const std::vector<RenameIntent>& undo) {
+    for (const RenameIntent& intent : undo) undone_[batch].emplace(intent.NewName, intent.OldName, intent.Inode);
+  }
+  // The renames of `made`, batch `batch`'s, that no undo undid. A rename of
+  // a log without records (no inode) is matched by its names alone.
+  std::vector<RenameIntent> NotUndone(std::uint64_t batch, std::vector<RenameIntent> made) {
+    auto& undone = undone_[batch];
+    std::erase_if(made, [&](const RenameIntent& intent) {
+      auto it = intent.Inode != 0 ? undone.find({intent.OldName, intent.NewName, intent.Inode})
+                                  : undone.lower_bound({intent.OldName, intent.NewName, 0});
+      if (it == undone.end() || std::get<0>(*it) != intent.OldName || std::get<1>(*it) != intent.NewName) return false;
+      undone.erase(it);
+      return true;
+    });
+    return made;
+  }
+
+ private:
+  std::map<std::uint64_t, std::multiset<std::tuple<std::string, std::string, std::uint64_t>>> undone_;
+};
+
 // Looks at one batch. nullopt when it has nothing to undo and the walk goes
-// on to the batch before.
-std::optional<Found> LookAt(const BatchSource& source, bool only_source, const WorkControl& control) {
+// on to the batch before; an undo batch adds what it undid to `undone`.
+std::optional<Found> LookAt(const BatchSource& source, bool only_source, UndoneRenames& undone,
+                            const WorkControl& control) {
   using Outcome = Found::Outcome;
   std::optional<BatchRecords> records;
   if (!source.RecordsPath.empty() && files::FileExists(source.RecordsPath)) {
     const files::FileRead read = files::ReadSmallFile(source.RecordsPath, kMaxLogBytes);
     if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.RecordsPath);
     records = ParseBatchRecords(read.Bytes);
-    if (records && records->Kind == BatchLog::Kind::Undo) return std::nullopt;  // an undo is never undone
   }
   if (!files::FileExists(source.LogPath) && !only_source) return std::nullopt;
   const files::FileRead read = files::ReadSmallFile(source.LogPath, kMaxLogBytes);
   if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.LogPath);
   std::optional<LoggedBatch> logged = ParseRenameLog(read.Bytes);
   if (!logged) return only_source ? std::optional(Found::Only(Outcome::EmptyLog)) : std::nullopt;
-  std::vector<RenameIntent> intents;
-  if (records) {
-    intents = std::move(records->Intents);
-  } else {
-    for (auto& [before, after] : logged->Renames) intents.push_back({std::move(before), std::move(after), 0});
-  }
-  if (intents.empty()) return std::nullopt;
   // Only an absolute folder surely names the folder of the batch. It is held
   // open from here, so the rows stay in the folder they were listed from.
   files::FolderHandle folder =
       logged->Folder.starts_with('/') ? files::FolderHandle::Open(logged->Folder) : files::FolderHandle();
+  const bool replaced = records && folder.IsOpen() && files::IdentityOf(folder) != records->Folder;
+  const files::FolderHandle batch_folder = replaced ? files::FolderHandle() : folder;
+  if (records && records->Kind == BatchLog::Kind::Undo) {  // an undo is never undone
+    if (records->Undoes) undone.Add(*records->Undoes, RenamesMade(std::move(*records), *logged, batch_folder));
+    return std::nullopt;
+  }
+  std::vector<RenameIntent> intents;
+  if (records) {
+    intents = RenamesMade(std::move(*records), *logged, batch_folder);
+  } else {
+    for (auto& [before, after] : logged->Renames) intents.push_back({std::move(before), std::move(after), 0});
+  }
+  intents = undone.NotUndone(source.Number, std::move(intents));
+  if (intents.empty()) return std::nullopt;
   if (!folder.IsOpen()) return Found::Only(Outcome::FolderMissing);
-  if (records && files::IdentityOf(folder) != records->Folder) return Found::Only(Outcome::FolderReplaced);
+  if (replaced) return Found::Only(Outcome::FolderReplaced);
   std::vector<CandidateRow> rows = ReverseRows(folder, intents, control);
   if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
   if (!AnyPending(rows)) return std::nullopt;
-  return Found{.What = Outcome::Rows, .Path = logged->Folder, .Folder = std::move(folder), .Rows = std::move(rows)};
+  return Found{.What = Outcome::Rows,
+               .Batch = source.Number,
+               .Path = logged->Folder,
+               .Folder = std::move(folder),
+               .Rows = std::move(rows)};
 }
 
 // The newest batch of the history that still has renames in effect, turned
 // round; undo batches are passed over, so undoing again goes further back.
 Found FindBatchToUndo(const std::string& log_path, const WorkControl& control) {
   const std::vector<BatchSource> sources = BatchSources(log_path);
+  UndoneRenames undone;
   for (const BatchSource& source : sources) {
     if (control.Stop.stop_requested()) return Found::Only(Found::Outcome::Stopped);
-    if (auto found = LookAt(source, sources.size() == 1, control)) return std::move(*found);
+    if (auto found = LookAt(source, sources.size() == 1, undone, control)) return std::move(*found);
   }
   return Found{};
 }
@@ -185,7 +229,7 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
       return;
     }
     listed.Replace(found.Path, found.Folder, std::move(found.Rows), std::move(listing));
-    listed.MarkAsUndo();
+    listed.MarkAsUndoOf(found.Batch);
     listed.PredictedFailures();
   });
   if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Random histories over one folder: batches and undos, each run to its end,
+// stopped by the user part-way or killed part-way. Whatever happened, undoing
+// until nothing is left to undo brings back every name the folder had, and
+// no file is ever lost or touched by a batch that did not list it.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/workflow/undo.h"
+#include "support/folder_snapshot.h"
+#include "trust/killed_batch.h"
+#include "workflow/workflow_fixture.h"
+
+namespace vask::testing {
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20261216;
+constexpr std::uint64_t kDefaultCases = 100;
+constexpr std::uint64_t kShards = 4;
+// Fewer steps than the history keeps batches, so the whole history stays undoable.
+constexpr std::size_t kMostSteps = 10;
+
+// The names the batches give and take; "z" and the folder "keep" are never
+// listed and must stay as they are.
+const std::vector<std::string> kNames = {"a", "b", "c", "d", "e", "f"};
+
+std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// An interaction that confirms the command's question and passes over every
+// other box: how a step ends is read off the disk, not off the boxes.
+class Confirming : public ScriptedInteraction {
+ public:
+  explicit Confirming(std::u16string question) : ScriptedInteraction([](const std::string&, const Where&) {}) {
+    ExpectMessageBox(std::move(question), u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  }
+};
+
+class RandomHistory : public WorkflowTest {
+ protected:
+  // Runs one history; false when it failed.
+  bool RunCase(std::uint64_t seed) {
+    Reset(seed);
+    const FolderSnapshot original = Snapshot(folder_);
+    for (std::size_t steps = Below(kMostSteps) + 1; steps > 0 && !HasFailure(); --steps) {
+      if (Below(3) == 0) {
+        UndoStep();
+      } else {
+        BatchStep();
+      }
+      EXPECT_EQ(Contents(Snapshot(folder_)), Contents(original)) << "a file was lost or replaced";
+    }
+    UndoEverything();
+    EXPECT_EQ(Snapshot(folder_), original) << "undoing the history left names changed";
+    if (!HasFailure()) return true;
+    ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=10\n" << steps_.str();
+    return false;
+  }
+
+ private:
+  void Reset(std::uint64_t seed) {
+    for (const auto& name : folder_.Names()) std::filesystem::remove_all(folder_ / name);
+    for (const auto& name : exe_.Names()) std::filesystem::remove_all(exe_ / name);
+    random_.seed(seed);
+    steps_.str({});
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      if (Below(3) != 0) folder_.CreateFile(kNames[i], "#" + std::to_string(i));
+    }
+    folder_.CreateFile("z", "never listed");
+    folder_.CreateDir("keep");
+    folder_.CreateFile("keep/inside", "never listed");
+  }
+
+  // A batch over some of the files, each given one of the names, in a random
+  // order: chains, clashes and names freed by an earlier row.
+  void BatchStep() {
+    std::vector<CandidateRow> rows;
+    for (const auto& name : folder_.Names()) {
+      const bool listable = std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+      if (listable && Below(3) != 0) rows.push_back(Row(kNames[Below(kNames.size())], name));
+    }
+    if (rows.empty()) return;
+    std::shuffle(rows.begin(), rows.end(), random_);
+    steps_ << "batch:";
+    for (const auto& row : rows) steps_ << ' ' << row.OldName << "->" << row.NewName;
+    ListRows(rows);
+    RenameListed();
+  }
+
+  void UndoStep() {
+    steps_ << "undo:";
+    if (!ListUndo()) {
+      steps_ << " nothing\n";
+      return;
+    }
+    for (const auto& row : list_.Rows()) steps_ << ' ' << row.OldName << "->" << row.NewName;
+    RenameListed();
+  }
+
+  // Lists the undo of the last batch; false when there is nothing to undo.
+  bool ListUndo() {
+    list_.Replace(folder_.Path(), {});
+    Confirming ui(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。");
+    ListLastBatch(list_, log_path_, ui);
+    return list_.Size() > 0;
+  }
+
+  // Renames the listed rows to the end, stopped after a random count of
+  // renames, or killed after a random rename or write.
+  void RenameListed() {
+    Confirming ui(u"リネームを行います。");
+    switch (Below(3)) {
+      case 0:
+        steps_ << " (whole)\n";
+        RenameCheckedRows(list_, log_path_, ui);
+        break;
+      case 1: {
+        const std::size_t n = Below(list_.Size() + 1);
+        steps_ << " (stopped after " << n << ")\n";
+        StopWhenDone stop(n);
+        RenameCheckedRows(list_, log_path_, ui, stop);
+        break;
+      }
+      default: {
+        const auto op = Below(2) == 0 ? files::FaultOp::Rename : files::FaultOp::Write;
+        const int nth = static_cast<int>(Below(list_.Size() + 4)) + 1;
+        steps_ << " (killed after " << (op == files::FaultOp::Rename ? "rename " : "write ") << nth << ")\n";
+        RenameInAChildKilledAfter(list_, log_path_, op, nth);
+        break;
+      }
+    }
+  }
+
+  // Undoes batch after batch until nothing is left to undo.
+  void UndoEverything() {
+    for (std::size_t undos = 0; undos <= 2 * kMostSteps; ++undos) {
+      steps_ << "final undo:";
+      if (!ListUndo()) {
+        steps_ << " nothing\n";
+        return;
+      }
+      for (const auto& row : list_.Rows()) steps_ << ' ' << row.OldName << "->" << row.NewName;
+      steps_ << '\n';
+      Confirming ui(u"リネームを行います。");
+      RenameCheckedRows(list_, log_path_, ui);
+    }
+    ADD_FAILURE() << "undo found something to undo after every undo";
+  }
+
+  static std::vector<std::string> Contents(const FolderSnapshot& folder) {
+    std::vector<std::string> contents;
+    for (const auto& [name, content] : folder) contents.push_back(content);
+    std::sort(contents.begin(), contents.end());
+    return contents;
+  }
+
+  std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+  std::mt19937_64 random_;
+  std::ostringstream steps_;
+};
+
+// The histories are cut into shards, each a test of its own, so that ctest
+// runs them side by side. A tenth of the random batches' count.
+class RandomHistoryShard : public RandomHistory, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(RandomHistoryShard, UndoingTheWholeHistoryBringsEveryNameBack) {
+  const std::uint64_t first = NumberFromEnvironment("VASK_PROPERTY_SEED", kDefaultSeed);
+  const std::uint64_t count = NumberFromEnvironment("VASK_PROPERTY_ITERATIONS", kDefaultCases * 10) / 10;
+  const std::uint64_t shard = GetParam();
+  for (std::uint64_t i = count * shard / kShards; i < count * (shard + 1) / kShards; ++i) {
+    if (!RunCase(first + i)) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomHistoryShard, ::testing::Range<std::uint64_t>(0, kShards));
+
+}  // namespace
+}  // namespace vask::testing
