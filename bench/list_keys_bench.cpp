@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
 
 #include <memory>
 #include <string>
@@ -20,8 +21,8 @@
 #include "bench_support.h"
 #include "core/app/renamer.h"
 #include "qt_bench_main.h"
+#include "support/named_child.h"
 #include "support/renamer_access.h"
-#include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
 
 namespace vask {
@@ -52,21 +53,24 @@ files::PackedListing MillionEntries() {
 // own, its list holding the million rows, every one selected.
 class WindowWithRows {
  public:
-  WindowWithRows() : renamer_(FilesBesideProgram(exe_.Path()), ui_), form_(renamer_, ui_) {
+  WindowWithRows()
+      : renamer_(FilesBesideProgram(exe_.Path()), ui_),
+        form_(renamer_, ui_),
+        list_(testing::NamedChild<QTableView>(form_, "ListView1")) {
     form_.show();
     ListAgain();
   }
   void ListAgain() {
     testing::RenamerAccess::Candidates(renamer_).Replace(rows_folder_.Path(), MillionRows(), MillionEntries());
-    form_.ListView1->selectAll();
+    list_->selectAll();
     QApplication::processEvents();  // the predictions worked out
   }
   // Presses and releases `key` in the list, and lets the window repaint.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(form_.ListView1, &press);
+    QApplication::sendEvent(list_, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(form_.ListView1, &release);
+    QApplication::sendEvent(list_, &release);
     QApplication::processEvents();
   }
   std::size_t Rows() { return renamer_.Candidates().Size(); }
@@ -77,6 +81,7 @@ class WindowWithRows {
   bench::AcceptAll ui_;
   Renamer renamer_;
   TForm1 form_;
+  QTableView* list_;
 };
 
 // Made at the first use and ended before the application.

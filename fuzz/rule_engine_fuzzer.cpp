@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include <unicode/utf16.h>
-
+#include "core/platform/utf16.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
@@ -43,28 +42,22 @@ std::u16string_view TakeLine(std::u16string_view& rest) {
   return line;
 }
 
-// The code points of `text`, with 0x110000 (past Unicode) for a lone surrogate
-// (no name or result holds one).
-std::u32string CodePoints(std::u16string_view text) {
+// The code points of a text, and whether they are Unicode text: no lone
+// surrogate, which no name or result holds.
+struct CodePoints {
+  explicit CodePoints(std::u16string_view text) : unicode(vask::utf16::Decode(text, points)) {}
   std::u32string points;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 point;
-    U16_NEXT(text.data(), i, text.size(), point);
-    points.push_back(U_IS_SURROGATE(point) ? char32_t{0x110000} : static_cast<char32_t>(point));
-  }
-  return points;
-}
-
-bool IsUnicodeText(std::u32string_view points) { return points.find(char32_t{0x110000}) == std::u32string_view::npos; }
+  bool unicode;
+};
 
 // True when the pre-test turns `name` away, as the program does without
 // searching it; the engine then finds no match in it either.
 bool TurnedAwayByPretest(const std::u16string& pattern, const boost::u32regex& rule, const std::u16string& name) {
-  const std::u32string points = CodePoints(name);
-  if (!IsUnicodeText(points)) return false;
-  if (vask::MayContainMatch(points, vask::FindRequiredText(CodePoints(pattern)))) return false;
+  const CodePoints text(name);
+  if (!text.unicode) return false;
+  if (vask::MayContainMatch(text.points, vask::FindRequiredText(CodePoints(pattern).points))) return false;
   try {
-    Require(!boost::u32regex_search(points.begin(), points.end(), rule),
+    Require(!boost::u32regex_search(text.points.begin(), text.points.end(), rule),
             "the pre-test turns away only names the engine does not match");
   } catch (const std::runtime_error&) {
     // The engine gave up: it found no match either.
@@ -94,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One engine search for each input: a name turned away is not replaced.
   if (TurnedAwayByPretest(pattern, rule, name)) return 0;
   try {
-    const std::u32string result = CodePoints(vask::ApplyRule(name, rule, format));
-    Require(IsUnicodeText(result) && result.size() <= vask::kMaxResultLength,
+    const CodePoints result(vask::ApplyRule(name, rule, format));
+    Require(result.unicode && result.points.size() <= vask::kMaxResultLength,
             "a result is Unicode text of at most 4096 code points");
   } catch (const std::runtime_error&) {
     // The engine gave up, or the result would be too long: the rule is skipped.
@@ -105,9 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const vask::AfterText after(format);
     if (!after.HasTokens()) return 0;
-    const std::u32string result =
-        CodePoints(vask::ApplyRule(name, rule, after.Expand({.Number = 0, .Dates = nullptr})));
-    Require(IsUnicodeText(result) && result.size() <= vask::kMaxResultLength,
+    const CodePoints result(vask::ApplyRule(name, rule, after.Expand({.Number = 0, .Dates = nullptr})));
+    Require(result.unicode && result.points.size() <= vask::kMaxResultLength,
             "a result with tokens is Unicode text of at most 4096 code points");
   } catch (const std::runtime_error&) {
     // A malformed token, or the engine gave up.

@@ -46,16 +46,11 @@ class AccessibilityTest : public QObject {
     TForm1& form = Start();
     auto* table = form.findChild<TAddTable*>("AddTable");
     auto* favorites = form.findChild<TFavDialog*>("FavDialog");
-    for (QWidget* window : std::initializer_list<QWidget*>{&form, table, favorites}) {
-      QCOMPARE(testing::UnnamedControls(*window), QStringList());
-    }
-    QStringList names;
-    for (const char* name : {"Button3", "Button4", "Edit1", "Edit2", "Edit3", "Edit4", "ListView1"})
-      names << AccessibleName(table->findChild<QWidget*>(name));
-    QCOMPARE(names, QStringList({"上へ移動", "下へ移動", "置換前", "置換後", "テストするファイル名", "テストの結果",
-                                 "置換テーブル"}));
-    QCOMPARE(AccessibleName(favorites->findChild<QWidget*>("Button4")), QStringLiteral("上へ移動"));
-    QCOMPARE(AccessibleName(favorites->findChild<QWidget*>("ListBox1")), QStringLiteral("お気に入り"));
+    QCOMPARE(testing::UnnamedControls({&form, table, favorites}), QStringList());
+    QCOMPARE(testing::AccessibleNames(*table, {"Button3", "Button4", "Edit1", "Edit2", "Edit3", "Edit4", "ListView1"}),
+             QStringList(
+                 {"上へ移動", "下へ移動", "置換前", "置換後", "テストするファイル名", "テストの結果", "置換テーブル"}));
+    QCOMPARE(testing::AccessibleNames(*favorites, {"Button4", "ListBox1"}), QStringList({"上へ移動", "お気に入り"}));
     QCOMPARE(AccessibleName(List()), QStringLiteral("リネームするファイル"));
   }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QTableView>
 #include <QTest>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "core/app/build_info.h"
 #include "core/platform/codepage.h"
+#include "support/named_child.h"
 #include "support/qtest_interaction.h"
 #include "support/temp_dir.h"
 #include "ui/main_window/candidate_view.h"
@@ -181,12 +183,13 @@ class CommandLineTest : public QObject {
 
     const std::optional<std::string> path = StartPathOf(given);
     QVERIFY(path);
-    OpenStartPath(*program.form, program.ui, *path);
+    OpenStartPath(*program.renamer, program.ui, *path);
 
     const std::string expected = folder.isEmpty() ? data.Path() : data / folder.toStdString();
     QCOMPARE(program.renamer->CurrentFolder(), expected);
-    QCOMPARE(program.form->StatusPanel->text(), StatusFor(expected));
-    QCOMPARE(program.form->ListView1->model()->rowCount(), 0);  // nothing is scanned
+    QCOMPARE(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text(), StatusFor(expected));
+    QCOMPARE(testing::NamedChild<QTableView>(*program.form, "ListView1")->model()->rowCount(),
+             0);  // nothing is scanned
   }
 
   void withoutAnArgumentThereIsNoStartPath() { QCOMPARE(StartPathOf({}), std::nullopt); }
@@ -247,10 +250,10 @@ class CommandLineTest : public QObject {
     const std::string gone = program.data / "gone";
     program.ui.ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone),
                                 u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
-    OpenStartPath(*program.form, program.ui, *StartPathOf({gone}));
+    OpenStartPath(*program.renamer, program.ui, *StartPathOf({gone}));
     QVERIFY(program.ui.Done());
     QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
-    QCOMPARE(program.form->StatusPanel->text(), StatusFor(program.data.Path()));
+    QCOMPARE(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text(), StatusFor(program.data.Path()));
     QVERIFY(program.form->isVisible());
   }
 

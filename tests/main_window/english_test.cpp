@@ -110,22 +110,15 @@ class EnglishTest : public QObject {
     for (const char* name : {"Button6", "Button7", "Button8", "Button1", "Button2", "Button5"})
       buttons << table->findChild<QPushButton*>(name)->text();
     QCOMPARE(buttons, QStringList({"&Load table...", "Sa&ve table...", "&Test", "&Add", "&Delete", "&Edit"}));
-    QStringList names;
-    for (const char* name : {"Button3", "Button4", "Edit1", "Edit2", "Edit3", "Edit4", "ListView1"})
-      names << AccessibleName(table->findChild<QWidget*>(name));
-    QCOMPARE(names, QStringList(
-                        {"Move up", "Move down", "Before", "After", "Sample name", "Sample after the rules", "Rules"}));
+    QCOMPARE(
+        testing::AccessibleNames(*table, {"Button3", "Button4", "Edit1", "Edit2", "Edit3", "Edit4", "ListView1"}),
+        QStringList({"Move up", "Move down", "Before", "After", "Sample name", "Sample after the rules", "Rules"}));
 
     auto* favorites = form.findChild<TFavDialog*>("FavDialog");
     QCOMPARE(favorites->windowTitle(), QStringLiteral("Edit Favorites"));
-    names.clear();
-    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "ListBox1"})
-      names << AccessibleName(favorites->findChild<QWidget*>(name));
-    QCOMPARE(names, QStringList({"Add", "Remove", "Edit", "Move up", "Move down", "Favorites"}));
-    for (QWidget* window :
-         {static_cast<QWidget*>(&form), static_cast<QWidget*>(table), static_cast<QWidget*>(favorites)}) {
-      QCOMPARE(testing::UnnamedControls(*window), QStringList());
-    }
+    QCOMPARE(testing::AccessibleNames(*favorites, {"Button1", "Button2", "Button3", "Button4", "Button5", "ListBox1"}),
+             QStringList({"Add", "Remove", "Edit", "Move up", "Move down", "Favorites"}));
+    QCOMPARE(testing::UnnamedControls({&form, table, favorites}), QStringList());
   }
 
   // On a 1280x1024 screen at 16 points, a stored width of the designed 754

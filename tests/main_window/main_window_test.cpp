@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -84,11 +86,19 @@ class MainWindowTest : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
-    form_->ListView1->setFocus();
+    List()->setFocus();
   }
 
-  QWidget* List() const { return form_->ListView1; }
-  QAbstractItemModel* Model() const { return form_->ListView1->model(); }
+  // The window's child of type T named `name`.
+  template <typename T>
+  T* Child(const char* name) const {
+    return testing::NamedChild<T>(*form_, name);
+  }
+  QAction* Action(const char* name) const { return Child<QAction>(name); }
+  QMenu* Menu(const char* name) const { return Child<QMenu>(name); }
+  QTableView* List() const { return Child<QTableView>("ListView1"); }
+  TAddTable* TableEditor() const { return Child<TAddTable>("AddTable"); }
+  QAbstractItemModel* Model() const { return List()->model(); }
   QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
   bool Checked(int row) const { return Model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
 
@@ -114,12 +124,19 @@ class MainWindowTest : public QObject {
   }
 
   QPoint RowPoint(int row, int column = CandidateModel::OldNameColumn) const {
-    return form_->ListView1->visualRect(Model()->index(row, column)).center();
+    return List()->visualRect(Model()->index(row, column)).center();
   }
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::mouseClick(form_->ListView1->viewport(), Qt::LeftButton, modifiers, RowPoint(row));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, RowPoint(row));
   }
-  std::vector<std::size_t> Selected() const { return form_->SelectedRows(); }
+  // The selected rows, in list order.
+  std::vector<std::size_t> Selected() const {
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : List()->selectionModel()->selectedRows())
+      rows.push_back(static_cast<std::size_t>(index.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
 
   // Picks an item of the menu bar, and of its submenu when given.
   void ChooseMenu(QAction* top, QAction* item = nullptr) {
@@ -152,9 +169,9 @@ class MainWindowTest : public QObject {
 
   // Types a rule into the table editor and adds it.
   static void AddRule(TAddTable& editor, const QString& before, const QString& after) {
-    editor.Edit1->setText(before);
-    editor.Edit2->setText(after);
-    QTest::mouseClick(editor.Button1, Qt::LeftButton);
+    testing::NamedChild<QLineEdit>(editor, "Edit1")->setText(before);
+    testing::NamedChild<QLineEdit>(editor, "Edit2")->setText(after);
+    QTest::mouseClick(testing::NamedChild<QPushButton>(editor, "Button1"), Qt::LeftButton);
   }
 
   // Presses and releases `key` while Ctrl stays held (QTest's key functions
@@ -174,12 +191,12 @@ class MainWindowTest : public QObject {
   // The favourite entries of the "お気に入り" submenu as it opens, " (off)" marking disabled ones.
   QStringList FavouriteEntries() {
     QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {},
-                      form_->menuBar()->actionGeometry(form_->F1->menuAction()).center());
-    if (!QTest::qWaitFor([&] { return form_->F1->isVisible(); })) return {"the menu did not open"};
+                      form_->menuBar()->actionGeometry(Menu("F1")->menuAction()).center());
+    if (!QTest::qWaitFor([&] { return Menu("F1")->isVisible(); })) return {"the menu did not open"};
     QStringList entries;
-    for (QAction* action : form_->F1->actions().mid(4))
+    for (QAction* action : Menu("F1")->actions().mid(4))
       entries << action->text() + (action->isEnabled() ? "" : " (off)");
-    form_->F1->close();
+    Menu("F1")->close();
     return entries;
   }
 
@@ -213,7 +230,7 @@ class MainWindowTest : public QObject {
     data_->CreateFile("a.txt");
     Start();
     ui_->ExpectMessageBox(u"no file dialog", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
-    ChooseMenu(form_->O1);
+    ChooseMenu(Action("O1"));
     Scan(1);
     ClickRow(0);
     ui_->ExpectMessageBox(u"no file actions", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::MainWindow);
@@ -231,20 +248,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(captions, QStringList({"開く(&O)", "スキャン(&T) F1", "テーブル編集(&E)", "リネーム(&R) F3",
                                     "お気に入り(&F)", "選択(&S)", "完了リスト消去(&C) F4", "元に戻す(&M) Ctrl+Z"}));
     QStringList favourites;
-    for (QAction* action : form_->F1->actions()) favourites << action->text();
+    for (QAction* action : Menu("F1")->actions()) favourites << action->text();
     QCOMPARE(favourites.mid(0, 4),
              QStringList({"お気に入りの追加(&A)", "現在のフォルダを追加(&N)", "お気に入りの整理(&E)", ""}));
-    QVERIFY(form_->N3->isSeparator());
-    QCOMPARE(form_->S2->actions().size(), 2);
-    QCOMPARE(form_->A1->text(), QStringLiteral("全選択(&A)"));
-    QCOMPARE(form_->N1->text(), QStringLiteral("全解除(&N)"));
+    QVERIFY(Action("N3")->isSeparator());
+    QCOMPARE(Menu("S2")->actions().size(), 2);
+    QCOMPARE(Action("A1")->text(), QStringLiteral("全選択(&A)"));
+    QCOMPARE(Action("N1")->text(), QStringLiteral("全解除(&N)"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("ヴァスク"));
-    QCOMPARE(form_->ListView1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("変更後"));
-    QCOMPARE(form_->ListView1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("変更前"));
-    QCOMPARE(form_->ListView1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("結果"));
-    QCOMPARE(form_->ListView1->columnWidth(0), 380);
-    QCOMPARE(form_->ListView1->columnWidth(1), 300);
-    QCOMPARE(form_->ListView1->columnWidth(2), 50);
+    QCOMPARE(List()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("変更後"));
+    QCOMPARE(List()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("変更前"));
+    QCOMPARE(List()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("結果"));
+    QCOMPARE(List()->columnWidth(0), 380);
+    QCOMPARE(List()->columnWidth(1), 300);
+    QCOMPARE(List()->columnWidth(2), 50);
   }
 
   void shortcutsRunTheirCommands() {
@@ -273,9 +290,9 @@ class MainWindowTest : public QObject {
     Start();
     ui_->ExpectFileDialog(other / "abc.txt");
     ExpectScanResult(1);
-    ChooseMenu(form_->O1);
+    ChooseMenu(Action("O1"));
     QCOMPARE(renamer_->CurrentFolder(), other.Path());
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(other.Path()));
     QCOMPARE(Cell(0, 0), QStringLiteral("bbc.txt"));
   }
 
@@ -284,17 +301,17 @@ class MainWindowTest : public QObject {
     std::string file = data_->CreateFile("sub/x.txt");
     TempDir other;
     Start();
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(data_->Path()));
     Drop({other.Path()});
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(other.Path()));
     Drop({file});
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(sub));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(sub));
     Drop({data_->Path(), other.Path()});  // only the first item counts
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(data_->Path()));
     Drop({data_->Path() + "/gone"});
     QCOMPARE(renamer_->CurrentFolder(), data_->Path());
     Drop({"/"});
-    QCOMPARE(form_->StatusPanel->text(), QStringLiteral("現在のフォルダ: //*.*"));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), QStringLiteral("現在のフォルダ: //*.*"));
   }
 
   void dropNeitherScansNorClearsTheList() {
@@ -318,11 +335,11 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_Space);  // a3 stays pending
     ExpectRename(1, 1);
     QTest::keyClick(List(), Qt::Key_F3);
-    form_->ListView1->clearSelection();
-    form_->ListView1->setCurrentIndex({});
-    QImage image = form_->ListView1->viewport()->grab().toImage();
+    List()->clearSelection();
+    List()->setCurrentIndex({});
+    QImage image = List()->viewport()->grab().toImage();
     auto background = [&](int row) {
-      QRect cell = form_->ListView1->visualRect(Model()->index(row, 2));
+      QRect cell = List()->visualRect(Model()->index(row, 2));
       return image.pixelColor(cell.right() - 3, cell.center().y());
     };
     QCOMPARE(background(0), QColor(204, 255, 238));
@@ -332,14 +349,14 @@ class MainWindowTest : public QObject {
 
   // The background of a row as drawn, with no row selected.
   QColor DrawnBackground(int row) {
-    form_->ListView1->clearSelection();
-    form_->ListView1->setCurrentIndex({});
-    QImage image = form_->ListView1->viewport()->grab().toImage();
-    QRect cell = form_->ListView1->visualRect(Model()->index(row, 2));
+    List()->clearSelection();
+    List()->setCurrentIndex({});
+    QImage image = List()->viewport()->grab().toImage();
+    QRect cell = List()->visualRect(Model()->index(row, 2));
     return image.pixelColor(cell.right() - 3, cell.center().y());
   }
   QString Tip(int row) const { return Model()->index(row, 1).data(Qt::ToolTipRole).toString(); }
-  QString PredictionStatus() const { return form_->PredictionPanel->text(); }
+  QString PredictionStatus() const { return Child<QLabel>("PredictionPanel")->text(); }
 
   void predictedFailuresAreMarkedAndFollowEachChange() {
     for (auto name : {"a1.txt", "a2.txt", "b2.txt", "a3.txt"}) data_->CreateFile(name);
@@ -403,7 +420,7 @@ class MainWindowTest : public QObject {
     data_->CreateFile("a2.txt");
     Start();
     Scan(2);
-    form_->ListView1->clearSelection();
+    List()->clearSelection();
     QTest::keyPress(List(), Qt::Key_Control);
     QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyRelease(List(), Qt::Key_Control);
@@ -411,7 +428,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_Delete);
     QTest::keyClick(List(), Qt::Key_Menu);
     QTest::keyClick(List(), Qt::Key_F2);
-    QVERIFY(!static_cast<CandidateView*>(form_->ListView1)->IsEditing());
+    QVERIFY(!static_cast<CandidateView*>(List())->IsEditing());
     QCOMPARE(Model()->rowCount(), 2);
     QVERIFY(Checked(0) && Checked(1));
   }
@@ -440,11 +457,16 @@ class MainWindowTest : public QObject {
     for (auto name : {"a1.txt", "a2.txt", "a3.txt"}) data_->CreateFile(name);
     Start();
     Scan(3);
-    form_->ListView1->clearSelection();
+    List()->clearSelection();
     QTest::keyPress(List(), Qt::Key_Control);  // no row selected: the Ctrl flag stays clear
     ClickRow(0, Qt::ControlModifier);
     ClickRow(2, Qt::ControlModifier);
-    QVERIFY(!form_->CtrlFlag);
+    // A Delete the window system reports without Ctrl asks about the trash:
+    // the list took no Ctrl as held.
+    ui_->ExpectMessageBox(u"これらの2個のファイルをごみ箱に移動しますか？", u"ファイルの削除", Buttons::YesNo,
+                          Icon::Warning, Answer::No);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    QCOMPARE(Model()->rowCount(), 3);
     PressWithCtrlHeld(Qt::Key_Delete);
     QCOMPARE(Model()->rowCount(), 1);
     QCOMPARE(Cell(0, 1), QStringLiteral("a2.txt"));
@@ -530,7 +552,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_Space);  // a5 is not part of the batch
     ExpectRename(3, 1);
     QTest::keyClick(List(), Qt::Key_F3);
-    ChooseMenu(form_->N2);
+    ChooseMenu(Action("N2"));
     QCOMPARE(Model()->rowCount(), 2);
     QCOMPARE(Cell(0, 1), QStringLiteral("a4.txt"));
     QCOMPARE(Cell(1, 1), QStringLiteral("a5.txt"));
@@ -544,12 +566,12 @@ class MainWindowTest : public QObject {
     ExpectRename(2, 0);
     QTest::keyClick(List(), Qt::Key_F3);
     QVERIFY(!Checked(0) && !Checked(1));
-    ChooseMenu(form_->S2->menuAction(), form_->A1);
+    ChooseMenu(Menu("S2")->menuAction(), Action("A1"));
     QVERIFY(Checked(0) && Checked(1));
     ExpectRename(0, 0);
     QTest::keyClick(List(), Qt::Key_F3);
     QCOMPARE(data_->Names(), (std::vector<std::string>{"b1.txt", "b2.txt"}));
-    ChooseMenu(form_->S2->menuAction(), form_->N1);
+    ChooseMenu(Menu("S2")->menuAction(), Action("N1"));
     QVERIFY(!Checked(0) && !Checked(1));
   }
 
@@ -619,12 +641,12 @@ class MainWindowTest : public QObject {
     std::string file = other.CreateFile("x.txt");
     Start();
     ui_->ExpectFileDialog(file);
-    ChooseMenu(form_->F1->menuAction(), form_->A2);
-    ChooseMenu(form_->F1->menuAction(), form_->N4);
+    ChooseMenu(Menu("F1")->menuAction(), Action("A2"));
+    ChooseMenu(Menu("F1")->menuAction(), Action("N4"));
     QCOMPARE(FavouriteEntries(),
              QStringList({QString::fromStdString(other.Path()), QString::fromStdString(data_->Path())}));
     Drop({"/"});
-    ChooseMenu(form_->F1->menuAction(), form_->N4);  // the root folder like any other
+    ChooseMenu(Menu("F1")->menuAction(), Action("N4"));  // the root folder like any other
     QCOMPARE(FavouriteEntries().size(), 3);
     form_->close();
     QCOMPARE(exe_->Read("vaskfav.dat"), other.Path() + "\n" + data_->Path() + "\n/\n");
@@ -636,7 +658,7 @@ class MainWindowTest : public QObject {
                               codepage::ToWide(*exe_ / "vaskfav.dat"),
                           u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
     Start();
-    ChooseMenu(form_->F1->menuAction(), form_->N4);
+    ChooseMenu(Menu("F1")->menuAction(), Action("N4"));
     QCOMPARE(FavouriteEntries(), QStringList({QString::fromStdString(data_->Path())}));
     form_->close();  // no attempt to write, so no second error
     QVERIFY(testing::IsSocket(*exe_ / "vaskfav.dat"));
@@ -655,17 +677,17 @@ class MainWindowTest : public QObject {
     exe_->CreateFile("vaskfav.dat", data_->Path() + "\n" + other.Path() + "\n");
     Start();
     Scan(1);
-    ChooseMenu(form_->F1->menuAction());
-    QTRY_VERIFY(form_->F1->isVisible());
-    QAction* current = form_->F1->actions().at(4);
-    QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(current).center());
+    ChooseMenu(Menu("F1")->menuAction());
+    QTRY_VERIFY(Menu("F1")->isVisible());
+    QAction* current = Menu("F1")->actions().at(4);
+    QTest::mouseClick(Menu("F1"), Qt::LeftButton, {}, Menu("F1")->actionGeometry(current).center());
     QCOMPARE(Model()->rowCount(), 0);
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(data_->Path()));
-    ChooseMenu(form_->F1->menuAction());
-    QTRY_VERIFY(form_->F1->isVisible());
-    QTest::mouseClick(form_->F1, Qt::LeftButton, {}, form_->F1->actionGeometry(form_->F1->actions().at(5)).center());
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(data_->Path()));
+    ChooseMenu(Menu("F1")->menuAction());
+    QTRY_VERIFY(Menu("F1")->isVisible());
+    QTest::mouseClick(Menu("F1"), Qt::LeftButton, {}, Menu("F1")->actionGeometry(Menu("F1")->actions().at(5)).center());
     QCOMPARE(renamer_->CurrentFolder(), other.Path());
-    QCOMPARE(form_->StatusPanel->text(), StatusFor(other.Path()));
+    QCOMPARE(Child<QLabel>("StatusPanel")->text(), StatusFor(other.Path()));
   }
 
   void favouritesChangedInTheEditorAreWrittenAtTheNextClose() {
@@ -673,12 +695,12 @@ class MainWindowTest : public QObject {
     exe_->CreateFile("vaskfav.dat", data_->Path() + "\n");
     Start();
     QTimer::singleShot(0, [&] {
-      QVERIFY(testing::NamedChild<TFavDialog>(*form_, "FavDialog")->isVisible());
-      Drop({other.Path()}, testing::NamedChild<TFavDialog>(*form_, "FavDialog"));
-      testing::NamedChild<TFavDialog>(*form_, "FavDialog")->close();  // the close box keeps every change
+      QVERIFY(Child<TFavDialog>("FavDialog")->isVisible());
+      Drop({other.Path()}, Child<TFavDialog>("FavDialog"));
+      Child<TFavDialog>("FavDialog")->close();  // the close box keeps every change
     });
-    ChooseMenu(form_->F1->menuAction(), form_->E1);
-    QVERIFY(!testing::NamedChild<TFavDialog>(*form_, "FavDialog")->isVisible());
+    ChooseMenu(Menu("F1")->menuAction(), Action("E1"));
+    QVERIFY(!Child<TFavDialog>("FavDialog")->isVisible());
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n");  // not before the program closes
     form_->close();
     QCOMPARE(exe_->Read("vaskfav.dat"), data_->Path() + "\n" + other.Path() + "\n");
@@ -695,18 +717,18 @@ class MainWindowTest : public QObject {
     for (auto name : {"a1.txt", "c1.txt", "e1.txt"}) data_->CreateFile(name);
     Start();
     QTimer::singleShot(0, [&] {
-      TAddTable* editor = form_->AddTable;
+      TAddTable* editor = TableEditor();
       QVERIFY(editor->isVisible());
       AddRule(*editor, "c", "d");
       AddRule(*editor, "(", "x");
       if (by_ok) {
-        QTest::mouseClick(editor->OKBtn, Qt::LeftButton);
+        QTest::mouseClick(testing::NamedChild<QPushButton>(*editor, "OKBtn"), Qt::LeftButton);
       } else {
         editor->close();
       }
     });
-    ChooseMenu(form_->S1);
-    QVERIFY(!form_->AddTable->isVisible());
+    ChooseMenu(Action("S1"));
+    QVERIFY(!TableEditor()->isVisible());
     QCOMPARE(exe_->Read("vasksetting.vsk"), testing::TableFileBytes({{u"a", u"b"}, {u"c", u"d"}, {u"(", u"x"}}));
     QCOMPARE(renamer_->Rules().ValidRuleCount(), 2);
     form_->activateWindow();
@@ -735,11 +757,11 @@ class MainWindowTest : public QObject {
     Start();
     QTimer::singleShot(0, [&] {
       ui_->ExpectFileDialog(*exe_ / "other.vsk");
-      QTest::mouseClick(form_->AddTable->Button7, Qt::LeftButton);
-      AddRule(*form_->AddTable, "c", "d");
-      form_->AddTable->close();
+      QTest::mouseClick(testing::NamedChild<QPushButton>(*TableEditor(), "Button7"), Qt::LeftButton);
+      AddRule(*TableEditor(), "c", "d");
+      TableEditor()->close();
     });
-    ChooseMenu(form_->S1);
+    ChooseMenu(Action("S1"));
     QCOMPARE(exe_->Read("other.vsk"), testing::TableFileBytes({{u"a", u"b"}, {u"c", u"d"}}));
     QCOMPARE(exe_->Read("vasksetting.vsk"), testing::TableFileBytes({{u"a", u"b"}}));
     form_->close();
@@ -763,7 +785,7 @@ class MainWindowTest : public QObject {
     data_->CreateFile("a1.txt");
     Start();
     Scan(1);
-    QTest::mouseDClick(form_->ListView1->viewport(), Qt::LeftButton, {}, RowPoint(0));
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(0));
     QCOMPARE(ui_->Opened(), std::vector<std::string>{*data_ / "a1.txt"});
   }
 
@@ -774,10 +796,10 @@ class MainWindowTest : public QObject {
     Scan(2);
     ClickRow(0);
     ui_->ExpectShellAction(ShellAction::CopyPath);
-    QTest::mouseClick(form_->ListView1->viewport(), Qt::RightButton, {}, RowPoint(0));
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowPoint(0));
     QCOMPARE(ui_->Copied(), std::vector<std::string>{*data_ / "a1.txt"});
     ::remove((*data_ / "a1.txt").c_str());
-    QTest::mouseClick(form_->ListView1->viewport(), Qt::RightButton, {}, RowPoint(0));  // nothing to offer
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, RowPoint(0));  // nothing to offer
   }
 
   // Qt appends an application's display name to every caption on some
@@ -794,20 +816,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(ProgramTitle(), QStringLiteral("ヴァスク"));
     Start();
     QCOMPARE(form_->windowTitle(), QStringLiteral("ヴァスク"));
-    QCOMPARE(form_->AddTable->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QCOMPARE(testing::NamedChild<TFavDialog>(*form_, "FavDialog")->windowTitle(), QStringLiteral("お気に入りの編集"));
+    QCOMPARE(TableEditor()->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
+    QCOMPARE(Child<TFavDialog>("FavDialog")->windowTitle(), QStringLiteral("お気に入りの編集"));
   }
 
   void menuBarCommandsShowTheirShortcuts() {
     Start();
     QStringList tips;
-    for (QAction* command : {form_->T1, form_->R1, form_->N2, form_->M1}) {
+    for (QAction* command : {Action("T1"), Action("R1"), Action("N2"), Action("M1")}) {
       tips << command->toolTip() + u'|' + command->statusTip();
     }
     QCOMPARE(tips, QStringList({"スキャン (F1)|スキャン (F1)", "リネーム (F3)|リネーム (F3)",
                                 "完了リスト消去 (F4)|完了リスト消去 (F4)", "元に戻す (Ctrl+Z)|元に戻す (Ctrl+Z)"}));
     QMenuBar* bar = form_->menuBar();
-    const QPoint over = bar->actionGeometry(form_->R1).center();
+    const QPoint over = bar->actionGeometry(Action("R1")).center();
     QMouseEvent hover(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &hover);
     QCOMPARE(form_->statusBar()->currentMessage(), QStringLiteral("リネーム (F3)"));
@@ -835,10 +857,10 @@ class MainWindowTest : public QObject {
     const std::string gone = other.CreateDir("gone");
     Start();
     QStringList shown;
-    ui_->WhenAsked([&] { shown << form_->StatusPanel->text(); });
+    ui_->WhenAsked([&] { shown << Child<QLabel>("StatusPanel")->text(); });
     ui_->ExpectFileDialog(other / "a.txt");
     ExpectScanResult(1);
-    ChooseMenu(form_->O1);
+    ChooseMenu(Action("O1"));
     QCOMPARE(shown, QStringList{StatusFor(other.Path())});
 
     Drop({gone});
@@ -870,22 +892,22 @@ class MainWindowTest : public QObject {
     bool looked = false;
     auto look = [&] {
       looked = true;
-      QVERIFY(form_->WorkProgress->isVisible() && form_->StopButton->isVisible());
-      QVERIFY(!form_->menuBar()->isEnabled() && !form_->T1->isEnabled() && !List()->isEnabled());
+      QVERIFY(Child<QProgressBar>("WorkProgress")->isVisible() && Child<QPushButton>("StopButton")->isVisible());
+      QVERIFY(!form_->menuBar()->isEnabled() && !Action("T1")->isEnabled() && !List()->isEnabled());
       QTest::keyClick(form_.get(), Qt::Key_F1);  // would ask a box if it ran
       QTest::keyClick(form_.get(), Qt::Key_F3);
       Drop({other.Path()});
       QCOMPARE(renamer_->CurrentFolder(), data_->Path());
       switch (static_cast<StopBy>(stop_by)) {
         case StopBy::Esc: QTest::keyClick(form_.get(), Qt::Key_Escape); break;
-        case StopBy::Button: QTest::mouseClick(form_->StopButton, Qt::LeftButton); break;
+        case StopBy::Button: QTest::mouseClick(Child<QPushButton>("StopButton"), Qt::LeftButton); break;
         case StopBy::Closing: QVERIFY(!form_->close()); break;
       }
     };
     Scan(3000);
     {
       const HeldWork held(
-          *form_->Worker, [](std::size_t done) { return done > 0; }, look);
+          *Child<QtWorkRunner>("Worker"), [](std::size_t done) { return done > 0; }, look);
       ui_->ExpectMessageBox(u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
       QTest::keyClick(List(), Qt::Key_F1);
       QVERIFY(held.Held());
@@ -894,11 +916,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(Model()->rowCount(), 3000);
     QVERIFY(form_->isVisible());
 
-    QSignalSpy progress(form_->Worker, &QtWorkRunner::Progressed);
+    QSignalSpy progress(Child<QtWorkRunner>("Worker"), &QtWorkRunner::Progressed);
     Scan(3000);
     QCOMPARE(progress.last(), (QList<QVariant>{3000ULL, 3000ULL}));
-    QCOMPARE(form_->WorkProgress->text(), QStringLiteral("3000 / 3000"));
-    QVERIFY(!form_->WorkProgress->isVisible() && !form_->StopButton->isVisible());
+    QCOMPARE(Child<QProgressBar>("WorkProgress")->text(), QStringLiteral("3000 / 3000"));
+    QVERIFY(!Child<QProgressBar>("WorkProgress")->isVisible() && !Child<QPushButton>("StopButton")->isVisible());
     QVERIFY(form_->menuBar()->isEnabled() && List()->isEnabled());
   }
 
@@ -914,9 +936,9 @@ class MainWindowTest : public QObject {
     Start();
     Scan(kFiles);
     auto stopper = std::make_unique<HeldWork>(
-        *form_->Worker, [](std::size_t done) { return done > 0; },
+        *Child<QtWorkRunner>("Worker"), [](std::size_t done) { return done > 0; },
         [&] {
-          if (form_->StopButton->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
+          if (Child<QPushButton>("StopButton")->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
         });
     int renamed = -1;
     ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
@@ -965,13 +987,13 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_F3);
     files::ClearFaults();
     auto tip = [&](int row) {
-      QWidget* viewport = form_->ListView1->viewport();
+      QWidget* viewport = List()->viewport();
       const QPoint at = RowPoint(row, CandidateModel::ResultColumn);
       QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
       QApplication::sendEvent(viewport, &help);
       return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("(none)");
     };
-    QCOMPARE(form_->ListView1->columnWidth(CandidateModel::ResultColumn), 50);
+    QCOMPARE(List()->columnWidth(CandidateModel::ResultColumn), 50);
     QCOMPARE(tip(0), QStringLiteral("成功"));
     QCOMPARE(tip(1), QStringLiteral("ファイル名重複\n") + QString::fromLocal8Bit(std::strerror(EEXIST)));
     QCOMPARE(tip(2), QStringLiteral("ファイル名不正\n") + QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -992,13 +1014,13 @@ class MainWindowTest : public QObject {
     testing::RenamerAccess::Candidates(*renamer_).Replace(data_->Path(), files::FolderHandle::Open(data_->Path()),
                                                           rows);
     ClickRow(3);
-    const QImage image = form_->ListView1->viewport()->grab().toImage();
+    const QImage image = List()->viewport()->grab().toImage();
     QApplication::setPalette(light);
 
     constexpr double kMinimumContrast = 4.5;
     auto rgb = [](QColor c) { return Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())}; };
     for (int row = 0; row < 4; ++row) {
-      const QRect cell = form_->ListView1->visualRect(Model()->index(row, CandidateModel::OldNameColumn));
+      const QRect cell = List()->visualRect(Model()->index(row, CandidateModel::OldNameColumn));
       const QColor background = image.pixelColor(cell.right() - 3, cell.center().y());
       const QColor expected = row == 3 ? testing::DarkPalette().color(QPalette::Highlight)
                               : row == 0
@@ -1019,11 +1041,12 @@ class MainWindowTest : public QObject {
 
       // The ticked check box shows its mark on its own ground.
       QStyleOptionViewItem option;
-      option.initFrom(form_->ListView1);
-      option.rect = form_->ListView1->visualRect(Model()->index(row, CandidateModel::NewNameColumn));
+      option.initFrom(List());
+      option.rect = List()->visualRect(Model()->index(row, CandidateModel::NewNameColumn));
       option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-      const QRect box = form_->ListView1->style()
-                            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, form_->ListView1)
+      const QRect box = List()
+                            ->style()
+                            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, List())
                             .adjusted(3, 3, -3, -3);
       const QColor ground = image.pixelColor(box.topLeft());
       double mark = 1;

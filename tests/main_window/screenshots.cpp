@@ -7,10 +7,12 @@
 // table-editor.png into the folder it is given, each name followed by "-" and
 // the tag when one is given ("screenshot-en.png").
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -22,15 +24,17 @@
 
 #include "core/app/program_files.h"
 #include "support/dark_palette.h"
+#include "support/named_child.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
 #include "ui/kit/qt_interaction.h"
 #include "ui/main_window/application.h"
-#include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
 #include "ui/table_editor/add_table.h"
 
 namespace {
+
+using vask::testing::NamedChild;
 
 // The questions of a scan and a rename, answered OK without a box.
 class AnswerOk : public vask::QtInteraction {
@@ -61,18 +65,19 @@ const std::vector<std::pair<std::u16string, std::u16string>> kRules = {
 // Scans, leaves the last row unticked, renames, ticks the failed row again,
 // and selects a renamed row. False when the window could not be shown.
 bool ShowAfterARename(vask::TForm1& form, vask::Renamer& renamer) {
-  form.T1Click();
+  NamedChild<QAction>(form, "T1")->trigger();
   const std::size_t last = renamer.Candidates().Size() - 1;
   renamer.SetChecked(last, false);
-  form.R1Click();
+  NamedChild<QAction>(form, "R1")->trigger();
   renamer.SetChecked(last - 1, true);
-  form.ListView1->selectionModel()->select(form.ListView1->model()->index(1, 0),
-                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  auto* list = NamedChild<QTableView>(form, "ListView1");
+  list->selectionModel()->select(list->model()->index(1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   form.resize(760, 360);
   form.move(0, 0);
   form.show();
   form.activateWindow();
-  form.ListView1->setFocus();
+  list->setFocus();
   if (!QTest::qWaitForWindowExposed(&form)) return false;
   QTest::qWait(300);
   return true;
@@ -83,9 +88,9 @@ bool ShowTableEditor(vask::TAddTable& editor) {
   editor.move(0, 0);
   editor.show();
   if (!QTest::qWaitForWindowExposed(&editor)) return false;
-  editor.ListView1->selectRow(0);
-  editor.Edit3->setText(QStringLiteral("IMG_20261201_093012.JPG"));
-  editor.Button8Click();
+  NamedChild<QTableView>(editor, "ListView1")->selectRow(0);
+  NamedChild<QLineEdit>(editor, "Edit3")->setText(QStringLiteral("IMG_20261201_093012.JPG"));
+  QTest::mouseClick(NamedChild<QPushButton>(editor, "Button8"), Qt::LeftButton);
   QTest::qWait(300);
   return true;
 }
@@ -102,10 +107,11 @@ bool TakeScreenshot(const QPalette& palette, const QString& path, bool editor = 
   vask::Renamer renamer(vask::FilesBesideProgram(exe.Path()), ui);
   vask::TForm1 form(renamer, ui);
   if (!ShowAfterARename(form, renamer)) return false;
-  if (editor && !ShowTableEditor(*form.AddTable)) return false;
-  QWidget* shown = editor ? static_cast<QWidget*>(form.AddTable) : &form;
+  auto* table_editor = NamedChild<vask::TAddTable>(form, "AddTable");
+  if (editor && !ShowTableEditor(*table_editor)) return false;
+  QWidget* shown = editor ? static_cast<QWidget*>(table_editor) : &form;
   const QPixmap shot = shown->screen()->grabWindow(shown->winId());
-  form.AddTable->hide();
+  table_editor->hide();
   form.hide();
   return shot.save(path);
 }

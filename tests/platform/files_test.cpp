@@ -34,6 +34,7 @@ unsigned ModeOf(const std::string& path) {
 class FilesTest : public ::testing::Test {
  protected:
   void TearDown() override { ClearFaults(); }
+  FolderHandle Folder() const { return FolderHandle::Open(dir_.Path()); }
   TempDir dir_;
 };
 
@@ -131,7 +132,7 @@ TEST_F(FilesTest, ListFolderOfNothingOrOfAFileIsNoListing) {
 
 TEST_F(FilesTest, RenameMovesTheFile) {
   dir_.CreateFile("old.txt", "content");
-  EXPECT_FALSE(RenameNoReplace(dir_ / "old.txt", dir_ / "新.txt"));
+  EXPECT_FALSE(RenameNoReplace(Folder(), "old.txt", "新.txt"));
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"新.txt"});
   EXPECT_EQ(dir_.Read("新.txt"), "content");
 }
@@ -146,7 +147,7 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
 
   for (const char* target : {"file", "folder", "dangling", "hardlink", "from"}) {
     SCOPED_TRACE(target);
-    EXPECT_EQ(RenameNoReplace(dir_ / "from", dir_ / target), std::errc::file_exists);
+    EXPECT_EQ(RenameNoReplace(Folder(), "from", target), std::errc::file_exists);
   }
   EXPECT_EQ(dir_.Read("from"), "source");
   EXPECT_EQ(dir_.Read("file"), "target");
@@ -156,19 +157,19 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
 
 TEST_F(FilesTest, RenameIntoAMissingFolderFails) {
   dir_.CreateFile("from", "source");
-  EXPECT_EQ(RenameNoReplace(dir_ / "from", dir_ / "missing/to"), std::errc::no_such_file_or_directory);
-  EXPECT_EQ(RenameNoReplace(dir_ / "missing", dir_ / "to"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(RenameNoReplace(Folder(), "from", "missing/to"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(RenameNoReplace(Folder(), "missing", "to"), std::errc::no_such_file_or_directory);
   EXPECT_EQ(dir_.Read("from"), "source");
 }
 
 TEST_F(FilesTest, CaseOnlyRenameOnACaseSensitiveFileSystem) {
   dir_.CreateFile("photo.jpg", "p");
-  EXPECT_FALSE(RenameNoReplace(dir_ / "photo.jpg", dir_ / "PHOTO.JPG"));
+  EXPECT_FALSE(RenameNoReplace(Folder(), "photo.jpg", "PHOTO.JPG"));
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"PHOTO.JPG"});
 
   // Here both cases can exist side by side: the other one is a target like any.
   dir_.CreateFile("photo.jpg", "other");
-  EXPECT_EQ(RenameNoReplace(dir_ / "photo.jpg", dir_ / "PHOTO.JPG"), std::errc::file_exists);
+  EXPECT_EQ(RenameNoReplace(Folder(), "photo.jpg", "PHOTO.JPG"), std::errc::file_exists);
   EXPECT_EQ(dir_.Read("PHOTO.JPG"), "p");
   EXPECT_EQ(dir_.Read("photo.jpg"), "other");
 }
@@ -176,9 +177,9 @@ TEST_F(FilesTest, CaseOnlyRenameOnACaseSensitiveFileSystem) {
 TEST_F(FilesTest, RenameFaultFailsOnlyTheNthCall) {
   for (const char* name : {"1", "2", "3"}) dir_.CreateFile(name);
   InjectFault(FaultOp::Rename, 2, std::errc::io_error);
-  EXPECT_FALSE(RenameNoReplace(dir_ / "1", dir_ / "a"));
-  EXPECT_EQ(RenameNoReplace(dir_ / "2", dir_ / "b"), std::errc::io_error);
-  EXPECT_FALSE(RenameNoReplace(dir_ / "3", dir_ / "c"));
+  EXPECT_FALSE(RenameNoReplace(Folder(), "1", "a"));
+  EXPECT_EQ(RenameNoReplace(Folder(), "2", "b"), std::errc::io_error);
+  EXPECT_FALSE(RenameNoReplace(Folder(), "3", "c"));
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"2", "a", "c"}));
 }
 
@@ -269,9 +270,8 @@ TEST_F(FilesTest, ReadWholeFile) {
   EXPECT_EQ(ReadWholeFile(dir_ / "empty"), "");
 }
 
-TEST_F(FilesTest, OutputFileEmptiesAndWrites) {
-  dir_.CreateFile("log", "old content that is longer");
-  auto file = OutputFile::Create(dir_ / "log");
+TEST_F(FilesTest, OutputFileCreatesOnlyANewFileAndWrites) {
+  auto file = OutputFile::CreateNew(dir_ / "log");
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->Write("new\n"));
   EXPECT_EQ(dir_.Read("log"), "new\n");  // in the file as soon as Write returns
@@ -279,13 +279,13 @@ TEST_F(FilesTest, OutputFileEmptiesAndWrites) {
   EXPECT_TRUE(file->Close());
   EXPECT_FALSE(file->Write("after close"));
 
-  std::error_code error;
-  EXPECT_FALSE(OutputFile::Create(dir_ / "missing/log", &error));
-  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(OutputFile::CreateNew(dir_ / "log"));
+  EXPECT_EQ(dir_.Read("log"), "new\n");
+  EXPECT_FALSE(OutputFile::CreateNew(dir_ / "missing/log"));
 }
 
 TEST_F(FilesTest, WriteFaultFailsOnlyTheNthCall) {
-  auto file = OutputFile::Create(dir_ / "log");
+  auto file = OutputFile::CreateNew(dir_ / "log");
   ASSERT_TRUE(file);
   InjectFault(FaultOp::Write, 2, std::errc::no_space_on_device);
   EXPECT_TRUE(file->Write("1"));
@@ -504,6 +504,7 @@ class FatMount {
   }
   bool Formatted() const { return formatted_; }
   bool Mounted() const { return mounted_; }
+  const std::string& Path() const { return folder_; }
   std::string operator/(std::string_view name) const { return folder_ + "/" + std::string(name); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -522,15 +523,16 @@ TEST(CaseInsensitiveTest, CaseOnlyRenameOnAFatFileSystem) {
   FatMount fat(dir);
   if (!fat.Formatted()) GTEST_SKIP() << "mkfs.vfat is not installed";
   if (!fat.Mounted()) GTEST_SKIP() << "mounting a FAT image is not permitted here";
-  ASSERT_TRUE(OutputFile::Create(fat / "photo.jpg")->Write("picture"));
-  ASSERT_TRUE(OutputFile::Create(fat / "other.txt")->Write("other"));
+  ASSERT_TRUE(OutputFile::CreateNew(fat / "photo.jpg")->Write("picture"));
+  ASSERT_TRUE(OutputFile::CreateNew(fat / "other.txt")->Write("other"));
+  const FolderHandle folder = FolderHandle::Open(fat.Path());
 
-  EXPECT_FALSE(RenameNoReplace(fat / "photo.jpg", fat / "Photo.JPG"));
+  EXPECT_FALSE(RenameNoReplace(folder, "photo.jpg", "Photo.JPG"));
   EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
   EXPECT_EQ(ReadWholeFile(fat / "Photo.JPG"), "picture");
 
   // Another file whose name differs only in case is still a target to refuse.
-  EXPECT_EQ(RenameNoReplace(fat / "Photo.JPG", fat / "OTHER.TXT"), std::errc::file_exists);
+  EXPECT_EQ(RenameNoReplace(folder, "Photo.JPG", "OTHER.TXT"), std::errc::file_exists);
   EXPECT_EQ(ReadWholeFile(fat / "other.txt"), "other");
   EXPECT_EQ(fat.Names(), (std::vector<std::string>{"other.txt", "Photo.JPG"}));
 }

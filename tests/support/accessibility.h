@@ -11,12 +11,24 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
+
+#include "support/named_child.h"
+
 namespace vask::testing {
 
 // The name a screen reader reads for `widget`.
 inline QString AccessibleName(QWidget* widget) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
   return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The names a screen reader reads for the children of `window` named
+// `names`, in that order.
+inline QStringList AccessibleNames(const QWidget& window, std::initializer_list<const char*> names) {
+  QStringList read;
+  for (const char* name : names) read << AccessibleName(NamedChild<QWidget>(window, name));
+  return read;
 }
 
 // The buttons, entry boxes, lists and tables of `window` that a screen reader
@@ -35,6 +47,13 @@ inline QStringList UnnamedControls(const QWidget& window) {
     }
     if (!built_in && AccessibleName(widget).trimmed().isEmpty()) unnamed << widget->objectName();
   }
+  return unnamed;
+}
+
+// UnnamedControls of every window of `windows`, one list.
+inline QStringList UnnamedControls(std::initializer_list<const QWidget*> windows) {
+  QStringList unnamed;
+  for (const QWidget* window : windows) unnamed << UnnamedControls(*window);
   return unnamed;
 }
 

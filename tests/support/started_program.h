@@ -4,6 +4,7 @@
 // the settings beside the program, the data folder current, the main window
 // shown.
 
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -13,9 +14,9 @@
 
 #include "core/app/program_files.h"
 #include "core/app/renamer.h"
+#include "support/named_child.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
-#include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
 
 namespace vask::testing {
@@ -35,7 +36,7 @@ struct StartedProgram {
     form->ShowAsSaved();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
-    form->ListView1->setFocus();
+    NamedChild<QTableView>(*form, "ListView1")->setFocus();
   }
   ~StartedProgram() {
     form.reset();

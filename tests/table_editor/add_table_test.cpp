@@ -27,6 +27,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "support/designed_form.h"
+#include "support/named_child.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -34,6 +35,7 @@
 
 namespace vask {
 
+using testing::NamedChild;
 using testing::QTestInteraction;
 using testing::TableFileBytes;
 using testing::TempDir;
@@ -56,15 +58,45 @@ class AddTableTest : public QObject {
   Q_OBJECT
 
  private:
+  // The editor's controls, found by their object names.
+  struct Controls {
+    explicit Controls(const QWidget& editor)
+        : Label1(NamedChild<QLabel>(editor, "Label1")),
+          Label2(NamedChild<QLabel>(editor, "Label2")),
+          Label3(NamedChild<QLabel>(editor, "Label3")),
+          Label4(NamedChild<QLabel>(editor, "Label4")),
+          Label5(NamedChild<QLabel>(editor, "Label5")),
+          Label6(NamedChild<QLabel>(editor, "Label6")),
+          Edit1(NamedChild<QLineEdit>(editor, "Edit1")),
+          Edit2(NamedChild<QLineEdit>(editor, "Edit2")),
+          Edit3(NamedChild<QLineEdit>(editor, "Edit3")),
+          Edit4(NamedChild<QLineEdit>(editor, "Edit4")),
+          Button1(NamedChild<QPushButton>(editor, "Button1")),
+          Button2(NamedChild<QPushButton>(editor, "Button2")),
+          Button3(NamedChild<QPushButton>(editor, "Button3")),
+          Button4(NamedChild<QPushButton>(editor, "Button4")),
+          Button5(NamedChild<QPushButton>(editor, "Button5")),
+          Button6(NamedChild<QPushButton>(editor, "Button6")),
+          Button7(NamedChild<QPushButton>(editor, "Button7")),
+          Button8(NamedChild<QPushButton>(editor, "Button8")),
+          OKBtn(NamedChild<QPushButton>(editor, "OKBtn")),
+          ListView1(NamedChild<QTableView>(editor, "ListView1")) {}
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *OKBtn;
+    QTableView* ListView1;
+  };
+
   // Shows a fresh editor on the table file "vasksetting.vsk" holding `rows`,
   // read into the rule table as at start-up.
-  TAddTable& Show(const Rows& rows) {
+  const Controls& Show(const Rows& rows) {
     exe_->CreateFile("vasksetting.vsk", TableFileBytes(rows));
     renamer_ = std::make_unique<Renamer>(FilesBesideProgram(exe_->Path()), *ui_);
     renamer_->Start(WindowSettings{});
     dialog_ = std::make_unique<TAddTable>(*renamer_, *ui_);
+    controls_ = std::make_unique<Controls>(*dialog_);
     Reopen();
-    return *dialog_;
+    return *controls_;
   }
 
   void Reopen() {
@@ -81,16 +113,16 @@ class AddTableTest : public QObject {
     return rows;
   }
 
-  QAbstractItemModel* Model() const { return dialog_->ListView1->model(); }
+  QAbstractItemModel* Model() const { return controls_->ListView1->model(); }
   QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
   int RowCount() const { return Model()->rowCount(); }
 
   void ClickRow(int row) {
-    QTableView* list = dialog_->ListView1;
+    QTableView* list = controls_->ListView1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Model()->index(row, 0)).center());
   }
   void ClickBelowRows() {
-    QWidget* viewport = dialog_->ListView1->viewport();
+    QWidget* viewport = controls_->ListView1->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
   }
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -108,19 +140,23 @@ class AddTableTest : public QObject {
     QApplication::sendEvent(widget, &release);
   }
   void Enter(const QString& before, const QString& after) {
-    Type(dialog_->Edit1, before);
-    Type(dialog_->Edit2, after);
+    Type(controls_->Edit1, before);
+    Type(controls_->Edit2, after);
   }
 
   // The enabled state of "削除", "編集", "↑" and "↓", as "1" and "0".
   QString ButtonStates() const {
     QString states;
-    for (QPushButton* b : {dialog_->Button2, dialog_->Button5, dialog_->Button3, dialog_->Button4})
+    for (QPushButton* b : {controls_->Button2, controls_->Button5, controls_->Button3, controls_->Button4})
       states += b->isEnabled() ? u'1' : u'0';
     return states;
   }
 
-  int Selected() const { return dialog_->SelectedIndex(); }
+  // The selected row, or -1.
+  int Selected() const {
+    const QModelIndexList rows = controls_->ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+  }
 
   Rows Stored() const {
     Rows rows;
@@ -154,7 +190,7 @@ class AddTableTest : public QObject {
   // Drops `paths` onto the middle of `on` (the list by default), the way the
   // window system hands over a drop from a file manager.
   void Drop(const std::vector<std::string>& paths, QWidget* on = nullptr) {
-    if (!on) on = dialog_->ListView1;
+    if (!on) on = controls_->ListView1;
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
@@ -172,6 +208,7 @@ class AddTableTest : public QObject {
   std::unique_ptr<Renamer> renamer_;
   std::unique_ptr<QTestInteraction> ui_;
   std::unique_ptr<TAddTable> dialog_;
+  std::unique_ptr<Controls> controls_;
   QFont default_font_;
 
  private Q_SLOTS:
@@ -183,6 +220,7 @@ class AddTableTest : public QObject {
   }
 
   void cleanup() {
+    controls_.reset();
     dialog_.reset();
     renamer_.reset();
     ui_.reset();  // reports what was expected and never came
@@ -194,26 +232,26 @@ class AddTableTest : public QObject {
   // At the default font the editor has its designed size and places, give or
   // take the few pixels the font needs beyond the designed one.
   void formIsAsDesigned() {
-    TAddTable& d = Show({});
-    QCOMPARE(d.objectName(), QStringLiteral("AddTable"));
-    QCOMPARE(d.windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
-    QVERIFY(testing::IsResizableAndCentred(d));
-    testing::VerifyControls(d, {744, 520}, 8,
+    const Controls& c = Show({});
+    QCOMPARE(dialog_->objectName(), QStringLiteral("AddTable"));
+    QCOMPARE(dialog_->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
+    QVERIFY(testing::IsResizableAndCentred(*dialog_));
+    testing::VerifyControls(*dialog_, {744, 520}, 8,
                             {
-                                {d.Button6, "テーブル読込(&L)", {481, 11, 105, 25}},
-                                {d.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
-                                {d.ListView1, "", {8, 48, 689, 337}},
-                                {d.Button3, "↑", {710, 48, 26, 165}},
-                                {d.Button4, "↓", {710, 220, 26, 165}},
-                                {d.Edit3, "", {62, 402, 255, 21}},
-                                {d.Edit4, "", {356, 402, 255, 21}},
-                                {d.Button8, "テスト(&T)", {622, 400, 75, 25}},
-                                {d.Edit1, "", {62, 429, 635, 21}},
-                                {d.Edit2, "", {62, 456, 635, 21}},
-                                {d.Button1, "追加(&A)", {62, 483, 75, 25}},
-                                {d.Button2, "削除(&D)", {143, 483, 75, 25}},
-                                {d.Button5, "編集(&E)", {224, 483, 75, 25}},
-                                {d.OKBtn, "OK", {622, 483, 75, 25}},
+                                {c.Button6, "テーブル読込(&L)", {481, 11, 105, 25}},
+                                {c.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
+                                {c.ListView1, "", {8, 48, 689, 337}},
+                                {c.Button3, "↑", {710, 48, 26, 165}},
+                                {c.Button4, "↓", {710, 220, 26, 165}},
+                                {c.Edit3, "", {62, 402, 255, 21}},
+                                {c.Edit4, "", {356, 402, 255, 21}},
+                                {c.Button8, "テスト(&T)", {622, 400, 75, 25}},
+                                {c.Edit1, "", {62, 429, 635, 21}},
+                                {c.Edit2, "", {62, 456, 635, 21}},
+                                {c.Button1, "追加(&A)", {62, 483, 75, 25}},
+                                {c.Button2, "削除(&D)", {143, 483, 75, 25}},
+                                {c.Button5, "編集(&E)", {224, 483, 75, 25}},
+                                {c.OKBtn, "OK", {622, 483, 75, 25}},
                             });
     // Labels start where designed, their middle on the designed line.
     struct Caption {
@@ -221,31 +259,31 @@ class AddTableTest : public QObject {
       QString text;
       QPoint left_middle;
     } labels[] = {
-        {d.Label3, "　テーブルファイル名:", {8, 22}},
-        {d.Label5, "テスト", {16, 411}},
-        {d.Label6, "  ->", {323, 411}},
-        {d.Label1, "置換前:", {16, 438}},
-        {d.Label2, "置換後:", {16, 465}},
+        {c.Label3, "　テーブルファイル名:", {8, 22}},
+        {c.Label5, "テスト", {16, 411}},
+        {c.Label6, "  ->", {323, 411}},
+        {c.Label1, "置換前:", {16, 438}},
+        {c.Label2, "置換後:", {16, 465}},
     };
     for (const Caption& c : labels) {
       QCOMPARE(c.label->text(), c.text);
       QVERIFY(qAbs(c.label->x() - c.left_middle.x()) <= 2);
       QVERIFY(qAbs(c.label->geometry().center().y() - c.left_middle.y()) <= 4);
     }
-    QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
-    QCOMPARE(d.Label4->toolTip(), QString::fromStdString(renamer_->TableFilePath()));
-    QVERIFY(d.Label4->x() > d.Label3->geometry().right());
-    testing::VerifyNothingCutOrCovered(d);
+    QCOMPARE(c.Label4->text(), QStringLiteral("vasksetting.vsk"));
+    QCOMPARE(c.Label4->toolTip(), QString::fromStdString(renamer_->TableFilePath()));
+    QVERIFY(c.Label4->x() > c.Label3->geometry().right());
+    testing::VerifyNothingCutOrCovered(*dialog_);
 
     QStringList titles;
     for (int c = 0; c < Model()->columnCount(); ++c) titles << Model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles, QStringList({"置換前", "置換後", "エラー"}));
-    QCOMPARE(d.ListView1->columnWidth(0), 320);
-    QCOMPARE(d.ListView1->columnWidth(1), 200);
-    QCOMPARE(d.ListView1->columnWidth(2), 150);
-    QCOMPARE(d.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(d.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(d.Button1->isDefault());
+    QCOMPARE(c.ListView1->columnWidth(0), 320);
+    QCOMPARE(c.ListView1->columnWidth(1), 200);
+    QCOMPARE(c.ListView1->columnWidth(2), 150);
+    QCOMPARE(c.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(c.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(c.Button1->isDefault());
   }
 
   // With a large font every control grows to its text and the dialog with
@@ -256,23 +294,23 @@ class AddTableTest : public QObject {
     QApplication::setFont(large);
     const std::string long_name = std::string(120, 'n') + ".vsk";
     exe_->CreateFile(long_name, TableFileBytes({{u"a", u"b"}}));
-    TAddTable& d = Show({});
-    QVERIFY(d.width() > 744 && d.height() > 520);
-    QVERIFY(testing::IsResizableAndCentred(d));
-    testing::VerifyNothingCutOrCovered(d);
+    const Controls& c = Show({});
+    QVERIFY(dialog_->width() > 744 && dialog_->height() > 520);
+    QVERIFY(testing::IsResizableAndCentred(*dialog_));
+    testing::VerifyNothingCutOrCovered(*dialog_);
 
     ui_->ExpectFileDialog(*exe_ / long_name);
-    Click(d.Button6);
-    QVERIFY(d.Label4->text().size() < static_cast<qsizetype>(long_name.size()));
-    QVERIFY(d.Label4->text().startsWith(u'n') && d.Label4->text().endsWith(QStringLiteral(".vsk")));
-    QVERIFY(d.Label4->geometry().right() < d.Button6->x());
+    Click(c.Button6);
+    QVERIFY(c.Label4->text().size() < static_cast<qsizetype>(long_name.size()));
+    QVERIFY(c.Label4->text().startsWith(u'n') && c.Label4->text().endsWith(QStringLiteral(".vsk")));
+    QVERIFY(c.Label4->geometry().right() < c.Button6->x());
   }
 
   void tabGoesThroughTheControlsInOrder() {
-    TAddTable& d = Show(Numbered(3));
+    const Controls& c = Show(Numbered(3));
     ClickRow(1);  // every button enabled
-    testing::VerifyTabOrder({d.Edit1, d.Edit2, d.Button1, d.Button2, d.Button5, d.OKBtn, d.Button3, d.Button4,
-                             d.ListView1, d.Button6, d.Button7, d.Edit3, d.Edit4, d.Button8, d.Edit1});
+    testing::VerifyTabOrder({c.Edit1, c.Edit2, c.Button1, c.Button2, c.Button5, c.OKBtn, c.Button3, c.Button4,
+                             c.ListView1, c.Button6, c.Button7, c.Edit3, c.Edit4, c.Button8, c.Edit1});
   }
 
   void buttonsFollowAClick_data() {
@@ -290,7 +328,7 @@ class AddTableTest : public QObject {
     QFETCH(int, count);
     QFETCH(int, row);
     QFETCH(QString, states);
-    TAddTable& d = Show(Numbered(count));
+    const Controls& c = Show(Numbered(count));
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     if (count > 0) ClickRow(count - 1);  // fills the entry boxes
     if (row < 0) {
@@ -301,39 +339,39 @@ class AddTableTest : public QObject {
       QCOMPARE(Selected(), row);
     }
     QCOMPARE(ButtonStates(), states);
-    QCOMPARE(d.Edit1->text(), row < 0 ? QString() : QStringLiteral("r%1").arg(row + 1));
-    QCOMPARE(d.Edit2->text(), row < 0 ? QString() : QStringLiteral("x"));
+    QCOMPARE(c.Edit1->text(), row < 0 ? QString() : QStringLiteral("r%1").arg(row + 1));
+    QCOMPARE(c.Edit2->text(), row < 0 ? QString() : QStringLiteral("x"));
   }
 
   // A row chosen with the keys is loaded as a click loads it, so 編集
   // changes the rule shown and never the one clicked before.
   void keysChooseARowAsAClickDoes() {
-    TAddTable& d = Show(Numbered(12));
+    const Controls& c = Show(Numbered(12));
     ClickRow(10);
-    QTest::keyClick(d.ListView1, Qt::Key_Down);
+    QTest::keyClick(c.ListView1, Qt::Key_Down);
     QCOMPARE(Selected(), 11);
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
-    QCOMPARE(d.Edit1->text(), QStringLiteral("r12"));
-    QTest::keyClick(d.ListView1, Qt::Key_Up);
-    QTest::keyClick(d.ListView1, Qt::Key_Up);
+    QCOMPARE(c.Edit1->text(), QStringLiteral("r12"));
+    QTest::keyClick(c.ListView1, Qt::Key_Up);
+    QTest::keyClick(c.ListView1, Qt::Key_Up);
     QCOMPARE(Selected(), 9);
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
-    QCOMPARE(d.Edit1->text(), QStringLiteral("r10"));
-    Type(d.Edit2, "changed");
-    Click(d.Button5);
+    QCOMPARE(c.Edit1->text(), QStringLiteral("r10"));
+    Type(c.Edit2, "changed");
+    Click(c.Button5);
     QCOMPARE(Stored()[9], std::make_pair(std::u16string(u"r10\n"), std::u16string(u"changed\n")));
     QCOMPARE(Stored()[10], std::make_pair(std::u16string(u"r11\n"), std::u16string(u"x\n")));
-    QTest::keyClick(d.ListView1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(c.ListView1, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(Selected(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
-    QCOMPARE(d.Edit1->text(), QStringLiteral("r1"));
+    QCOMPARE(c.Edit1->text(), QStringLiteral("r1"));
   }
 
   // The editor used with the keys alone: Enter adds the typed rule and puts
   // the focus back in 置換前 with the new row in sight; in the list the
   // arrows choose a rule, which Alt+E then changes; Escape closes nothing.
   void theKeyboardAloneAddsChoosesAndChanges() {
-    TAddTable& d = Show(Numbered(60));
+    const Controls& c = Show(Numbered(60));
     auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
       QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     };
@@ -341,68 +379,68 @@ class AddTableTest : public QObject {
       for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i) press(Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), target);
     };
-    QCOMPARE(QApplication::focusWidget(), d.Edit1);
-    QTest::keyClicks(d.Edit1, "new");
+    QCOMPARE(QApplication::focusWidget(), c.Edit1);
+    QTest::keyClicks(c.Edit1, "new");
     press(Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "rule");
     press(Qt::Key_Return);
     QCOMPARE(RowCount(), 61);
     QCOMPARE(ListRows().back(), QStringLiteral("new|rule|"));
-    QCOMPARE(QApplication::focusWidget(), d.Edit1);
-    QVERIFY(d.ListView1->viewport()->rect().contains(d.ListView1->visualRect(Model()->index(60, 0))));
+    QCOMPARE(QApplication::focusWidget(), c.Edit1);
+    QVERIFY(c.ListView1->viewport()->rect().contains(c.ListView1->visualRect(Model()->index(60, 0))));
 
-    tab_to(d.ListView1);  // on the first row, not yet chosen
+    tab_to(c.ListView1);  // on the first row, not yet chosen
     QCOMPARE(Selected(), -1);
     press(Qt::Key_Down);
     QCOMPARE(Selected(), 1);
-    QCOMPARE(d.Edit1->text(), QStringLiteral("r2"));
+    QCOMPARE(c.Edit1->text(), QStringLiteral("r2"));
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
-    tab_to(d.Edit1);
+    tab_to(c.Edit1);
     press(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.Edit1, "two");
+    QTest::keyClicks(c.Edit1, "two");
     press(Qt::Key_E, Qt::AltModifier);  // "編集(&E)", clicked after its animation
     QTRY_COMPARE(Stored()[1], std::make_pair(std::u16string(u"two\n"), std::u16string(u"x\n")));
-    QCOMPARE(QApplication::focusWidget(), d.Edit1);
+    QCOMPARE(QApplication::focusWidget(), c.Edit1);
 
     press(Qt::Key_Return);  // nothing typed: nothing added, nothing said
     press(Qt::Key_Escape);
     QCOMPARE(RowCount(), 61);
-    QVERIFY(d.isVisible());
+    QVERIFY(dialog_->isVisible());
   }
 
   // Enter adds wherever the focus is, also after a clicked 編集 or 削除 has
   // disabled itself; only a focused button takes Enter for itself.
   void enterAddsAfterAClickedButtonDisablesItself() {
-    TAddTable& d = Show(Numbered(3));
+    const Controls& c = Show(Numbered(3));
     ClickRow(0);
-    Click(d.Button5);
-    QCOMPARE(QApplication::focusWidget(), d.Edit1);
-    QTest::keyClicks(d.Edit1, "new");
-    QTest::keyClick(d.Edit1, Qt::Key_Return);
+    Click(c.Button5);
+    QCOMPARE(QApplication::focusWidget(), c.Edit1);
+    QTest::keyClicks(c.Edit1, "new");
+    QTest::keyClick(c.Edit1, Qt::Key_Return);
     QCOMPARE(RowCount(), 4);
 
     ClickRow(1);
     ExpectRemoveQuestion(Answer::Ok);
-    Click(d.Button2);
-    QCOMPARE(QApplication::focusWidget(), d.Edit1);
-    QTest::keyClick(d.Edit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(d.Edit1, "more");
-    d.ListView1->setFocus();
-    QTest::keyClick(d.ListView1, Qt::Key_Return);
+    Click(c.Button2);
+    QCOMPARE(QApplication::focusWidget(), c.Edit1);
+    QTest::keyClick(c.Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(c.Edit1, "more");
+    c.ListView1->setFocus();
+    QTest::keyClick(c.ListView1, Qt::Key_Return);
     QCOMPARE(ListRows().back(), QStringLiteral("more|x|"));
 
-    d.Button6->setFocus();
+    c.Button6->setFocus();
     ui_->ExpectFileDialog(std::nullopt);
-    QTest::keyClick(d.Button6, Qt::Key_Return);
-    QVERIFY(d.isVisible());
+    QTest::keyClick(c.Button6, Qt::Key_Return);
+    QVERIFY(dialog_->isVisible());
   }
 
   void escapeClosesNothing() {
-    TAddTable& d = Show(Numbered(2));
-    for (QWidget* focus : std::initializer_list<QWidget*>{d.Edit1, d.ListView1, d.OKBtn}) {
+    const Controls& c = Show(Numbered(2));
+    for (QWidget* focus : std::initializer_list<QWidget*>{c.Edit1, c.ListView1, c.OKBtn}) {
       focus->setFocus();
       QTest::keyClick(focus, Qt::Key_Escape);
-      QVERIFY(d.isVisible());
+      QVERIFY(dialog_->isVisible());
     }
   }
 
@@ -410,66 +448,66 @@ class AddTableTest : public QObject {
   // make of the sample.
   void theTestLineFollowsEveryChangeOfTheTable() {
     const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"a", u"z"}}));
-    TAddTable& d = Show({{u"a", u"b"}});
-    Type(d.Edit3, "aa");
-    QCOMPARE(d.Edit4->text(), QStringLiteral("bb"));
+    const Controls& c = Show({{u"a", u"b"}});
+    Type(c.Edit3, "aa");
+    QCOMPARE(c.Edit4->text(), QStringLiteral("bb"));
     Enter("b", "c");
-    Click(d.Button1);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("cc"));
+    Click(c.Button1);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("cc"));
     ClickRow(0);
-    Click(d.Button4);  // b -> c now runs first
-    QCOMPARE(d.Edit4->text(), QStringLiteral("bb"));
+    Click(c.Button4);  // b -> c now runs first
+    QCOMPARE(c.Edit4->text(), QStringLiteral("bb"));
     ClickRow(1);
     Enter("a", "d");
-    Click(d.Button5);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+    Click(c.Button5);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("dd"));
     ClickRow(1);
     ExpectRemoveQuestion(Answer::Ok);
-    Click(d.Button2);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("aa"));
+    Click(c.Button2);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("aa"));
     ui_->ExpectFileDialog(other);
     ExpectSaveChangesQuestion(Answer::No);
-    Click(d.Button6);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("zz"));
+    Click(c.Button6);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("zz"));
   }
 
   void errorColumnShowsTheEngineError() {
-    TAddTable& d = Show({{u"(abc", u"x"}, {u"ok", u"y"}, {u"", u"z"}});
+    const Controls& c = Show({{u"(abc", u"x"}, {u"ok", u"y"}, {u"", u"z"}});
     QVERIFY(!Cell(0, 2).isEmpty());
     QCOMPARE(Cell(1, 2), QString());
     // A blank before text still holds its line feed at opening; a click checks it without.
     QCOMPARE(Cell(2, 2), QString());
     ClickRow(2);
     QVERIFY(!Cell(2, 2).isEmpty());
-    QCOMPARE(d.Edit1->text(), QString());
-    QCOMPARE(d.Edit2->text(), QStringLiteral("z"));
+    QCOMPARE(c.Edit1->text(), QString());
+    QCOMPARE(c.Edit2->text(), QStringLiteral("z"));
     ClickRow(0);
     QVERIFY(!Cell(0, 2).isEmpty());
-    QCOMPARE(d.Edit1->text(), QStringLiteral("(abc"));
+    QCOMPARE(c.Edit1->text(), QStringLiteral("(abc"));
   }
 
   // A malformed token marks its rule as a pattern the engine refuses does.
   // The test line shows a counter's first number, and the dates of the file
   // the sample names in the current folder, else their placeholders.
   void tokensAreCheckedAndTriedOnTheSample() {
-    TAddTable& d = Show({{u"^a", u"${#:1000}"}, {u"^(\\w+)\\.jpg$", u"${mtime:%Y}_${#:3:7}_$1.jpg"}});
+    const Controls& c = Show({{u"^a", u"${#:1000}"}, {u"^(\\w+)\\.jpg$", u"${mtime:%Y}_${#:3:7}_$1.jpg"}});
     QCOMPARE(Cell(0, 2), QStringLiteral("連番の桁数は1から20までです: ${#:1000}"));
     QCOMPARE(Cell(1, 2), QString());
-    Type(d.Edit3, "x.jpg");
-    QCOMPARE(d.Edit4->text(), QStringLiteral("〈更新日時〉_007_x.jpg"));
+    Type(c.Edit3, "x.jpg");
+    QCOMPARE(c.Edit4->text(), QStringLiteral("〈更新日時〉_007_x.jpg"));
     TempDir folder;
     const std::string photo = folder.CreateFile("x.jpg");
     const timespec times[2] = {{1780000000, 0}, {1780000000, 0}};  // the end of May 2026
     QCOMPARE(::utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
     renamer_->SetCurrentFolder(folder.Path());
-    Type(d.Edit3, "x.jpg");
-    QCOMPARE(d.Edit4->text(), QStringLiteral("2026_007_x.jpg"));
+    Type(c.Edit3, "x.jpg");
+    QCOMPARE(c.Edit4->text(), QStringLiteral("2026_007_x.jpg"));
     Enter("b", "${date:%Y}");
-    Click(d.Button1);
+    Click(c.Button1);
     QCOMPARE(Cell(2, 2), QStringLiteral("不明なトークンです: ${date:%Y}"));
     ClickRow(2);
     Enter("b", "${exif:%Y}");
-    Click(d.Button5);
+    Click(c.Button5);
     QCOMPARE(Cell(2, 2), QString());
   }
 
@@ -485,107 +523,107 @@ class AddTableTest : public QObject {
   // Texts are never cut: whatever is typed or pasted stays whole, and a text
   // longer than a table file line holds is refused with a word.
   void longTextsStayWholeAndTooLongOnesAreRefused() {
-    TAddTable& d = Show({});
-    Type(d.Edit1, QString(130, u'a'));
-    QCOMPARE(d.Edit1->text().size(), 130);
-    Click(d.Button1);
+    const Controls& c = Show({});
+    Type(c.Edit1, QString(130, u'a'));
+    QCOMPARE(c.Edit1->text().size(), 130);
+    Click(c.Button1);
     QCOMPARE(Stored(), WithLineFeeds({{std::u16string(130, u'a'), u""}}));
 
     const QString pasted(2047, u'b');
     QApplication::clipboard()->setText(pasted);
     Enter("x", "");
-    d.Edit2->setFocus();
-    QTest::keyClick(d.Edit2, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(d.Edit2->text(), pasted);
+    c.Edit2->setFocus();
+    QTest::keyClick(c.Edit2, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(c.Edit2->text(), pasted);
     ExpectWarning(u"置換前と置換後の文字列は2046文字までです。", u"上限");
-    Click(d.Button1);
+    Click(c.Button1);
     QCOMPARE(RowCount(), 1);
-    QCOMPARE(d.Edit2->text(), pasted);
+    QCOMPARE(c.Edit2->text(), pasted);
 
-    QTest::keyClick(d.Edit2, Qt::Key_Backspace);
-    Click(d.Button1);
+    QTest::keyClick(c.Edit2, Qt::Key_Backspace);
+    Click(c.Button1);
     QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"x\n"), std::u16string(2046, u'b') + u'\n'));
     Reopen();
     QCOMPARE(Stored().size(), std::size_t{2});  // read back whole
   }
 
   void addingAppendsUpTo128Rules() {
-    TAddTable& d = Show(Numbered(127));
+    const Controls& c = Show(Numbered(127));
     ClickRow(3);
     Enter("(new", "");
-    QTest::keyClick(d.Edit2, Qt::Key_Return);  // the default button
+    QTest::keyClick(c.Edit2, Qt::Key_Return);  // the default button
     QCOMPARE(RowCount(), 128);
     QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"(new\n"), std::u16string(u"\n")));
     QCOMPARE(Cell(127, 0), QStringLiteral("(new"));
     QCOMPARE(Cell(127, 1), QString());
     QVERIFY(!Cell(127, 2).isEmpty());  // added all the same
-    QCOMPARE(d.Edit1->text(), QString());
-    QCOMPARE(d.Edit2->text(), QString());
+    QCOMPARE(c.Edit1->text(), QString());
+    QCOMPARE(c.Edit2->text(), QString());
     QCOMPARE(Selected(), 3);
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
 
     ExpectWarning(u"登録できる数は最大で128個です。", u"上限");
     Enter("one", "more");
-    Click(d.Button1);
+    Click(c.Button1);
     QCOMPARE(RowCount(), 128);
     QCOMPARE(renamer_->Rules().RuleCount(), 128);
-    QCOMPARE(d.Edit1->text(), QStringLiteral("one"));
-    QCOMPARE(d.Edit2->text(), QStringLiteral("more"));
+    QCOMPARE(c.Edit1->text(), QStringLiteral("one"));
+    QCOMPARE(c.Edit2->text(), QStringLiteral("more"));
   }
 
   void addingRefusesSameAndDuplicateTexts() {
-    TAddTable& d = Show({{u"abc", u"x"}});
+    const Controls& c = Show({{u"abc", u"x"}});
     ExpectWarning(u"置換前と置換後の文字列が一緒です。", u"同一");
     Enter("def", "def");
-    Click(d.Button1);
+    Click(c.Button1);
     ExpectWarning(u"置換前の文字列が既に登録されています。", u"重複");
     Enter("abc", "y");
-    Click(d.Button1);
-    QCOMPARE(d.Edit1->text(), QStringLiteral("abc"));
-    QCOMPARE(d.Edit2->text(), QStringLiteral("y"));
+    Click(c.Button1);
+    QCOMPARE(c.Edit1->text(), QStringLiteral("abc"));
+    QCOMPARE(c.Edit2->text(), QStringLiteral("y"));
     QCOMPARE(RowCount(), 1);
     Enter("", "y");  // nothing happens, nothing is said
-    Click(d.Button1);
-    QCOMPARE(d.Edit2->text(), QStringLiteral("y"));
+    Click(c.Button1);
+    QCOMPARE(c.Edit2->text(), QStringLiteral("y"));
     for (const char* accepted : {"ABC", "abc "}) {
       Enter(accepted, "y");
-      Click(d.Button1);
+      Click(c.Button1);
     }
     Enter("def", "DEF");
-    Click(d.Button1);
+    Click(c.Button1);
     QCOMPARE(Stored(), WithLineFeeds({{u"abc", u"x"}, {u"ABC", u"y"}, {u"abc ", u"y"}, {u"def", u"DEF"}}));
     QCOMPARE(ListRows(), QStringList({"abc|x|", "ABC|y|", "abc |y|", "def|DEF|"}));
   }
 
   // A line feed pasted into an entry box never splits a line of the table file.
   void aPastedLineFeedIsDropped() {
-    TAddTable& d = Show({});
+    const Controls& c = Show({});
     QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
-    d.Edit1->setFocus();
-    QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
-    Type(d.Edit2, "x");
-    Click(d.Button1);
+    c.Edit1->setFocus();
+    QTest::keyClick(c.Edit1, Qt::Key_V, Qt::ControlModifier);
+    Type(c.Edit2, "x");
+    Click(c.Button1);
     QCOMPARE(Stored(), WithLineFeeds({{u"abcd", u"x"}}));
   }
 
   void changingStoresWithoutChecks() {
-    TAddTable& d = Show({{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}});
+    const Controls& c = Show({{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}});
     ClickRow(1);
     Enter("a", "a");  // a before text of another rule, and the same texts
-    Click(d.Button5);
+    Click(c.Button5);
     QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"a", u"a"}, {u"c", u"3"}}));
     QCOMPARE(Selected(), 1);
     QCOMPARE(ButtonStates(), QStringLiteral("0011"));
-    QCOMPARE(d.Edit1->text(), QString());
+    QCOMPARE(c.Edit1->text(), QString());
 
     ClickRow(2);
     Enter("", "");
-    Click(d.Button5);
+    Click(c.Button5);
     QCOMPARE(Stored().back(), std::make_pair(std::u16string(u"\n"), std::u16string(u"\n")));
     QVERIFY(!Cell(2, 2).isEmpty());  // the empty pattern, checked as typed
     ClickRow(0);
     Enter("(x", "y");
-    Click(d.Button5);
+    Click(c.Button5);
     QVERIFY(!Cell(0, 2).isEmpty());
     QCOMPARE(ListRows().at(0), "(x|y|" + Cell(0, 2));
   }
@@ -593,114 +631,114 @@ class AddTableTest : public QObject {
   // 編集 keeps the limit of a table file line too: a longer text would be
   // written as two lines and shift every later rule.
   void changingRefusesATextTooLongForATableLine() {
-    TAddTable& d = Show({{u"a", u"1"}, {u"b", u"z"}});
+    const Controls& c = Show({{u"a", u"1"}, {u"b", u"z"}});
     ClickRow(0);
     const QString pasted(3000, u'a');
     QApplication::clipboard()->setText(pasted);
-    d.Edit1->setFocus();
-    d.Edit1->clear();
-    QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
-    Type(d.Edit2, "b");
+    c.Edit1->setFocus();
+    c.Edit1->clear();
+    QTest::keyClick(c.Edit1, Qt::Key_V, Qt::ControlModifier);
+    Type(c.Edit2, "b");
     ExpectWarning(u"置換前と置換後の文字列は2046文字までです。", u"上限");
-    Click(d.Button5);
+    Click(c.Button5);
     QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"b", u"z"}}));
-    QCOMPARE(d.Edit1->text(), pasted);
+    QCOMPARE(c.Edit1->text(), pasted);
     Reopen();
     QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"b", u"z"}}));
   }
 
   void removingAsksFirst() {
-    TAddTable& d = Show({{u"a", u"1"}, {u"(b", u"2"}, {u"c", u"3"}});
+    const Controls& c = Show({{u"a", u"1"}, {u"(b", u"2"}, {u"c", u"3"}});
     ClickRow(1);
     ExpectRemoveQuestion(Answer::Cancel);
-    Click(d.Button2);
+    Click(c.Button2);
     QCOMPARE(RowCount(), 3);
     QCOMPARE(Selected(), 1);
     QCOMPARE(ButtonStates(), QStringLiteral("0111"));
 
     ClickRow(1);
     ExpectRemoveQuestion(Answer::Ok);
-    Click(d.Button2);
+    Click(c.Button2);
     QCOMPARE(Stored(), WithLineFeeds({{u"a", u"1"}, {u"c", u"3"}}));
     QCOMPARE(ListRows(), QStringList({"a|1|", "c|3|"}));
     QCOMPARE(Selected(), -1);
     QCOMPARE(ButtonStates(), QStringLiteral("0011"));
-    Click(d.Button3);  // nothing selected: the arrows do nothing
+    Click(c.Button3);  // nothing selected: the arrows do nothing
     QCOMPARE(ListRows(), QStringList({"a|1|", "c|3|"}));
 
     // The Delete key, also with a modifier held.
     ClickRow(1);
     ExpectRemoveQuestion(Answer::Ok);
-    QTest::keyClick(d.ListView1, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(c.ListView1, Qt::Key_Delete, Qt::ShiftModifier);
     ClickRow(0);
     ExpectRemoveQuestion(Answer::Ok);
-    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QTest::keyClick(c.ListView1, Qt::Key_Delete);
     QCOMPARE(renamer_->Rules().RuleCount(), 0);
     QCOMPARE(RowCount(), 0);
   }
 
   void deleteWithoutASelectedRowStillAsks() {
-    TAddTable& d = Show(Numbered(2));
+    const Controls& c = Show(Numbered(2));
     ClickRow(0);
     ClickBelowRows();
-    d.ListView1->setFocus();
+    c.ListView1->setFocus();
     ExpectRemoveQuestion(Answer::Ok);
-    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QTest::keyClick(c.ListView1, Qt::Key_Delete);
     QCOMPARE(RowCount(), 2);
     ExpectRemoveQuestion(Answer::Cancel);
-    QTest::keyClick(d.ListView1, Qt::Key_Delete);
+    QTest::keyClick(c.ListView1, Qt::Key_Delete);
     QCOMPARE(RowCount(), 2);
-    QVERIFY(!d.Button2->isEnabled());
+    QVERIFY(!c.Button2->isEnabled());
   }
 
   // Texts travel exactly, characters the code page lacks included.
   void movingDownAndUpKeepsTheTextsExactly() {
     QVERIFY(codepage::SetCodePage("windows-932"));
     const Rows rows = {{u"é(", u"😀"}, {u"表", u"ü"}, {u"c", u"3"}};
-    TAddTable& d = Show(rows);
+    const Controls& c = Show(rows);
     ClickRow(0);
     const QStringList shown = ListRows();
     QVERIFY(!Cell(0, 2).isEmpty());
-    Click(d.Button4);
+    Click(c.Button4);
     QCOMPARE(Stored(), WithLineFeeds({rows[1], rows[0], rows[2]}));
     QCOMPARE(ListRows(), QStringList({shown[1], shown[0], shown[2]}));
     QCOMPARE(Selected(), 1);
     QCOMPARE(ButtonStates(), QStringLiteral("1111"));
-    Click(d.Button4);
+    Click(c.Button4);
     QCOMPARE(Selected(), 2);
     QCOMPARE(ButtonStates(), QStringLiteral("1110"));
-    Click(d.Button4);  // already last
-    Click(d.Button3);
-    Click(d.Button3);
+    Click(c.Button4);  // already last
+    Click(c.Button3);
+    Click(c.Button3);
     QCOMPARE(Stored(), WithLineFeeds(rows));
     QCOMPARE(ListRows(), shown);
     QCOMPARE(Selected(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
-    QCOMPARE(d.Edit1->text(), QStringLiteral("é("));  // the entry boxes keep their texts
+    QCOMPARE(c.Edit1->text(), QStringLiteral("é("));  // the entry boxes keep their texts
   }
 
   void testLineRunsTheRulesInOrder() {
-    TAddTable& d = Show({{u"(", u"x"}, {u"a", u"b"}, {u"b", u"c"}});
-    d.Edit3->setText(QStringLiteral("aa"));
-    Click(d.Button8);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("cc"));
+    const Controls& c = Show({{u"(", u"x"}, {u"a", u"b"}, {u"b", u"c"}});
+    c.Edit3->setText(QStringLiteral("aa"));
+    Click(c.Button8);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("cc"));
     // A change shows in the next test at once.
     ClickRow(2);
     Enter("b", "d");
-    Click(d.Button5);
-    PressKeyTyping(d.Edit3, QStringLiteral("😀"));  // every key release runs the test
-    QCOMPARE(d.Edit4->text(), QStringLiteral("dd😀"));
-    QTest::keyClick(d.Edit3, Qt::Key_Home);
-    QTest::keyClick(d.Edit3, Qt::Key_Delete);
-    QCOMPARE(d.Edit4->text(), QStringLiteral("d😀"));
-    d.Edit3->setText(QStringLiteral("ab"));
-    QTest::keyClick(d.Edit3, Qt::Key_Shift);  // whatever the key
-    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+    Click(c.Button5);
+    PressKeyTyping(c.Edit3, QStringLiteral("😀"));  // every key release runs the test
+    QCOMPARE(c.Edit4->text(), QStringLiteral("dd😀"));
+    QTest::keyClick(c.Edit3, Qt::Key_Home);
+    QTest::keyClick(c.Edit3, Qt::Key_Delete);
+    QCOMPARE(c.Edit4->text(), QStringLiteral("d😀"));
+    c.Edit3->setText(QStringLiteral("ab"));
+    QTest::keyClick(c.Edit3, Qt::Key_Shift);  // whatever the key
+    QCOMPARE(c.Edit4->text(), QStringLiteral("dd"));
 
     // The sample and its result stay from one opening to the next.
     Reopen();
-    QCOMPARE(d.Edit3->text(), QStringLiteral("ab"));
-    QCOMPARE(d.Edit4->text(), QStringLiteral("dd"));
+    QCOMPARE(c.Edit3->text(), QStringLiteral("ab"));
+    QCOMPARE(c.Edit4->text(), QStringLiteral("dd"));
   }
 
   // Reading another table while the rules changed since they were read or
@@ -709,29 +747,29 @@ class AddTableTest : public QObject {
   void readingAnotherTableOffersToSaveTheEditsFirst() {
     const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"o", u"p"}}));
     const std::string own = *exe_ / "vasksetting.vsk";
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     const std::string before = exe_->Read("vasksetting.vsk");
     Enter("new", "rule");
-    Click(d.Button1);
+    Click(c.Button1);
     ClickRow(0);
     ui_->ExpectFileDialog(std::nullopt);
-    Click(d.Button6);
+    Click(c.Button6);
     QCOMPARE(RowCount(), 2);
 
     ui_->ExpectFileDialog(other);
     ExpectSaveChangesQuestion(Answer::Cancel);
-    Click(d.Button6);
+    Click(c.Button6);
     QCOMPARE(ListRows(), QStringList({"a|b|", "new|rule|"}));
     QCOMPARE(renamer_->TableFilePath(), own);
     QCOMPARE(exe_->Read("vasksetting.vsk"), before);
 
     ui_->ExpectFileDialog(other);
     ExpectSaveChangesQuestion(Answer::No);
-    Click(d.Button6);
+    Click(c.Button6);
     QCOMPARE(Stored(), WithLineFeeds({{u"o", u"p"}}));
     QCOMPARE(ListRows(), QStringList({"o|p|"}));
     QCOMPARE(renamer_->TableFilePath(), other);
-    QCOMPARE(d.Label4->text(), QStringLiteral("other.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("other.vsk"));
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QCOMPARE(exe_->Read("vasksetting.vsk"), before);
     for (const auto& shown : ui_->ShownDialogs()) {
@@ -740,7 +778,7 @@ class AddTableTest : public QObject {
     }
 
     Enter("o2", "q");
-    Click(d.Button1);
+    Click(c.Button1);
     ExpectSaveChangesQuestion(Answer::Yes);
     Drop({own});
     QCOMPARE(exe_->Read("other.vsk"), TableFileBytes({{u"o", u"p"}, {u"o2", u"q"}}));
@@ -753,28 +791,28 @@ class AddTableTest : public QObject {
 
   // A typed name of no file creates it empty and keeps the rules held.
   void readingANewNameKeepsTheRules() {
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     ui_->ExpectFileDialog(*exe_ / "new.vsk");
-    Click(d.Button6);
+    Click(c.Button6);
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
-    QCOMPARE(d.Label4->text(), QStringLiteral("new.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("new.vsk"));
     QCOMPARE(exe_->Read("new.vsk"), std::string());
   }
 
   void savingUnderANewNameMakesItTheTableFile() {
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     Enter("(", "x");
-    Click(d.Button1);
+    Click(c.Button1);
     ui_->ExpectFileDialog(std::nullopt);
-    Click(d.Button7);
+    Click(c.Button7);
     QVERIFY(!files::FileExists(*exe_ / "saved.vsk"));
 
     ClickRow(0);
     ui_->ExpectFileDialog(*exe_ / "saved.vsk");
-    Click(d.Button7);
+    Click(c.Button7);
     QCOMPARE(exe_->Read("saved.vsk"), TableFileBytes({{u"a", u"b"}, {u"(", u"x"}}));
     QCOMPARE(renamer_->TableFilePath(), *exe_ / "saved.vsk");
-    QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("saved.vsk"));
     QCOMPARE(renamer_->Rules().ValidRuleCount(), 1);  // compiled
     QCOMPARE(ButtonStates(), QStringLiteral("0000"));
     QVERIFY(!Cell(1, 2).isEmpty());
@@ -783,20 +821,20 @@ class AddTableTest : public QObject {
       QCOMPARE(shown.Purpose, FilePurpose::SaveTable);
     }
     Reopen();
-    QCOMPARE(d.Label4->text(), QStringLiteral("saved.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("saved.vsk"));
   }
 
   // The questions about a read-only target belong to the editor.
   void savingOverAReadOnlyFileAsksInTheEditor() {
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     const std::string locked = exe_->CreateFile("locked.vsk", "old");
     testing::SetMode(locked, 0444);
     ui_->ExpectFileDialog(locked).ExpectMessageBox(
         u"テーブルファイルが読み取り専用になっています。\n他のファイルとして保存しますか？", u"確認", Buttons::YesNo,
         Icon::Question, Answer::No, Owner::TableEditor);
-    Click(d.Button7);
+    Click(c.Button7);
     QCOMPARE(exe_->Read("locked.vsk"), std::string("old"));
-    QCOMPARE(d.Label4->text(), QStringLiteral("locked.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("locked.vsk"));
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
   }
 
@@ -805,16 +843,16 @@ class AddTableTest : public QObject {
   void aFileDroppedOnAnEntryBoxIsReadAsATable() {
     const std::string first = exe_->CreateFile("first.vsk", TableFileBytes({{u"f", u"g"}}));
     const std::string second = exe_->CreateFile("second.vsk", TableFileBytes({{u"s", u"t"}}));
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     int n = 0;
-    for (QLineEdit* box : {d.Edit1, d.Edit2, d.Edit3, d.Edit4}) {
+    for (QLineEdit* box : {c.Edit1, c.Edit2, c.Edit3, c.Edit4}) {
       const bool odd = n++ % 2;
       Drop({odd ? second : first}, box);
       QCOMPARE(ListRows(), QStringList({odd ? "s|t|" : "f|g|"}));
       QVERIFY2(!box->text().contains(u"vsk"), qPrintable(box->objectName() + ": " + box->text()));
     }
     ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
-    Drop({exe_->CreateFile("rules.VSK", "")}, d.Edit1);
+    Drop({exe_->CreateFile("rules.VSK", "")}, c.Edit1);
     QCOMPARE(renamer_->TableFilePath(), second);
   }
 
@@ -822,7 +860,7 @@ class AddTableTest : public QObject {
     const std::string upper = exe_->CreateFile("rules.VSK", TableFileBytes({{u"u", u"v"}}));
     const std::string lower = exe_->CreateFile("rules.vsk", TableFileBytes({{u"l", u"m"}}));
     const std::string other = exe_->CreateFile("other.vsk", TableFileBytes({{u"o", u"p"}}));
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
     Drop({upper});
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
@@ -831,21 +869,21 @@ class AddTableTest : public QObject {
     Drop({lower, other});  // only the first is read
     QCOMPARE(ListRows(), QStringList({"l|m|"}));
     QCOMPARE(renamer_->TableFilePath(), lower);
-    QCOMPARE(d.Label4->text(), QStringLiteral("rules.vsk"));
-    QVERIFY(d.isVisible());
+    QCOMPARE(c.Label4->text(), QStringLiteral("rules.vsk"));
+    QVERIFY(dialog_->isVisible());
   }
 
   void aGoneTableFileFallsBackToTheDefaultOne() {
-    TAddTable& d = Show({{u"a", u"b"}});
+    const Controls& c = Show({{u"a", u"b"}});
     const std::string gone = exe_->CreateFile("gone.vsk", TableFileBytes({{u"g", u"h"}}));
     ui_->ExpectFileDialog(gone);
-    Click(d.Button6);
+    Click(c.Button6);
     ::remove(gone.c_str());
     ui_->ExpectMessageBox(u"設定ファイルが存在しなかったため、作成しました。", u"情報", Buttons::Ok, Icon::Information,
                           Answer::Ok, Owner::None);
     Reopen();
     QCOMPARE(renamer_->TableFilePath(), *exe_ / "vasksetting.vsk");
-    QCOMPARE(d.Label4->text(), QStringLiteral("vasksetting.vsk"));
+    QCOMPARE(c.Label4->text(), QStringLiteral("vasksetting.vsk"));
     QCOMPARE(ListRows(), QStringList({"a|b|"}));
   }
 };

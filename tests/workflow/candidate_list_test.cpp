@@ -26,9 +26,8 @@ TEST(RowColors, TextTakesTheColourThatStandsOutMore) {
 // Whatever the theme's text colour, every status paints its row in readable colours.
 TEST(RowColors, EveryStatusIsReadable) {
   for (RowStatus status : {RowStatus::Pending, RowStatus::Completed, RowStatus::Failed, RowStatus::Missing}) {
-    const RowColors colors = RowColorsOf(CandidateRow{.NewName = "b", .OldName = "a", .Status = status});
-    EXPECT_EQ(colors.Background, StatusColor(status));
-    EXPECT_GE(ContrastRatio(colors.Text, colors.Background), 4.5) << static_cast<int>(status);
+    const Rgb background = StatusColor(status);
+    EXPECT_GE(ContrastRatio(ReadableTextOn(background), background), 4.5) << static_cast<int>(status);
   }
 }
 

@@ -70,8 +70,6 @@ bool SetCodePage(const std::string& name) {
   return true;
 }
 
-const std::string& CodePageName() { return Selected().name; }
-
 bool IsUtf8() { return Selected().utf8.load(std::memory_order_relaxed); }
 
 std::u16string ToWide(std::string_view ansi) {

@@ -17,9 +17,6 @@ namespace vask::codepage {
 // current one, when ICU does not know the name.
 bool SetCodePage(const std::string& name);
 
-// The name the current code page was selected with ("UTF-8" at start).
-const std::string& CodePageName();
-
 // Bytes in the code page to UTF-16. A byte sequence the code page does not
 // define becomes a substitution character; nothing is read past the input.
 std::u16string ToWide(std::string_view ansi);

@@ -394,10 +394,6 @@ std::uint64_t ListingPrefix(std::string_view name) {
   return FoldAsciiLetters(LoadInReadingOrder(bytes));
 }
 
-std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
-  return RenameWithSeam(AT_FDCWD, from, to, nullptr);
-}
-
 std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
                                 std::string* stranded) {
   if (!folder.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
@@ -500,15 +496,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   FileRead read = ReadFileStart(path, std::numeric_limits<std::size_t>::max());
   if (read.Status != FileStatus::Done) return std::nullopt;
   return std::move(read.Bytes);
-}
-
-std::optional<OutputFile> OutputFile::Create(const std::string& path, std::error_code* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (error) *error = LastError();
-    return std::nullopt;
-  }
-  return OutputFile(fd);
 }
 
 std::optional<OutputFile> OutputFile::CreateNew(const std::string& path) {

@@ -131,12 +131,10 @@ bool ListsBefore(std::string_view a, std::string_view b);
 // leave the order to ListsBefore.
 std::uint64_t ListingPrefix(std::string_view name);
 
-// Renames `from` to `to` and never replaces an existing target: fails with
-// EEXIST when one is there. A rename that only changes the letter case of a
-// name on a case-insensitive file system succeeds.
-std::error_code RenameNoReplace(const std::string& from, const std::string& to);
-// RenameNoReplace of the names `from` and `to` inside the open `folder`,
-// whatever path names that folder now. When a case-only rename through a
+// Renames `from` to `to` inside the open `folder`, whatever path names that
+// folder now, and never replaces an existing target: fails with EEXIST when
+// one is there. A rename that only changes the letter case of a name on a
+// case-insensitive file system succeeds. When a case-only rename through a
 // temporary name could neither finish nor go back, `stranded` (when given)
 // receives the temporary name the file is left under.
 std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
@@ -207,13 +205,10 @@ FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes);
 // read, or is no regular file.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// A file opened for writing, emptied or created; written without buffering in
+// A new file opened for writing; written without buffering in
 // the process, so every successful Write is in the file when it returns.
 class OutputFile {
  public:
-  // Opens `path` for writing, creating it or emptying it. nullopt on failure,
-  // with the reason in `error` when given.
-  static std::optional<OutputFile> Create(const std::string& path, std::error_code* error = nullptr);
   // Creates a new file at `path`; nullopt when anything is there already.
   static std::optional<OutputFile> CreateNew(const std::string& path);
   // Takes over a descriptor open for writing.

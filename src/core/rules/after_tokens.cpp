@@ -10,6 +10,7 @@
 
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
+#include "core/platform/utf16.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
 
@@ -84,11 +85,8 @@ AfterText::Counter ReadCounter(std::u16string_view arguments, std::u16string_vie
 
 std::wstring WideText(std::u16string_view text) {
   std::wstring wide;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 point;
-    U16_NEXT(text.data(), i, text.size(), point);
-    wide.push_back(static_cast<wchar_t>(U_IS_SURROGATE(point) ? 0xFFFD : point));
-  }
+  utf16::ForEachCodePoint(
+      text, [&](char32_t point) { wide.push_back(static_cast<wchar_t>(U_IS_SURROGATE(point) ? 0xFFFD : point)); });
   return wide;
 }
 
@@ -156,20 +154,13 @@ void AppendLiteral(std::u16string& format, char32_t point) {
     format.push_back(kHex[point >> 4]);
     format.push_back(kHex[point & 0xF]);
     format.push_back(u'}');
-  } else if (point > 0xFFFF) {
-    format.push_back(static_cast<char16_t>(U16_LEAD(point)));
-    format.push_back(static_cast<char16_t>(U16_TRAIL(point)));
   } else {
-    format.push_back(static_cast<char16_t>(point));
+    utf16::Append(point, format);
   }
 }
 
 void AppendLiteral(std::u16string& format, std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 point;
-    U16_NEXT(text.data(), i, text.size(), point);
-    AppendLiteral(format, static_cast<char32_t>(point));
-  }
+  utf16::ForEachCodePoint(text, [&](char32_t point) { AppendLiteral(format, point); });
 }
 
 void AppendDate(std::u16string& format, const AfterText::Date& date, FileDates& dates) {

@@ -14,6 +14,7 @@
 
 #include "core/platform/assert.h"
 #include "core/platform/codepage.h"
+#include "core/platform/utf16.h"
 #include "core/platform/utf8.h"
 #include "core/rules/after_tokens.h"
 #include "core/rules/pattern_syntax.h"
@@ -70,26 +71,13 @@ Workspace& ThreadWorkspace() {
 // length of the name (random-access text) instead of by its fixed, far larger
 // general limit.
 void ToCodePoints(std::u16string_view text, Points& points) {
-  points.clear();
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 point;
-    U16_NEXT(text.data(), i, text.size(), point);
-    if (U_IS_SURROGATE(point)) throw std::runtime_error("lone surrogate in the text");
-    points.push_back(static_cast<char32_t>(point));
-  }
+  if (!utf16::Decode(text, points)) throw std::runtime_error("lone surrogate in the text");
 }
 
 std::u16string ToUnits(std::u32string_view points) {
   std::u16string units;
   units.reserve(points.size());
-  for (char32_t point : points) {
-    if (point > 0xFFFF) {
-      units.push_back(static_cast<char16_t>(U16_LEAD(point)));
-      units.push_back(static_cast<char16_t>(U16_TRAIL(point)));
-    } else {
-      units.push_back(static_cast<char16_t>(point));
-    }
-  }
+  for (char32_t point : points) utf16::Append(point, units);
   return units;
 }
 
@@ -461,8 +449,6 @@ bool RuleState::Compiled::Transform(Workspace& work, const TokenValues& values) 
   RestoreUntouchedSegments(work);
   return work.text != work.name;
 }
-
-std::string RuleState::TransformName(const std::string& name) const { return TransformName(name, {}); }
 
 std::string RuleState::TransformName(const std::string& name, const TokenValues& values) const {
   if (!compiled_) return name;

@@ -70,11 +70,9 @@ class RuleState {
   // of it that no rule matched keeps its own code points. A name they leave
   // as it was is returned byte for byte. A name the code page cannot hold (it
   // would not convert back to the same bytes) is returned as it is, so it is
-  // never renamed by accident.
-  std::string TransformName(const std::string& name) const;
-  // TransformName with the tokens of the after texts standing for `values`.
-  // Without values (above) a counter gives its mark and a date its placeholder.
-  std::string TransformName(const std::string& name, const TokenValues& values) const;
+  // never renamed by accident. The tokens of the after texts stand for
+  // `values`; without them a counter gives its mark and a date its placeholder.
+  std::string TransformName(const std::string& name, const TokenValues& values = {}) const;
   // True when a compiled rule's after text holds a counter / a date token.
   bool UsesCounter() const;
   bool UsesDates() const;

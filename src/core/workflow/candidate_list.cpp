@@ -81,11 +81,6 @@ Rgb ReadableTextOn(Rgb background) {
   return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
 }
 
-RowColors RowColorsOf(const CandidateRow& row) {
-  const Rgb background = StatusColor(row.Status);
-  return {background, ReadableTextOn(background)};
-}
-
 CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()) {}
 
 CandidateList::~CandidateList() = default;

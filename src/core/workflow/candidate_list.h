@@ -79,15 +79,6 @@ double ContrastRatio(Rgb a, Rgb b);
 // Black or white, whichever stands out more against `background`.
 Rgb ReadableTextOn(Rgb background);
 
-// How a row is painted: its background and a text colour readable on it
-// whatever the theme's own text colour is.
-struct RowColors {
-  Rgb Background;
-  Rgb Text;
-};
-// The colours of `row`, decided by its state.
-RowColors RowColorsOf(const CandidateRow& row);
-
 // What a change of rows may touch: any field, or the check box and the
 // status alone, which spares the predictions reading the names again.
 enum class RowFields : std::uint8_t { Any, CheckAndStatus };

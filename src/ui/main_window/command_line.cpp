@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/app/renamer.h"
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
-#include "ui/main_window/main_window.h"
 
 namespace vask {
 namespace {
@@ -105,9 +105,9 @@ std::optional<std::string> StartPathArgument(int argc, char** argv) {
   return path.empty() ? path : WithoutEmptyParts(files::AbsolutePath(path));
 }
 
-void OpenStartPath(TForm1& form, Interaction& ui, const std::string& path) {
+void OpenStartPath(Renamer& renamer, Interaction& ui, const std::string& path) {
   if (files::FileExists(path) || files::DirectoryExists(path)) {
-    form.WMDropFiles({path});
+    renamer.DropPaths({path});
     return;
   }
   ShowError(ui, Owner::MainWindow,

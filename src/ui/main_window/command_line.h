@@ -12,7 +12,7 @@
 
 namespace vask {
 
-class TForm1;
+class Renamer;
 
 // Answers --help or --version (with the licence) on standard output and
 // ends the process; returns when neither is asked. Needs no application
@@ -27,6 +27,6 @@ std::optional<std::string> StartPathArgument(int argc, char** argv);
 
 // Makes the folder of `path` current, as a drop of it on the window does; a
 // path that does not exist is reported in an error box and nothing changes.
-void OpenStartPath(TForm1& form, Interaction& ui, const std::string& path);
+void OpenStartPath(Renamer& renamer, Interaction& ui, const std::string& path);
 
 }  // namespace vask

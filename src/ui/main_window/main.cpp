@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
-    if (start_path) vask::OpenStartPath(form1, ui, *start_path);
+    if (start_path) vask::OpenStartPath(renamer, ui, *start_path);
     return app.exec();
   } catch (const std::exception& error) {
     vask::ShowException(error.what());

@@ -168,6 +168,7 @@ void TForm1::BuildList() {
 // status bar then shows its progress and a button that stops it.
 void TForm1::BuildWorkControls() {
   Worker = new QtWorkRunner(this);
+  Worker->setObjectName("Worker");
   WorkProgress = new QProgressBar(this);
   WorkProgress->setObjectName("WorkProgress");
   WorkProgress->setAccessibleName(tr("進行状況"));
@@ -344,15 +345,18 @@ void TForm1::RunCommand(const std::function<void()>& command) { RunShowingErrors
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }
-// However the editor was closed, its changes are saved and compiled.
-void TForm1::S1Click() {
+void TForm1::S1Click() { EditRuleTable(); }
+
+void TForm1::EditRuleTable() {
   AddTable->exec();
   renamer_.SaveRuleTable(Owner::MainWindow);
 }
 
 void TForm1::E1Click() { FavDialog->exec(); }
 
-void TForm1::F1Click() {
+void TForm1::F1Click() { ListFavoritesInMenu(); }
+
+void TForm1::ListFavoritesInMenu() {
   RebuildFavoritesMenu(F1, renamer_.Favorites(), [this](int index) {
     RunCommand([this, index] { FavoriteClick(static_cast<std::size_t>(index)); });
   });
@@ -406,13 +410,14 @@ bool TForm1::ListView1KeyDown(QKeyEvent* event) {
     case Qt::Key_Menu:
       if (!ListView1->IsEditing()) InvokeShellMenu(ShellMenuMode::Popup);
       return true;
-    case Qt::Key_F2: {
-      const std::vector<std::size_t> rows = SelectedRows();
-      if (!rows.empty()) ListView1->edit(model_->index(static_cast<int>(rows.front()), CandidateModel::NewNameColumn));
-      return true;
-    }
+    case Qt::Key_F2: EditSelectedNewName(); return true;
     default: return false;
   }
+}
+
+void TForm1::EditSelectedNewName() {
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (!rows.empty()) ListView1->edit(model_->index(static_cast<int>(rows.front()), CandidateModel::NewNameColumn));
 }
 
 void TForm1::ListView1KeyUp(QKeyEvent* event) {

@@ -45,19 +45,21 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   // Shows the window in the state the settings gave it.
   void ShowAsSaved();
 
-  // Set by a Ctrl key-down while a row is selected, cleared by any key-up.
-  bool CtrlFlag = false;
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void CurrentFolderChanged() override;
 
+ private:
   // Components.
-  CandidateView* ListView1 = nullptr;
-  QLabel* StatusPanel = nullptr;
-  QLabel* PredictionPanel = nullptr;  // how many rows the next rename is expected to fail on
-  QLabel* RowTipPanel = nullptr;      // what the current row has to tell: its result, or why it may fail
+  CandidateView* ListView1 = nullptr;  // the candidate rows: new name, old name, result
+  QLabel* StatusPanel = nullptr;       // the current folder, and the listed one when it differs
+  QLabel* PredictionPanel = nullptr;   // how many rows the next rename is expected to fail on
+  QLabel* RowTipPanel = nullptr;       // what the current row has to tell: its result, or why it may fail
   // While a scan, a rename or an undo runs: its progress, done / total, and
   // the button (and the Esc key) that stops it.
   QProgressBar* WorkProgress = nullptr;
   QPushButton* StopButton = nullptr;
-  QtWorkRunner* Worker = nullptr;
+  QtWorkRunner* Worker = nullptr;  // runs the long work off the window's thread
   // The menu, in menu order.
   QAction* O1 = nullptr;  // 開く(&O): pick a file, then scan its folder
   QAction* T1 = nullptr;  // スキャン(&T), F1: scan the current folder
@@ -78,7 +80,10 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   TAddTable* AddTable = nullptr;
   TFavDialog* FavDialog = nullptr;
 
-  // Menu commands.
+  // Set by a Ctrl key-down while a row is selected, cleared by any key-up.
+  bool CtrlFlag = false;
+
+  // Menu commands, each handing over to the command named for what it does.
   void O1Click();
   void T1Click();
   void S1Click();
@@ -94,29 +99,31 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   // A favourite entry of the "お気に入り" menu: its folder becomes current.
   void FavoriteClick(std::size_t index);
 
-  // The candidate list's keys and mouse buttons.
+  // The candidate list's keys and mouse buttons. A key-down returns true
+  // when it used the key up.
   bool ListView1KeyDown(QKeyEvent* event);
   void ListView1KeyUp(QKeyEvent* event);
   void ListView1MouseDown(QMouseEvent* event);
   void ListView1DblClick();
-  void InvokeShellMenu(ShellMenuMode mode);
-
-  // The selected rows, in list order.
-  std::vector<std::size_t> SelectedRows() const;
-
   // Files and folders dropped on the window: the first one sets the folder.
   void WMDropFiles(const std::vector<std::string>& paths);
 
+  // Scans the current folder, or first the folder of a file the user picks.
   void ScanFolder(bool pick_folder);
+  // Shows the table editor; however it was closed, the table is saved and compiled.
+  void EditRuleTable();
+  // Fills the favourites menu with the favourite folders as it opens.
+  void ListFavoritesInMenu();
+  // Opens the in-place editor of the first selected row's new name.
+  void EditSelectedNewName();
+  // Shows the desktop's file menu of the selected rows, or runs one of its actions.
+  void InvokeShellMenu(ShellMenuMode mode);
+  // The selected rows, in list order.
+  std::vector<std::size_t> SelectedRows() const;
+
   void ShowFolderStatus();
   void ShowPredictionStatus();
   void ShowCurrentRowTip();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void CurrentFolderChanged() override;
-
- private:
   void BuildMenu();
   void BuildList();
   void BuildWorkControls();

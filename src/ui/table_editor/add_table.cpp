@@ -102,10 +102,10 @@ void TAddTable::BuildControls() {
   OnClick(Button8, &TAddTable::Button8Click);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   // Whatever changed the table, the test line shows what the rules now make of the sample.
-  connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::Button8Click);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &TAddTable::Button8Click);
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, &TAddTable::Button8Click);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &TAddTable::Button8Click);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::TestSampleName);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TAddTable::TestSampleName);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &TAddTable::TestSampleName);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TAddTable::TestSampleName);
 }
 
 // The designed form in layouts. At the designed font every control has its
@@ -278,7 +278,9 @@ void TAddTable::SetButtonEnabled(QPushButton* button, bool enabled) {
   button->setEnabled(enabled);
 }
 
-void TAddTable::ListView1Click() {
+void TAddTable::ListView1Click() { LoadSelectedRule(); }
+
+void TAddTable::LoadSelectedRule() {
   UpdateButtons();
   const int selected = SelectedIndex();
   if (selected < 0) return;
@@ -290,11 +292,13 @@ void TAddTable::ListView1Click() {
 
 bool TAddTable::ListView1KeyDown(QKeyEvent* event) {
   if (event->key() != Qt::Key_Delete) return false;
-  Button2Click();
+  RemoveSelectedRule();
   return true;
 }
 
-void TAddTable::Button1Click() {
+void TAddTable::Button1Click() { AddTypedRule(); }
+
+void TAddTable::AddTypedRule() {
   const std::u16string before = EntryText(Edit1);
   const std::u16string after = EntryText(Edit2);
   if (AddRefusal refusal = CheckNewRule(renamer_.Rules(), before, after); refusal != AddRefusal::None) {
@@ -311,7 +315,9 @@ void TAddTable::Button1Click() {
   Edit1->setFocus();
 }
 
-void TAddTable::Button2Click() {
+void TAddTable::Button2Click() { RemoveSelectedRule(); }
+
+void TAddTable::RemoveSelectedRule() {
   if (!ConfirmRemoveRule(ui_)) {
     SetButtonEnabled(Button2, false);
     return;
@@ -338,7 +344,9 @@ void TAddTable::MoveSelectedRule(int by) {
   UpdateButtons();
 }
 
-void TAddTable::Button5Click() {
+void TAddTable::Button5Click() { ChangeSelectedRule(); }
+
+void TAddTable::ChangeSelectedRule() {
   const int selected = SelectedIndex();
   if (selected < 0) return;
   const std::u16string before = EntryText(Edit1);
@@ -356,12 +364,16 @@ void TAddTable::Button5Click() {
 // The file dialogs open in the folder of the default table file.
 std::string TAddTable::TableFolder() const { return files::ExtractFileDir(renamer_.Files().DefaultTable); }
 
-void TAddTable::Button6Click() {
+void TAddTable::Button6Click() { ReadChosenTableFile(); }
+
+void TAddTable::ReadChosenTableFile() {
   std::optional<std::string> file = ui_.ChooseFile(Owner::TableEditor, FilePurpose::OpenTable, TableFolder());
   if (file) ReadTableFile(*file);
 }
 
-void TAddTable::Button7Click() {
+void TAddTable::Button7Click() { SaveTableToChosenFile(); }
+
+void TAddTable::SaveTableToChosenFile() {
   std::optional<std::string> file = ui_.ChooseFile(Owner::TableEditor, FilePurpose::SaveTable, TableFolder());
   if (!file) return;
   renamer_.SaveRuleTableAs(*file);
@@ -369,13 +381,17 @@ void TAddTable::Button7Click() {
   UpdateButtons();
 }
 
-void TAddTable::Button8Click() {
+void TAddTable::Button8Click() { TestSampleName(); }
+
+void TAddTable::TestSampleName() {
   Edit4->setText(QString::fromStdU16String(RunTableTest(renamer_.Rules(), EntryText(Edit3), renamer_.CurrentFolder())));
 }
 
-void TAddTable::Edit3KeyUp() { Button8Click(); }
+void TAddTable::Edit3KeyUp() { TestSampleName(); }
 
-void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
+void TAddTable::WMDropFiles(const std::vector<std::string>& paths) { ReadDroppedTableFile(paths); }
+
+void TAddTable::ReadDroppedTableFile(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   const std::string& path = paths.front();
   if (!IsTableFileName(path)) {

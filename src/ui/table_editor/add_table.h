@@ -33,68 +33,75 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   TAddTable(Renamer& renamer, Interaction& ui, QWidget* parent = nullptr);
   ~TAddTable() override;
 
-  // Components.
-  QLabel* Label3 = nullptr;        // "　テーブルファイル名:"
-  QLabel* Label4 = nullptr;        // the table file's name
-  QPushButton* Button6 = nullptr;  // "テーブル読込(&L)"
-  QPushButton* Button7 = nullptr;  // "テーブル保存(&L)"
-  QTableView* ListView1 = nullptr;
-  QPushButton* Button3 = nullptr;  // "↑"
-  QPushButton* Button4 = nullptr;  // "↓"
-  QLabel* Label5 = nullptr;        // "テスト"
-  QLineEdit* Edit3 = nullptr;      // the sample name
-  QLabel* Label6 = nullptr;        // "  ->"
-  QLineEdit* Edit4 = nullptr;      // the sample after the rules
-  QPushButton* Button8 = nullptr;  // "テスト(&T)"
-  QLabel* Label1 = nullptr;        // "置換前:"
-  QLineEdit* Edit1 = nullptr;      // before text being entered
-  QLabel* Label2 = nullptr;        // "置換後:"
-  QLineEdit* Edit2 = nullptr;      // after text being entered
-  QPushButton* Button1 = nullptr;  // "追加(&A)", the default button
-  QPushButton* Button2 = nullptr;  // "削除(&D)"
-  QPushButton* Button5 = nullptr;  // "編集(&E)"
-  QPushButton* OKBtn = nullptr;
-
   // Lists the table afresh with nothing selected.
   void FormShow() override;
-  // Makes sure the table file exists, then fills the list from the table.
-  void RefreshRuleList();
-  // Enables the buttons the selection allows; empties the entry boxes when
-  // no row is selected or the list has at most one row.
-  void UpdateButtons();
-  // A click in the list, or a row chosen with the keys: loads the selected
-  // rule into the entry boxes and checks its pattern again.
-  void ListView1Click();
-  // Keys of the list: Delete removes the selected rule. True when used up.
-  bool ListView1KeyDown(QKeyEvent* event);
-  // Adds the typed rule at the end, unless one of the checks refuses it.
-  void Button1Click();
-  // Removes the selected rule after asking.
-  void Button2Click();
-  // Moves the selected rule up.
-  void Button3Click();
-  // Moves the selected rule down.
-  void Button4Click();
-  // Replaces the selected rule by the typed one, without checks.
-  void Button5Click();
-  // Reads a table file the user picks; unsaved edits are dropped.
-  void Button6Click();
-  // Saves the table to a file the user picks, which becomes the table file.
-  void Button7Click();
-  // Runs the sample name through every rule of the list.
-  void Button8Click();
-  // Every key released in the sample box runs the test.
-  void Edit3KeyUp();
-  // A table file dropped on the dialog: the first item is read if it ends in ".vsk".
-  void WMDropFiles(const std::vector<std::string>& paths);
-
-  // The selected row, or -1.
-  int SelectedIndex() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Components.
+  QLabel* Label3 = nullptr;         // "　テーブルファイル名:"
+  QLabel* Label4 = nullptr;         // the table file's name
+  QPushButton* Button6 = nullptr;   // "テーブル読込(&L)"
+  QPushButton* Button7 = nullptr;   // "テーブル保存(&L)"
+  QTableView* ListView1 = nullptr;  // the rules: before text, after text, the pattern's error
+  QPushButton* Button3 = nullptr;   // "↑"
+  QPushButton* Button4 = nullptr;   // "↓"
+  QLabel* Label5 = nullptr;         // "テスト"
+  QLineEdit* Edit3 = nullptr;       // the sample name
+  QLabel* Label6 = nullptr;         // "  ->"
+  QLineEdit* Edit4 = nullptr;       // the sample after the rules
+  QPushButton* Button8 = nullptr;   // "テスト(&T)"
+  QLabel* Label1 = nullptr;         // "置換前:"
+  QLineEdit* Edit1 = nullptr;       // before text being entered
+  QLabel* Label2 = nullptr;         // "置換後:"
+  QLineEdit* Edit2 = nullptr;       // after text being entered
+  QPushButton* Button1 = nullptr;   // "追加(&A)", the default button
+  QPushButton* Button2 = nullptr;   // "削除(&D)"
+  QPushButton* Button5 = nullptr;   // "編集(&E)"
+  QPushButton* OKBtn = nullptr;     // "OK": closes the dialog
+
+  // Handlers of the components, each handing over to the function below that
+  // is named for what it does.
+  void ListView1Click();
+  // Keys of the list: Delete removes the selected rule. True when used up.
+  bool ListView1KeyDown(QKeyEvent* event);
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Button6Click();
+  void Button7Click();
+  void Button8Click();
+  void Edit3KeyUp();
+  void WMDropFiles(const std::vector<std::string>& paths);
+
+  // Makes sure the table file exists, then fills the list from the table.
+  void RefreshRuleList();
+  // Enables the buttons the selection allows; empties the entry boxes when
+  // no row is selected or the list has at most one row.
+  void UpdateButtons();
+  // Loads the selected rule into the entry boxes and checks its pattern again.
+  void LoadSelectedRule();
+  // Adds the typed rule at the end, unless one of the checks refuses it.
+  void AddTypedRule();
+  // Removes the selected rule after asking.
+  void RemoveSelectedRule();
+  // Moves the selected rule `by` rows, up for a negative `by`.
+  void MoveSelectedRule(int by);
+  // Replaces the selected rule by the typed one, without checks.
+  void ChangeSelectedRule();
+  // Reads a table file the user picks; unsaved edits are dropped.
+  void ReadChosenTableFile();
+  // Saves the table to a file the user picks, which becomes the table file.
+  void SaveTableToChosenFile();
+  // Runs the sample name through every rule of the list.
+  void TestSampleName();
+  // Reads the first dropped item as a table file if it ends in ".vsk".
+  void ReadDroppedTableFile(const std::vector<std::string>& paths);
+
   void OnClick(QPushButton* button, void (TAddTable::*handler)());
   // Another table file, or the rules read or saved: the file's name shows again.
   void RuleTableChanged() override;
@@ -106,8 +113,9 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   QLabel* AddLabel(const char* name, const QString& caption, int designed_width);
   void ShowTableFileName();
   void ReadTableFile(const std::string& path);
-  void MoveSelectedRule(int by);
   void SelectRow(int row);
+  // The selected row, or -1.
+  int SelectedIndex() const;
   void SetButtonEnabled(QPushButton* button, bool enabled);
   void DisableSelectionButtons();
   std::string TableFolder() const;
