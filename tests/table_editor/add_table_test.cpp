@@ -27,6 +27,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "support/designed_form.h"
+#include "support/named_child.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -816,6 +817,29 @@ class AddTableTest : public QObject {
     ui_->ExpectMessageBox(u"非対応の形式です。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok, Owner::TableEditor);
     Drop({exe_->CreateFile("rules.VSK", "")}, d.Edit1);
     QCOMPARE(renamer_->TableFilePath(), second);
+  }
+
+  // The read dialog offers the file dropped last; a save-as whose file could
+  // not be made offers that name no more.
+  void theDialogsOfferTheDroppedFileAndForgetAFailedSave() {
+    const std::string dropped = exe_->CreateFile("dropped.vsk", TableFileBytes({{u"d", u"e"}}));
+    TAddTable& d = Show({{u"a", u"b"}});
+    auto* read = testing::NamedChild<QPushButton>(d, "Button6");
+    auto* save = testing::NamedChild<QPushButton>(d, "Button7");
+    Drop({dropped});
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(read);
+    QCOMPARE(ui_->ShownDialogs().back().Offered, dropped);
+
+    const std::string nowhere = *exe_ / "missing/new.vsk";
+    ui_->ExpectFileDialog(nowhere).ExpectMessageBox(
+        u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(nowhere), u"エラー", Buttons::Ok, Icon::Error,
+        Answer::Ok, Owner::TableEditor);
+    Click(save);
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(save);
+    QCOMPARE(ui_->ShownDialogs().back().Offered, std::string());
+    QCOMPARE(ui_->ShownDialogs().back().InitialDir, exe_->Path());
   }
 
   void droppedTableFilesAreReadByTheirExtension() {

@@ -382,6 +382,7 @@ void TAddTable::WMDropFiles(const std::vector<std::string>& paths) {
     ShowError(ui_, Owner::TableEditor, tr("非対応の形式です。").toStdU16String());
     return;
   }
+  ui_.OfferFile(Owner::TableEditor, FilePurpose::OpenTable, path);  // the next read offers it
   ReadTableFile(path);
 }
 
