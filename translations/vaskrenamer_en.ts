@@ -110,6 +110,12 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>指定されたパスが長すぎます。
+</source>
+        <translation>The path given is too long.
+</translation>
+    </message>
+    <message>
         <source>指定されたフォルダまたはファイルが見つかりません。
 </source>
         <translation>The folder or file given was not found.
@@ -311,6 +317,12 @@ Continue?</translation>
     <message>
         <source>スキャンを中止しました。</source>
         <translation>The scan was stopped.</translation>
+    </message>
+    <message>
+        <source>フォルダのパスが長すぎます。
+</source>
+        <translation>The folder&apos;s path is too long.
+</translation>
     </message>
     <message>
         <source>対象となるフォルダが存在しないかファイルが存在しません。</source>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,14 +99,16 @@ TEST(FavoritesCommands, SaveNeverWritesIntoAFifoOrADevice) {
   }
 }
 
-// With no favourites and no file there is nothing to keep: a folder that
-// takes no file (an installed program's own) is no error then.
-TEST(FavoritesCommands, NoFavoritesAndNoFileWritesNothing) {
+// No favourites make an empty file. With no file there is nothing to keep
+// either: a folder that takes no file (an installed program's own) is no
+// error then.
+TEST(FavoritesCommands, NoFavoritesWriteAnEmptyFileWhereOneCanBe) {
   TempDir dir;
   GTestInteraction ui;
   EXPECT_TRUE(SaveFavorites(dir / "missing/vaskfav.dat", {}, ui));
   EXPECT_TRUE(SaveFavorites(dir / "vaskfav.dat", {}, ui));
-  EXPECT_TRUE(dir.Names().empty());
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vaskfav.dat"});
+  EXPECT_EQ(dir.Read("vaskfav.dat"), "");
 }
 
 TEST(FavoritesCommands, RefusedFolderIsWarnedInTheOwnersBox) {
@@ -130,6 +133,21 @@ TEST(FavoritesCommands, AddCurrentFolderTakesTheRootButNothingEmpty) {
   ui.ExpectMessageBox(kLineBreakText, u"警告", Buttons::Ok, Icon::Warning, Answer::Ok, Owner::MainWindow);
   AddCurrentFolder(favorites, "/line\nbreak", ui);
   EXPECT_EQ(favorites.size(), 3u);
+}
+
+// A relative current folder is added as the folder it names now, so the
+// favourite keeps naming it after the working folder moves.
+TEST(FavoritesCommands, AddCurrentFolderStoresARelativeFolderAsAbsolute) {
+  TempDir dir;
+  GTestInteraction ui;
+  Favorites favorites;
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_TRUE(files::SetWorkingFolder(dir.Path()));
+  AddCurrentFolder(favorites, ".", ui);
+  AddCurrentFolder(favorites, "sub", ui);
+  files::SetWorkingFolder(before);
+  std::free(before);
+  EXPECT_EQ(favorites, (Favorites{dir.Path(), dir / "sub"}));
 }
 
 TEST(FavoritesCommands, AddFolderOfChosenFile) {

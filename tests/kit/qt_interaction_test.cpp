@@ -2,9 +2,11 @@
 // The Qt interaction driven as a person would: buttons clicked, keys pressed,
 // names typed into the file dialog, items picked from the popup.
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -306,6 +308,30 @@ class QtInteractionTest : public QObject {
     });
     QVERIFY(!interaction.ExecuteFileDialog(Owner::TableEditor, dialog));
     QCOMPARE(dir.Read("old.vsk"), std::string("kept"));
+  }
+
+  // A dialog never opens in /proc, /sys or /dev, nor offers a name there,
+  // and tells the type of a file by its name alone, never reading it: some
+  // files there wait without end when read.
+  void dialogsStayOutOfTheSystemsFoldersAndReadNoFile() {
+    TempDir dir;
+    const std::string png = dir.CreateFile("picture", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
+    vask::QtInteraction interaction;
+    for (const std::string& place :
+         {std::string("/proc"), std::string("/proc/kmsg"), std::string("/sys/x"), std::string("/dev/zero")}) {
+      FileDialog dialog;
+      dialog.InitialDir = place;
+      dialog.FileName = place;
+      QString directory, type;
+      WhenShown<QFileDialog>([&](QFileDialog* shown) {
+        directory = shown->directory().absolutePath();
+        type = shown->iconProvider()->type(QFileInfo(QString::fromStdString(png)));
+        shown->reject();
+      });
+      QVERIFY(!interaction.ExecuteFileDialog(Owner::MainWindow, dialog));
+      for (const char* root : {"/proc", "/sys", "/dev"}) QVERIFY2(!directory.startsWith(root), qPrintable(directory));
+      QVERIFY2(!type.contains(QStringLiteral("PNG")), qPrintable(type));
+    }
   }
 
   void openDialogProposesTheFileNameAndTakesANameThatDoesNotExist() {

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -255,6 +256,17 @@ class CommandLineTest : public QObject {
     QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
     QCOMPARE(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text(), StatusFor(program.data.Path()));
     QVERIFY(program.form->isVisible());
+  }
+
+  // A path longer than the system takes is told as such, not as missing.
+  void aPathTooLongIsReportedAsSuch() {
+    StartedProgram program;
+    const std::string deep = program.data / std::string(PATH_MAX, 'd');
+    program.ui.ExpectMessageBox(u"指定されたパスが長すぎます。\n" + codepage::ToWide(deep), u"エラー", Buttons::Ok,
+                                Icon::Error, Answer::Ok);
+    OpenStartPath(*program.renamer, program.ui, *StartPathOf({deep}));
+    QVERIFY(program.ui.Done());
+    QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
   }
 
  private:

@@ -398,7 +398,7 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 0個"));
   }
 
-  void closingWritesTheSettingsAndNothingElse() {
+  void closingWritesTheSettingsAndTheFavoritesOnly() {
     data_->CreateFile("a.txt", "content");
     Start();
     auto exe_before = testing::Snapshot(*exe_);
@@ -409,6 +409,7 @@ class MainWindowTest : public QObject {
     QVERIFY(exe_after["vaskrenamer.ini"].find("SCANDIR=" + data_->Path()) != std::string::npos);
     exe_after.erase("vaskrenamer.ini");
     exe_before.erase("vaskrenamer.ini");
+    QVERIFY(exe_after.count("vaskfav.dat"));  // written empty: there are no favourites
     QCOMPARE(exe_after["vaskfav.dat"], std::string());
     exe_after.erase("vaskfav.dat");
     QCOMPARE(exe_after, exe_before);
@@ -820,19 +821,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(Child<TFavDialog>("FavDialog")->windowTitle(), QStringLiteral("お気に入りの編集"));
   }
 
+  // The commands' tips tell their shortcuts; hovering one leaves the status
+  // bar's folder on show.
   void menuBarCommandsShowTheirShortcuts() {
     Start();
     QStringList tips;
-    for (QAction* command : {Action("T1"), Action("R1"), Action("N2"), Action("M1")}) {
-      tips << command->toolTip() + u'|' + command->statusTip();
-    }
-    QCOMPARE(tips, QStringList({"スキャン (F1)|スキャン (F1)", "リネーム (F3)|リネーム (F3)",
-                                "完了リスト消去 (F4)|完了リスト消去 (F4)", "元に戻す (Ctrl+Z)|元に戻す (Ctrl+Z)"}));
+    for (QAction* command : {Action("T1"), Action("R1"), Action("N2"), Action("M1")}) tips << command->toolTip();
+    QCOMPARE(tips, QStringList({"スキャン (F1)", "リネーム (F3)", "完了リスト消去 (F4)", "元に戻す (Ctrl+Z)"}));
     QMenuBar* bar = form_->menuBar();
     const QPoint over = bar->actionGeometry(Action("R1")).center();
     QMouseEvent hover(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &hover);
-    QCOMPARE(form_->statusBar()->currentMessage(), QStringLiteral("リネーム (F3)"));
+    QCOMPARE(form_->statusBar()->currentMessage(), QString());
+    auto* folder = testing::NamedChild<QLabel>(*form_, "StatusPanel");
+    QVERIFY(folder->isVisible());
+    QCOMPARE(folder->text(), StatusFor(data_->Path()));
+  }
+
+  // A carriage return, a tab or DEL in a name shows as its symbol; the row
+  // keeps the name's bytes, which an edit in place starts from.
+  void controlCharactersInNamesAreShown() {
+    data_->CreateFile("a\rz\t\x7f");
+    Start();
+    Scan(1);
+    auto* view = testing::NamedChild<CandidateView>(*form_, "ListView1");
+    const QModelIndex old_name = view->model()->index(0, CandidateModel::OldNameColumn);
+    const QModelIndex new_name = view->model()->index(0, CandidateModel::NewNameColumn);
+    QCOMPARE(old_name.data().toString(), QStringLiteral("a\u240dz\u2409\u2421"));
+    QCOMPARE(new_name.data().toString(), QStringLiteral("b\u240dz\u2409\u2421"));
+    QCOMPARE(old_name.data(Qt::EditRole).toString(), QStringLiteral("a\rz\t\x7f"));
+    QCOMPARE(new_name.data(Qt::EditRole).toString(), QStringLiteral("b\rz\t\x7f"));
+  }
+
+  // The first Down in a list with nothing selected selects the first row,
+  // also after the list took the focus and made that row current.
+  void theFirstDownSelectsTheFirstRow() {
+    for (const char* name : {"a1", "a2", "a3"}) data_->CreateFile(name);
+    Start();
+    Scan(3);
+    auto* view = testing::NamedChild<CandidateView>(*form_, "ListView1");
+    auto selected = [view] {
+      QList<int> rows;
+      for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows << index.row();
+      return rows;
+    };
+    for (bool focused : {false, true}) {
+      view->clearSelection();
+      view->setCurrentIndex({});
+      // As the view does when it takes the focus: the first row current, unselected.
+      if (focused) view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+      QTest::keyClick(view, Qt::Key_Down);
+      QCOMPARE(selected(), QList<int>{0});
+      QTest::keyClick(view, Qt::Key_Down);
+      QCOMPARE(selected(), QList<int>{1});
+    }
   }
 
   // A command run by its access key leaves no item of the menu bar
@@ -881,9 +923,9 @@ class MainWindowTest : public QObject {
   }
   // While a scan runs the window shows its progress and a stop button, and
   // refuses every other command and drops; Esc, the button or closing the
-  // window (which stays) stops it, and the rows of the scan before stay. A
-  // scan left alone shows every file done. The test acts while the scan is
-  // held after its first names are done.
+  // window stops it, and the rows of the scan before stay (a closed window
+  // closes after the box). A scan left alone shows every file done. The test
+  // acts while the scan is held after its first names are done.
   void aScanShowsItsProgressAndStops() {
     QFETCH(int, stop_by);
     for (int i = 0; i < 3000; ++i) data_->CreateFile("a" + std::to_string(i));
@@ -914,7 +956,8 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(looked);
     QCOMPARE(Model()->rowCount(), 3000);
-    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->isVisible(), static_cast<StopBy>(stop_by) != StopBy::Closing);
+    if (!form_->isVisible()) return;
 
     QSignalSpy progress(Child<QtWorkRunner>("Worker"), &QtWorkRunner::Progressed);
     Scan(3000);
@@ -922,6 +965,63 @@ class MainWindowTest : public QObject {
     QCOMPARE(Child<QProgressBar>("WorkProgress")->text(), QStringLiteral("3000 / 3000"));
     QVERIFY(!Child<QProgressBar>("WorkProgress")->isVisible() && !Child<QPushButton>("StopButton")->isVisible());
     QVERIFY(form_->menuBar()->isEnabled() && List()->isEnabled());
+  }
+
+  void closingDuringWorkStopsItThenClosesTheWindow_data() {
+    QTest::addColumn<QString>("work");
+    for (const char* work : {"scan", "scan's last phase", "rename", "undo"}) QTest::newRow(work) << QString(work);
+  }
+  // A close during a scan, a rename or an undo stops the work; the command
+  // shows its result box and then the window closes, writing its settings.
+  // The close comes while the work is held after its first items, or, for
+  // the scan's last phase, after its last.
+  void closingDuringWorkStopsItThenClosesTheWindow() {
+    QFETCH(QString, work);
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) data_->CreateFile("a" + std::to_string(i));
+    const auto original = data_->Names();
+    Start();
+    const bool scan = work.startsWith("scan");
+    if (!scan) Scan(kFiles);
+    if (work == "undo") {
+      ExpectRename(kFiles, 0);
+      QTest::keyClick(List(), Qt::Key_F3);
+    }
+    exe_->CreateFile("vaskrenamer.ini", "");
+    bool closed_at_once = true;
+    const std::size_t hold_at = work == "scan's last phase" ? kFiles : 1;
+    const HeldWork held(
+        *testing::NamedChild<QtWorkRunner>(*form_, "Worker"), [&](std::size_t done) { return done >= hold_at; },
+        [&] { closed_at_once = form_->close(); });
+    int renamed = -1;
+    if (work == "rename") {
+      ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+      // The renames made are counted off the disk as the result box comes.
+      ui_->WhenAsked([&] {
+        if (!ui_->Done() || renamed >= 0) return;
+        renamed = static_cast<int>(std::count_if(original.begin(), original.end(), [&](const std::string& name) {
+          return !files::FileExists(*data_ / name);
+        }));
+        ui_->ExpectMessageBox(
+            FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {renamed, 0}), u"結果",
+            Buttons::Ok, Icon::Information, Answer::Ok);
+      });
+      QTest::keyClick(List(), Qt::Key_F3);
+      QVERIFY(renamed > 0 && renamed < kFiles);
+    } else if (work == "undo") {
+      ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
+                            u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+      ui_->ExpectMessageBox(u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+      QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    } else {
+      ui_->ExpectMessageBox(u"スキャンを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+      QTest::keyClick(List(), Qt::Key_F1);
+    }
+    QVERIFY(held.Held());
+    QVERIFY(!closed_at_once);
+    QVERIFY(ui_->Done());
+    QVERIFY(!form_->isVisible());
+    QVERIFY(exe_->Read("vaskrenamer.ini").find("SCANDIR=" + data_->Path()) != std::string::npos);
   }
 
   // A batch stopped by Esc as its progress shows ends after the rename in

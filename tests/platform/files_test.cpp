@@ -208,6 +208,8 @@ TEST_F(FilesTest, ExistenceAndReadOnlyFollowLinksAndModeBits) {
     EXPECT_EQ(FileExists(dir_ / c.name), c.file);
     EXPECT_EQ(DirectoryExists(dir_ / c.name), c.folder);
     EXPECT_EQ(IsReadOnly(dir_ / c.name), c.read_only);
+    // In an open folder an entry counts by itself: a dangling link is a file.
+    EXPECT_EQ(FileExists(FolderHandle::Open(dir_.Path()), c.name), c.file || c.name == "dangling");
   }
 }
 
@@ -231,6 +233,7 @@ TEST_F(FilesTest, WorkingAndExecutableFolders) {
   EXPECT_TRUE(FileExists("here"));
   EXPECT_EQ(AbsolutePath("sub/x"), dir_.Path() + "/sub/x");
   EXPECT_EQ(AbsolutePath("/abs"), "/abs");
+  EXPECT_EQ(AbsolutePath("."), dir_.Path());
   EXPECT_FALSE(SetWorkingFolder(dir_ / "missing"));
   ASSERT_TRUE(SetWorkingFolder(before));
   std::free(before);

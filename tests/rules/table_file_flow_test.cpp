@@ -576,6 +576,23 @@ TEST_F(ReadOnlyTableTest, AChosenFileThatCannotBeMadeIsReportedAndTheDialogShown
   Save();
   EXPECT_EQ(table.Path(), other);
   EXPECT_EQ(Saved(other), kEdited);
+  // The dialog shown again offers no name in the folder where none could be made.
+  ASSERT_EQ(ui.ShownDialogs().size(), 2u);
+  EXPECT_EQ(ui.ShownDialogs()[1].Offered, "");
+}
+
+// A folder in the table file's place is reported at start as a file that
+// cannot be read, and a save asks about it as about such a file, never
+// calling it read-only.
+TEST_F(TableFileTest, AFolderInPlaceOfTheTableFileIsReportedAndNotWrittenOver) {
+  dir.CreateDir("vasksetting.vsk");
+  ui.ExpectMessageBox(u"テーブルファイルを読み込めませんでした。\n" + codepage::ToWide(path), u"エラー", Buttons::Ok,
+                      Icon::Error, Answer::Ok);
+  Load();
+  SetRows(rules, {{u"a\n", u"b\n"}});
+  ui.ExpectMessageBox(kUnreadableQuestion, u"確認", Buttons::YesNo, Icon::Question, Answer::No);
+  Save();
+  EXPECT_TRUE(files::DirectoryExists(path));
 }
 
 // Before other rules replace the table: changed rules are offered for saving

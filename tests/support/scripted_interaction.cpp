@@ -116,10 +116,16 @@ void ScriptedInteraction::ShowMessage(std::u16string_view text) {
 
 std::optional<std::string> ScriptedInteraction::ChooseFile(Owner owner, FilePurpose purpose,
                                                            const std::string& initial_dir) {
-  shown_dialogs_.push_back({owner, purpose, initial_dir});
+  std::string& offered = offered_[{owner, purpose}];
+  shown_dialogs_.push_back({owner, purpose, initial_dir, offered});
   auto e = Next(Kind::FileDialog, "file dialog in " + initial_dir);
   if (!e) return std::nullopt;
+  if (e->path) offered = *e->path;  // a dialog offers the name chosen last, as the program's do
   return e->path;
+}
+
+void ScriptedInteraction::OfferFile(Owner owner, FilePurpose purpose, const std::string& path) {
+  offered_[{owner, purpose}] = path;
 }
 
 ShellAction ScriptedInteraction::ChooseShellAction(Owner, const std::vector<std::string>& paths) {

@@ -6,9 +6,11 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <source_location>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform/interaction.h"
@@ -51,6 +53,7 @@ class ScriptedInteraction : public Interaction {
     Owner Window = Owner::None;
     FilePurpose Purpose = FilePurpose::ScanFolder;
     std::string InitialDir;
+    std::string Offered;  // the name the dialog offered (OfferFile, else the last one chosen)
   };
   const std::vector<FileRequest>& ShownDialogs() const { return shown_dialogs_; }
   const std::vector<std::vector<std::string>>& ShellPaths() const { return shell_paths_; }
@@ -76,6 +79,7 @@ class ScriptedInteraction : public Interaction {
                     Icon icon) override;
   void ShowMessage(std::u16string_view text) override;
   std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) override;
+  void OfferFile(Owner owner, FilePurpose purpose, const std::string& path) override;
   ShellAction ChooseShellAction(Owner owner, const std::vector<std::string>& paths) override;
   bool OpenWithDefaultApplication(const std::vector<std::string>& paths) override;
   bool ShowInFileManager(const std::vector<std::string>& paths) override;
@@ -102,6 +106,7 @@ class ScriptedInteraction : public Interaction {
   std::deque<Expected> expected_;
   std::vector<std::u16string> message_texts_;
   std::vector<FileRequest> shown_dialogs_;
+  std::map<std::pair<Owner, FilePurpose>, std::string> offered_;
   std::vector<std::vector<std::string>> shell_paths_;
   std::vector<std::string> opened_, copied_, trashed_;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> trash_;

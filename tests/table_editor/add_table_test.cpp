@@ -856,6 +856,29 @@ class AddTableTest : public QObject {
     QCOMPARE(renamer_->TableFilePath(), second);
   }
 
+  // The read dialog offers the file dropped last; a save-as whose file could
+  // not be made offers that name no more.
+  void theDialogsOfferTheDroppedFileAndForgetAFailedSave() {
+    const std::string dropped = exe_->CreateFile("dropped.vsk", TableFileBytes({{u"d", u"e"}}));
+    const Controls& c = Show({{u"a", u"b"}});
+    QPushButton* read = c.Button6;
+    QPushButton* save = c.Button7;
+    Drop({dropped});
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(read);
+    QCOMPARE(ui_->ShownDialogs().back().Offered, dropped);
+
+    const std::string nowhere = *exe_ / "missing/new.vsk";
+    ui_->ExpectFileDialog(nowhere).ExpectMessageBox(
+        u"テーブルファイルに書き込めませんでした。\n" + codepage::ToWide(nowhere), u"エラー", Buttons::Ok, Icon::Error,
+        Answer::Ok, Owner::TableEditor);
+    Click(save);
+    ui_->ExpectFileDialog(std::nullopt);
+    Click(save);
+    QCOMPARE(ui_->ShownDialogs().back().Offered, std::string());
+    QCOMPARE(ui_->ShownDialogs().back().InitialDir, exe_->Path());
+  }
+
   void droppedTableFilesAreReadByTheirExtension() {
     const std::string upper = exe_->CreateFile("rules.VSK", TableFileBytes({{u"u", u"v"}}));
     const std::string lower = exe_->CreateFile("rules.vsk", TableFileBytes({{u"l", u"m"}}));

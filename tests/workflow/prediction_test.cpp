@@ -2,6 +2,9 @@
 #include "core/workflow/prediction.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/workflow/list_operations.h"
 #include "core/workflow/scan.h"
@@ -203,6 +206,86 @@ TEST_F(Prediction, AFolderHoldingBothFormsOfANameGivesOneClash) {
   EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine, Taken(0)}));
   RenameAndCompare(Predictions());
   EXPECT_EQ(Snapshot(folder_), (FolderSnapshot{{"ガ.txt", "decomposed"}, {composed, "composed"}, {"か.txt", "other"}}));
+}
+
+// A link is an entry of its own: listed and renamed itself, whatever it
+// names, and never followed. A link to a folder is a folder.
+class LinkPrediction : public Prediction {
+ protected:
+  void Link(const std::string& target, const std::string& name) {
+    ASSERT_EQ(::symlink(target.c_str(), (folder_ / name).c_str()), 0);
+  }
+  std::string Target(const std::string& name) const { return std::filesystem::read_symlink(folder_ / name).string(); }
+  // Scans the folder with the rule `pattern` → `format` into the list.
+  void ScanWith(std::u16string pattern, std::u16string format) {
+    RuleState rules;
+    SetRuleRows(rules, {{std::move(pattern), std::move(format)}});
+    auto scanned = ScanRows(folder_.Path(), rules);
+    ASSERT_TRUE(scanned);
+    list_.Replace(folder_.Path(), std::move(scanned->Rows), std::move(scanned->Listing));
+  }
+  std::vector<std::pair<std::string, std::string>> Pairs() const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& row : list_.Rows()) pairs.emplace_back(row.OldName, row.NewName);
+    return pairs;
+  }
+};
+
+TEST_F(LinkPrediction, ADanglingLinkIsListedAndRenamedItself) {
+  Link("nowhere", "d.txt");
+  ScanWith(u"\\.txt$", u".doc");
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"d.txt", "d.doc"}}));
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine}));
+  RenameAndCompare(Predictions());
+  EXPECT_EQ(folder_.Names(), (Names{"d.doc"}));
+  EXPECT_EQ(Target("d.doc"), "nowhere");
+}
+
+TEST_F(LinkPrediction, ALinkWhoseFileAnEarlierRowRenamedIsRenamedItself) {
+  folder_.CreateFile("a.txt", "file");
+  Link("a.txt", "l.txt");
+  ScanWith(u"\\.txt$", u".doc");
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a.txt", "a.doc"}, {"l.txt", "l.doc"}}));
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine, kFine}));
+  RenameAndCompare(Predictions());
+  EXPECT_EQ(folder_.Names(), (Names{"a.doc", "l.doc"}));
+  EXPECT_EQ(folder_.Read("a.doc"), "file");
+  EXPECT_EQ(Target("l.doc"), "a.txt");
+  // The undo finds the link, dangling now, under its new name.
+  Undo();
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"l.doc", "l.txt"}, {"a.doc", "a.txt"}}));
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kFine, kFine}));
+  RenameAndCompare(Predictions());
+  EXPECT_EQ(folder_.Read("l.txt"), "file");
+}
+
+TEST_F(LinkPrediction, ALinkToAFolderIsAFolder) {
+  folder_.CreateDir("sub");
+  folder_.CreateFile("a.txt");
+  Link("sub", "s.txt");
+  ScanWith(u"\\.txt$", u".doc");
+  EXPECT_EQ(Pairs(), (decltype(Pairs()){{"a.txt", "a.doc"}}));
+  list_.Update(0, [](CandidateRow& row) { row.NewName = "s.txt"; });
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kInvalid}));
+  RenameAndCompare(Predictions());
+}
+
+// The name a dangling link holds is taken, as any file's.
+TEST_F(LinkPrediction, TheNameOfADanglingLinkIsTaken) {
+  folder_.CreateFile("a");
+  Link("nowhere", "x");
+  ListRows({Row("x", "a")});
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{Taken()}));
+  RenameAndCompare(Predictions());
+  EXPECT_EQ(Target("x"), "nowhere");
+}
+
+// A rename the system refuses for its name is no missing source, link or not.
+TEST_F(LinkPrediction, ADanglingLinkGivenAnInvalidNameIsThere) {
+  Link("nowhere", "d");
+  ListRows({Row(kTooLong, "d")});
+  EXPECT_EQ(Predictions(), (std::vector<RowPrediction>{kInvalid}));
+  RenameAndCompare(Predictions());
 }
 
 TEST_F(Prediction, TheTipNamesThePredictedResultAndTheClashingRow) {

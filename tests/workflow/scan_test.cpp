@@ -90,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "Open" : "Scan");
     });
 
+// A folder whose path the system does not take is named in the error.
+TEST_F(Scan, AFolderPathTooLongIsReportedWithTheFolder) {
+  SetRules({{u"a", u"b"}});
+  ListEarlierRows();
+  current_ = folder_.Path() + "/" + std::string(PATH_MAX, 'd');
+  ui_.ExpectMessageBox(u"フォルダのパスが長すぎます。\n" + codepage::ToWide(current_), u"エラー", Buttons::Ok,
+                       Icon::Error, Answer::Ok);
+  ScanFolder(false);
+  ExpectEarlierRowsKept();
+}
+
 TEST_F(Scan, InvalidRulesAreCountedAndCancelChangesNothing) {
   SetRules({{u"a", u"b"}, {u"[", u"c"}});
   folder_.CreateFile("a");

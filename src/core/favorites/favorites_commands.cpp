@@ -45,8 +45,10 @@ void AddFolderOfChosenFile(std::vector<std::string>& favorites, Interaction& ui)
   if (file) AddFavoriteOrWarn(favorites, files::ExtractFileDir(*file), ui, Owner::MainWindow);
 }
 
+// A relative folder (a "." from the settings) is stored as the folder it
+// names now: the working folder moves with every scan.
 void AddCurrentFolder(std::vector<std::string>& favorites, const std::string& current_folder, Interaction& ui) {
-  if (!current_folder.empty()) AddFavoriteOrWarn(favorites, current_folder, ui, Owner::MainWindow);
+  if (!current_folder.empty()) AddFavoriteOrWarn(favorites, files::AbsolutePath(current_folder), ui, Owner::MainWindow);
 }
 
 }  // namespace vask

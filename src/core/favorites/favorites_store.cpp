@@ -37,10 +37,11 @@ std::optional<std::vector<std::string>> LoadFavorites(const std::string& path) {
 }
 
 FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::string>& favorites) {
-  // Nothing to keep: a folder the user cannot write is no error then.
-  if (favorites.empty() && !files::IdentityOf(path)) return FavoritesWrite::Written;
   if (files::IsReadOnly(path)) return FavoritesWrite::ReadOnly;
-  return files::ReplaceFileAtomically(path, JoinLines(favorites)) ? FavoritesWrite::Written : FavoritesWrite::Failed;
+  const bool nothing_there = !files::IdentityOf(path);
+  if (files::ReplaceFileAtomically(path, JoinLines(favorites))) return FavoritesWrite::Written;
+  // Nothing to keep: a folder the user cannot write is no error then.
+  return favorites.empty() && nothing_there ? FavoritesWrite::Written : FavoritesWrite::Failed;
 }
 
 bool FitsOnOneLine(std::string_view folder) { return folder.find_first_of("\r\n") == std::string_view::npos; }

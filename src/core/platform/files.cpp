@@ -136,7 +136,10 @@ bool FolderHasExactEntry(int dir_fd, const std::string& folder, const std::strin
 bool IsSameFileUnderOtherCase(int dir_fd, const std::string& from, const std::string& to) {
   struct stat a {
   }, b{};
-  if (::fstatat(dir_fd, from.c_str(), &a, 0) != 0 || ::fstatat(dir_fd, to.c_str(), &b, 0) != 0) return false;
+  if (::fstatat(dir_fd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstatat(dir_fd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
   if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
   return !FolderHasExactEntry(dir_fd, ExtractFileDir(to), ExtractFileName(to));
@@ -406,8 +409,7 @@ bool FileExists(const std::string& path) {
 }
 
 bool FileExists(const FolderHandle& folder, const std::string& name) {
-  struct stat st {};
-  return folder.IsOpen() && ::fstatat(folder.Descriptor(), name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  return IdentityOfFile(folder, name).has_value();
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -432,11 +434,13 @@ std::string ExtractFileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+bool FitsInPath(std::string_view path) { return path.size() < PATH_MAX; }
+
 std::string AbsolutePath(const std::string& path) {
   if (path.starts_with('/')) return path;
   char* working = ::getcwd(nullptr, 0);
   if (working == nullptr) return path;
-  std::string absolute = std::string(working) + (path.empty() ? "" : "/" + path);
+  std::string absolute = std::string(working) + (path.empty() || path == "." ? "" : "/" + path);
   std::free(working);
   return absolute;
 }

@@ -142,7 +142,9 @@ std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& f
 
 // True for an existing path that is not a folder (links followed).
 bool FileExists(const std::string& path);
-// FileExists of the name `name` inside the open `folder`.
+// True when the entry `name` of the open `folder` is there and is no folder,
+// as the folder lists it: a link counts by itself, never followed, unless it
+// names a folder (a dangling link is a file here).
 bool FileExists(const FolderHandle& folder, const std::string& name);
 // True for an existing folder (links followed).
 bool DirectoryExists(const std::string& path);
@@ -156,8 +158,12 @@ std::string ExtractFileDir(std::string_view path);
 // The part of a path after its last "/".
 std::string ExtractFileName(std::string_view path);
 
+// True when the system takes `path` whole: shorter than PATH_MAX (4096) bytes.
+bool FitsInPath(std::string_view path);
+
 // `path` itself when it starts with "/", else the working folder joined with
-// it, so the path keeps naming the same place after the working folder moves.
+// it ("" and "." give the working folder itself), so the path keeps naming
+// the same place after the working folder moves.
 std::string AbsolutePath(const std::string& path);
 
 // Makes `folder` the process working folder; false when that fails.

@@ -45,6 +45,9 @@ class Interaction {
   // Shows the file dialog of `purpose` modally, opening in `initial_dir`
   // (empty: where it was left). The chosen path, or nullopt when cancelled.
   virtual std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) = 0;
+  // Makes `path` the name the file dialog of `purpose` offers when next
+  // shown; "" offers none, so that the dialog opens where it is told.
+  virtual void OfferFile(Owner owner, FilePurpose purpose, const std::string& path) = 0;
 
   // The popup of file actions for `paths`, at the mouse cursor; the action the
   // user chose, or None when the popup was dismissed.

@@ -42,7 +42,9 @@ TableFileFlow::TableFileFlow(std::string default_table, Interaction& ui)
     : path_(default_table), default_table_(std::move(default_table)), ui_(ui) {}
 
 void TableFileFlow::Load(RuleState& rules, Owner owner) {
-  if (!files::FileExists(path_)) {
+  // A folder in the table file's place is read, and reported, as any file
+  // that cannot be read.
+  if (!files::FileExists(path_) && !files::DirectoryExists(path_)) {
     files::CreateEmptyFileIfMissing(path_);
     return;
   }
@@ -73,7 +75,7 @@ bool TableFileFlow::Save(const RuleState& rules, Owner owner) {
 
 void TableFileFlow::SaveAs(const RuleState& rules, std::string path, Owner owner) {
   if (!files::CreateEmptyFileIfMissing(path)) {
-    ReportError(kWriteError, path, owner);
+    ReportUncreatable(path, owner);
     return;
   }
   path_ = std::move(path);
@@ -129,7 +131,7 @@ bool TableFileFlow::PickAnotherFile(Owner owner) {
     if (!file) {
       if (Ask(kContinueUnsavedQuestion, owner) == Answer::Yes) return false;
     } else if (!files::CreateEmptyFileIfMissing(*file)) {
-      ReportError(kWriteError, *file, owner);
+      ReportUncreatable(*file, owner);
     } else {
       path_ = std::move(*file);
       return true;
@@ -146,6 +148,14 @@ void TableFileFlow::ReportError(std::u16string_view what, const std::string& pat
   std::u16string text = Translate("TableFile", what);
   text += codepage::ToWide(path);
   ShowError(ui_, owner, text);
+}
+
+// A file that could not be made is reported, and the save dialog offers its
+// name no more: the next one opens in the folder it is given, never in a
+// folder no file can be made in (such as /proc).
+void TableFileFlow::ReportUncreatable(const std::string& path, Owner owner) {
+  ReportError(kWriteError, path, owner);
+  ui_.OfferFile(owner, FilePurpose::SaveTable, {});
 }
 
 void TableFileFlow::ReportRowsLeftOut(const TableRead& read, Owner owner) {

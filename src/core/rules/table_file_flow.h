@@ -57,6 +57,7 @@ class TableFileFlow {
   bool PickAnotherFile(Owner owner);
   Answer Ask(std::u16string_view question, Owner owner);
   void ReportError(std::u16string_view what, const std::string& path, Owner owner);
+  void ReportUncreatable(const std::string& path, Owner owner);
   void ReportRowsLeftOut(const TableRead& read, Owner owner);
 
   std::string path_;

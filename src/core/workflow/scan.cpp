@@ -146,6 +146,10 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
                   Icon::Information);
     return;
   }
+  if (!scanned && !files::FitsInPath(folder)) {
+    return ShowError(ui, Owner::MainWindow,
+                     VASK_TR("Scan", "フォルダのパスが長すぎます。\n") + codepage::ToWide(folder));
+  }
   if (!scanned)
     return ShowError(ui, Owner::MainWindow,
                      VASK_TR("Scan", "対象となるフォルダが存在しないかファイルが存在しません。"));

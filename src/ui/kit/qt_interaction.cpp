@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
@@ -81,6 +84,31 @@ QString PatternsOf(const QString& patterns) {
 }
 
 // The settings a file dialog of `purpose` starts with in the window of `owner`.
+// True for a path in the system's own file systems, /proc, /sys and /dev:
+// a dialog never opens there by itself.
+bool IsSystemPath(const std::string& path) {
+  for (const std::string root : {"/proc", "/sys", "/dev"}) {
+    if (path == root || path.starts_with(root + "/")) return true;
+  }
+  return false;
+}
+
+// The icons and types of a file dialog's entries told by their names alone:
+// the desktop's own would read a file to know its type, and reading some
+// files (/proc/kmsg, a device) waits without end.
+class NameOnlyIconProvider : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QFileIconProvider::type(info);
+    return mime_types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+  }
+
+ private:
+  QMimeDatabase mime_types_;
+};
+
 FileDialog DialogFor(Owner owner, FilePurpose purpose) {
   FileDialog dialog;
   switch (purpose) {
@@ -137,9 +165,16 @@ void QtInteraction::ShowMessage(std::u16string_view text) {
   box.exec();
 }
 
+FileDialog& QtInteraction::Dialog(Owner owner, FilePurpose purpose) {
+  return dialogs_.try_emplace({owner, purpose}, DialogFor(owner, purpose)).first->second;
+}
+
+void QtInteraction::OfferFile(Owner owner, FilePurpose purpose, const std::string& path) {
+  Dialog(owner, purpose).FileName = path;
+}
+
 std::optional<std::string> QtInteraction::ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) {
-  auto entry = dialogs_.try_emplace({owner, purpose}, DialogFor(owner, purpose));
-  FileDialog& dialog = entry.first->second;
+  FileDialog& dialog = Dialog(owner, purpose);
   dialog.InitialDir = initial_dir;
   // The favourites' dialogs start without a name: each asks for a new folder.
   if (purpose == FilePurpose::FavoriteFolder) dialog.FileName.clear();
@@ -148,6 +183,7 @@ std::optional<std::string> QtInteraction::ChooseFile(Owner owner, FilePurpose pu
 }
 
 bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
+  NameOnlyIconProvider icons;  // outlives the dialog, which uses it to its end
   QFileDialog window(OwnerWindow(owner));
   bool save = dialog.Mode == FileDialog::Kind::Save;
   window.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -157,8 +193,11 @@ bool QtInteraction::ExecuteFileDialog(Owner owner, FileDialog& dialog) {
   QString filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) window.setNameFilter(filters);
   window.setDefaultSuffix(Wide(dialog.DefaultExt));
-  if (!dialog.InitialDir.empty()) window.setDirectory(QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)));
-  if (!dialog.FileName.empty()) window.selectFile(QFile::decodeName(QByteArray::fromStdString(dialog.FileName)));
+  window.setIconProvider(&icons);
+  if (!dialog.InitialDir.empty() && !IsSystemPath(dialog.InitialDir))
+    window.setDirectory(QFile::decodeName(QByteArray::fromStdString(dialog.InitialDir)));
+  if (!dialog.FileName.empty() && !IsSystemPath(dialog.FileName))
+    window.selectFile(QFile::decodeName(QByteArray::fromStdString(dialog.FileName)));
   if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return false;
   dialog.FileName = QFile::encodeName(window.selectedFiles().first()).toStdString();
   return true;

@@ -49,6 +49,7 @@ class QtInteraction : public Interaction {
                     Icon icon) override;
   void ShowMessage(std::u16string_view text) override;
   std::optional<std::string> ChooseFile(Owner owner, FilePurpose purpose, const std::string& initial_dir) override;
+  void OfferFile(Owner owner, FilePurpose purpose, const std::string& path) override;
   // Shows `dialog` modally. True when the user chose a file: its path is then
   // in dialog.FileName. False when the user cancelled.
   bool ExecuteFileDialog(Owner owner, FileDialog& dialog);
@@ -59,6 +60,8 @@ class QtInteraction : public Interaction {
   std::vector<std::string> MoveToTrash(const std::vector<std::string>& paths) override;
 
  private:
+  FileDialog& Dialog(Owner owner, FilePurpose purpose);
+
   QString program_title_;
   std::array<QPointer<QWidget>, 4> owners_;
   std::map<std::pair<Owner, FilePurpose>, FileDialog> dialogs_;

@@ -26,6 +26,19 @@ QString ResultTip(const CandidateRow& row) {
   return tip;
 }
 
+// A name as the list shows it: each control character (a carriage return,
+// a tab, DEL) as its visible symbol from the Control Pictures block, which
+// the list would otherwise show as nothing at all. Only the display changes:
+// the row keeps the name's bytes.
+QString VisibleName(const std::string& name) {
+  QString text = Wide(name);
+  for (QChar& c : text) {
+    if (c.unicode() < 0x20) c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));
+    if (c.unicode() == 0x7F) c = QChar(u'\u2421');
+  }
+  return text;
+}
+
 }  // namespace
 
 CandidateModel::CandidateModel(Renamer& renamer, QObject* parent)
@@ -46,6 +59,9 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
   const CandidateRow& row = list_.Row(static_cast<std::size_t>(index.row()));
   switch (role) {
     case Qt::DisplayRole:
+      if (index.column() == NewNameColumn) return VisibleName(row.NewName);
+      if (index.column() == OldNameColumn) return VisibleName(row.OldName);
+      return Wide(ResultText(row.Result));
     case Qt::EditRole:
       if (index.column() == NewNameColumn) return Wide(row.NewName);
       if (index.column() == OldNameColumn) return Wide(row.OldName);

@@ -14,7 +14,19 @@ void RowColorsDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 
 void CandidateView::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown && OnKeyDown(event)) return;
+  if (SelectCurrentRowFirst(event)) return;
   QTableView::keyPressEvent(event);
+}
+
+// The view makes the first row current, unselected, when it takes the focus;
+// its Down would then skip that row. With nothing selected the first Down
+// selects the current row, or the first row when none is current.
+bool CandidateView::SelectCurrentRowFirst(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Down || event->modifiers() != Qt::NoModifier) return false;
+  if (!model() || model()->rowCount() == 0 || selectionModel()->hasSelection()) return false;
+  const QModelIndex current = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+  selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  return true;
 }
 
 void CandidateView::keyReleaseEvent(QKeyEvent* event) {

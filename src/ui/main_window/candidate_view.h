@@ -40,6 +40,9 @@ class CandidateView : public QTableView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool SelectCurrentRowFirst(QKeyEvent* event);
 };
 
 }  // namespace vask

@@ -110,6 +110,12 @@ void OpenStartPath(Renamer& renamer, Interaction& ui, const std::string& path) {
     renamer.DropPaths({path});
     return;
   }
+  if (!files::FitsInPath(path)) {
+    ShowError(ui, Owner::MainWindow,
+              QCoreApplication::translate("CommandLine", "指定されたパスが長すぎます。\n").toStdU16String() +
+                  codepage::ToWide(path));
+    return;
+  }
   ShowError(ui, Owner::MainWindow,
             QCoreApplication::translate("CommandLine", "指定されたフォルダまたはファイルが見つかりません。\n")
                     .toStdU16String() +

@@ -100,10 +100,8 @@ void TForm1::BuildMenu() {
     QAction* action = bar->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
-    if (!shortcut.isEmpty()) {
-      action->setToolTip(ShortcutTip(caption, shortcut));
-      action->setStatusTip(action->toolTip());
-    }
+    // The tip is no status tip: the status bar keeps the folder on show.
+    if (!shortcut.isEmpty()) action->setToolTip(ShortcutTip(caption, shortcut));
     connect(action, &QAction::triggered, this, [this, handler] { RunMenuBarCommand(handler); });
     return action;
   };
@@ -314,8 +312,10 @@ void TForm1::ShowAsSaved() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (Worker->Busy()) {
-    // The running work is stopped first; the window closes when asked again.
+    // The running work is stopped first; the window closes once the command
+    // that ran it has ended, after the boxes it still shows.
     Worker->Stop();
+    close_when_done_ = true;
     event->ignore();
     return;
   }
@@ -340,8 +340,15 @@ void TForm1::RunMenuBarCommand(void (TForm1::*handler)()) {
 }
 
 // Every command of the menus and the list runs here: what it throws is shown
-// in an error box of the window, which goes on.
-void TForm1::RunCommand(const std::function<void()>& command) { RunShowingErrors(ui_, Owner::MainWindow, command); }
+// in an error box of the window, which goes on. A close asked for while the
+// command's work ran is carried out once the command has ended.
+void TForm1::RunCommand(const std::function<void()>& command) {
+  RunShowingErrors(ui_, Owner::MainWindow, command);
+  if (close_when_done_ && !Worker->Busy()) {
+    close_when_done_ = false;
+    close();
+  }
+}
 
 void TForm1::O1Click() { ScanFolder(true); }
 void TForm1::T1Click() { ScanFolder(false); }

@@ -143,6 +143,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   CandidateModel* model_ = nullptr;
   QShortcut* stop_key_ = nullptr;
   ShowState saved_show_state_ = ShowState::Normal;
+  bool close_when_done_ = false;  // the window was closed while work ran
 };
 
 }  // namespace vask

@@ -398,6 +398,7 @@ void TAddTable::ReadDroppedTableFile(const std::vector<std::string>& paths) {
     ShowError(ui_, Owner::TableEditor, tr("非対応の形式です。").toStdU16String());
     return;
   }
+  ui_.OfferFile(Owner::TableEditor, FilePurpose::OpenTable, path);  // the next read offers it
   ReadTableFile(path);
 }
 
