@@ -14,6 +14,9 @@ constexpr std::u16string_view kReadOnlyQuestion =
     VASK_TR_NOOP("RenameLog", "ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？");
 constexpr std::u16string_view kUnwritableQuestion =
     VASK_TR_NOOP("RenameLog", "ログファイルを作成できないため、元に戻すことができません。\n続行しますか？");
+constexpr std::u16string_view kForeignQuestion = VASK_TR_NOOP(
+    "RenameLog",
+    "ログファイルが本プログラムの書いたものではないため、上書きせず、元に戻すことができません。\n続行しますか？");
 
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
 constexpr std::string_view kLogEnding = ".vbk";
@@ -93,6 +96,32 @@ void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest)
   }
 }
 
+// How much of a copied log is compared with the batch's log it copies.
+constexpr std::size_t kComparedBytes = 64 << 10;
+
+// True when the start of the file at `copy` is the start of the file at
+// `original`, and it is no longer.
+bool IsCopyOfStart(const std::string& copy, const std::string& original) {
+  const files::FileRead a = files::ReadFileStart(copy, kComparedBytes);
+  const files::FileRead b = files::ReadFileStart(original, kComparedBytes);
+  return a.Status == files::FileStatus::Done && b.Status == files::FileStatus::Done && a.Size <= b.Size &&
+         b.Bytes.starts_with(a.Bytes);
+}
+
+// True when a file stands in the log's place that the program did not write:
+// neither a second name of a batch's log of the history nor, where the file
+// system has no second names, a copy of the newest one. A log beside no
+// history is one of an earlier version, which the history adopts.
+bool IsForeignLog(const std::string& log_path) {
+  const std::optional<files::FileIdentity> log = files::IdentityOf(log_path);
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  if (!log || batches.empty()) return false;
+  for (const HistoryBatch& batch : batches) {
+    if (files::IdentityOf(batch.LogPath) == log) return false;
+  }
+  return !IsCopyOfStart(log_path, batches.front().LogPath);
+}
+
 }  // namespace
 
 std::string HistoryFolder(const std::string& log_path) { return log_path + ".history"; }
@@ -100,11 +129,13 @@ std::string HistoryFolder(const std::string& log_path) { return log_path + ".his
 std::optional<BatchLog> BatchLog::Begin(const std::string& log_path, const std::string& listed_folder,
                                         const files::FolderHandle& folder, Kind kind, Interaction& ui) {
   const bool read_only = files::FileExists(log_path) && files::IsReadOnly(log_path);
-  if (!read_only) {
+  const bool foreign = !read_only && IsForeignLog(log_path);
+  if (!read_only && !foreign) {
     BatchLog log;
     if (log.Start(log_path, listed_folder, folder, kind)) return log;
   }
-  if (!GoOnWithoutLog(ui, read_only ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
+  const std::u16string_view question = read_only ? kReadOnlyQuestion : foreign ? kForeignQuestion : kUnwritableQuestion;
+  if (!GoOnWithoutLog(ui, question)) return std::nullopt;
   return BatchLog();
 }
 
