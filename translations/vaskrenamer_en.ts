@@ -106,6 +106,10 @@
         <source>一時的な名前で残っています</source>
         <translation>Left under a temporary name</translation>
     </message>
+    <message>
+        <source>本プログラムのファイル</source>
+        <translation>The program&apos;s own file</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -236,6 +240,12 @@ Continue?</translation>
         <source>確認</source>
         <translation>Confirm</translation>
     </message>
+    <message>
+        <source>ログファイルが本プログラムの書いたものではないため、上書きせず、元に戻すことができません。
+続行しますか？</source>
+        <translation>The log file was not written by this program, so it will not be overwritten, and this rename cannot be undone.
+Continue?</translation>
+    </message>
 </context>
 <context>
     <name>RuleEditing</name>
@@ -351,6 +361,14 @@ so the settings were not saved.
         <source>設定ファイルを保存できませんでした。
 </source>
         <translation>The settings file could not be saved.
+</translation>
+    </message>
+    <message>
+        <source>設定ファイルが他で変更されていたため、
+設定は保存されませんでした。
+</source>
+        <translation>The settings file was changed elsewhere,
+so the settings were not saved.
 </translation>
     </message>
 </context>
@@ -474,6 +492,12 @@ Save it before reading another?</translation>
     <message>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>テーブルファイルが読み込んだ後に他で変更されているため、上書きしません。
+他のファイルとして保存しますか？</source>
+        <translation>The table file was changed elsewhere after it was read, so it will not be overwritten.
+Save as another file?</translation>
     </message>
 </context>
 <context>

@@ -987,7 +987,6 @@ class MainWindowTest : public QObject {
       ExpectRename(kFiles, 0);
       QTest::keyClick(List(), Qt::Key_F3);
     }
-    exe_->CreateFile("vaskrenamer.ini", "");
     bool closed_at_once = true;
     const std::size_t hold_at = work == "scan's last phase" ? kFiles : 1;
     const HeldWork held(

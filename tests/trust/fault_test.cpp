@@ -131,7 +131,7 @@ TEST_F(BrokenBatch, StoppedAfterItsNthRenameLogsExactlyThoseRenames) {
                                 if (done == n) stop.request_stop();
                               }};
     BatchOutcome outcome;
-    std::jthread([&] { outcome = RenameRows(list_.Folder(), list_.Rows(), *log, control); }).join();
+    std::jthread([&] { outcome = RenameRows(list_.Folder(), list_.Rows(), list_.Own(), *log, control); }).join();
     log->End(list_.Folder());
     ApplyOutcome(list_, outcome);
 

@@ -364,7 +364,7 @@ TEST_F(UndoCommand, AStoppedListingLeavesTheRowsAsTheyWere) {
     ExpectUndoQuestion();
     ui_.ExpectMessageBox(u"リストアップを中止しました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
     StopWhenDone stop(done);
-    ListLastBatch(list_, log_path_, ui_, stop);
+    ListLastBatch(list_, log_path_, ui_, {}, stop);
     ASSERT_EQ(list_.Size(), 3u);
     EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
     EXPECT_EQ(list_.Row(0).OldName, "x");

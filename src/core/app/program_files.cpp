@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/app/program_files.h"
 
+#include "core/workflow/rename_log.h"
+
 namespace vask {
 
 ProgramFiles FilesBesideProgram(const std::string& folder) {
@@ -13,8 +15,9 @@ ProgramFiles FilesBesideProgram(const std::string& folder) {
 }
 
 std::vector<std::string> OwnFilePaths(const ProgramFiles& program, const std::string& table_file_path) {
-  return {program.Settings,  program.DefaultTable, program.Favorites,
-          program.RenameLog, program.Executable,   table_file_path};
+  return {
+      program.Settings,   program.DefaultTable, program.Favorites, program.RenameLog, HistoryFolder(program.RenameLog),
+      program.Executable, table_file_path};
 }
 
 }  // namespace vask

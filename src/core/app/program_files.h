@@ -20,8 +20,9 @@ struct ProgramFiles {
 // Every file beside the program in `folder`, which is also the start folder.
 ProgramFiles FilesBesideProgram(const std::string& folder);
 
-// The program's own files, a scan never lists: settings, default table,
-// favourites, rename log, the executable, and the table file in use.
+// The program's own files, which no batch touches: settings, default table,
+// favourites, rename log and its history folder, the executable, and the
+// table file in use.
 std::vector<std::string> OwnFilePaths(const ProgramFiles& program, const std::string& table_file_path);
 
 }  // namespace vask

@@ -22,6 +22,7 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
 WindowSettings Renamer::Start(const WindowSettings& window) {
   VASK_ASSERT(!busy_);
   RemoveStaleTemporaries();
+  settings_stamp_ = files::StampOf(files_.Settings);
   LoadedSettings loaded = LoadSettings(files_, window);
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
@@ -35,9 +36,27 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
 
 void Renamer::Close(const WindowSettings& window) {
   if (busy_) return;
-  ReportSettingsSaved(ui_, files_.Settings, SaveSettings(files_, window, TableFilePath(), current_folder_));
+  // Settings changed since they were read are another program's or another
+  // copy's: never written over.
+  const bool changed = files::StampOf(files_.Settings) != settings_stamp_;
+  ReportSettingsSaved(
+      ui_, files_.Settings,
+      changed ? files::FileStatus::Changed : SaveSettings(files_, window, TableFilePath(), current_folder_));
+  SaveFavoritesAtClose();
+}
+
+void Renamer::SaveFavoritesAtClose() {
   // What could not be read is never replaced by what the program holds.
-  if (!favorites_unreadable_) SaveFavorites(files_.Favorites, favorites_, ui_);
+  if (favorites_unreadable_) return;
+  if (files::StampOf(files_.Favorites) != favorites_stamp_) {
+    // Another copy, or another program, wrote the file since it was read:
+    // what this copy changed is merged into theirs; without a change theirs stays.
+    if (favorites_ == read_favorites_) return;
+    std::optional<std::vector<std::string>> theirs = vask::LoadFavorites(files_.Favorites);
+    if (!theirs) return ReportUnreadableFavorites(ui_, files_.Favorites);
+    favorites_ = MergeFavorites(read_favorites_, favorites_, *theirs);
+  }
+  SaveFavorites(files_.Favorites, favorites_, ui_);
 }
 
 void Renamer::RemoveStaleTemporaries() {
@@ -48,10 +67,12 @@ void Renamer::RemoveStaleTemporaries() {
 }
 
 void Renamer::LoadFavorites() {
+  favorites_stamp_ = files::StampOf(files_.Favorites);
   std::optional<std::vector<std::string>> favorites = vask::LoadFavorites(files_.Favorites);
   favorites_unreadable_ = !favorites;
   if (favorites_unreadable_) ReportUnreadableFavorites(ui_, files_.Favorites);
   favorites_ = std::move(favorites).value_or(std::vector<std::string>());
+  read_favorites_ = favorites_;
 }
 
 void Renamer::SetCurrentFolder(std::string folder) {
@@ -86,7 +107,8 @@ void Renamer::RenameCheckedRows() {
 }
 
 void Renamer::ListLastBatch() {
-  if (!busy_) vask::ListLastBatch(candidates_, files_.RenameLog, ui_, busy_runner_);
+  if (!busy_)
+    vask::ListLastBatch(candidates_, files_.RenameLog, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_);
 }
 
 void Renamer::SetWorkRunner(WorkRunner* runner) {

@@ -13,12 +13,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/app/program_files.h"
 #include "core/app/settings.h"
+#include "core/platform/files.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"
@@ -155,6 +157,9 @@ class Renamer {
   void AssertRow(std::size_t row) const;
   void LoadRuleTable(Owner owner);
   void LoadFavorites();
+  // Writes the favourites at close, merged into the file when another copy
+  // changed it since it was read.
+  void SaveFavoritesAtClose();
   // Removes what saves of the program's own files left behind when an earlier
   // run died in the middle of one.
   void RemoveStaleTemporaries();
@@ -163,11 +168,14 @@ class Renamer {
 
   const ProgramFiles files_;
   Interaction& ui_;
+  std::optional<files::FileStamp> settings_stamp_;  // the settings file as read at start
   RuleState rules_;
   TableFileFlow table_file_;
   std::string current_folder_;
   std::vector<std::string> favorites_;
-  bool favorites_unreadable_ = false;  // the favourites file exists but could not be read
+  bool favorites_unreadable_ = false;                // the favourites file exists but could not be read
+  std::vector<std::string> read_favorites_;          // the favourites as read at start
+  std::optional<files::FileStamp> favorites_stamp_;  // the favourites file as read at start
   CandidateList candidates_;
   WorkRunner* runner_ = &WorkHere();
   BusyRunner busy_runner_{*this};

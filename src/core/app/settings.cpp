@@ -112,6 +112,9 @@ void ReportSettingsSaved(Interaction& ui, const std::string& path, files::FileSt
   if (saved == files::FileStatus::ReadOnly) {
     ShowSettingsError(
         ui, VASK_TR("Settings", "設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n"), path);
+  } else if (saved == files::FileStatus::Changed) {
+    ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルが他で変更されていたため、\n設定は保存されませんでした。\n"),
+                      path);
   } else if (saved == files::FileStatus::Failed) {
     ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルを保存できませんでした。\n"), path);
   }

@@ -1,12 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/favorites/favorites_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/platform/files.h"
 
 namespace vask {
 namespace {
+
+// The favourites of `from` left over when each one of `taken` is taken away
+// once, in the order of `from`.
+std::vector<std::string> Without(const std::vector<std::string>& from, std::vector<std::string> taken) {
+  std::vector<std::string> left;
+  for (const std::string& favorite : from) {
+    auto it = std::find(taken.begin(), taken.end(), favorite);
+    if (it == taken.end()) {
+      left.push_back(favorite);
+    } else {
+      taken.erase(it);
+    }
+  }
+  return left;
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
@@ -42,6 +58,15 @@ FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::st
   if (files::ReplaceFileAtomically(path, JoinLines(favorites))) return FavoritesWrite::Written;
   // Nothing to keep: a folder the user cannot write is no error then.
   return favorites.empty() && nothing_there ? FavoritesWrite::Written : FavoritesWrite::Failed;
+}
+
+std::vector<std::string> MergeFavorites(const std::vector<std::string>& base, const std::vector<std::string>& ours,
+                                        const std::vector<std::string>& theirs) {
+  std::vector<std::string> merged = Without(theirs, Without(base, ours));
+  for (const std::string& added : Without(ours, base)) {
+    if (std::find(merged.begin(), merged.end(), added) == merged.end()) merged.push_back(added);
+  }
+  return merged;
 }
 
 bool FitsOnOneLine(std::string_view folder) { return folder.find_first_of("\r\n") == std::string_view::npos; }

@@ -32,6 +32,13 @@ enum class FavoritesWrite { Written, ReadOnly, Failed };
 // read-only file, and a file that cannot be written, are left as they were.
 FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::string>& favorites);
 
+// The favourites to write when the file changed since this copy read
+// `base` from it and now holds `theirs`, while this copy holds `ours`:
+// theirs, less each favourite this copy removed since (one for each
+// removal), then each one it added that they do not hold, in our order.
+std::vector<std::string> MergeFavorites(const std::vector<std::string>& base, const std::vector<std::string>& ours,
+                                        const std::vector<std::string>& theirs);
+
 // True when `folder` can be a favourite: it holds no line break.
 bool FitsOnOneLine(std::string_view folder);
 

@@ -296,6 +296,32 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   return IdentityFrom(st);
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (!StatPath(path, st)) return std::nullopt;
+  return FileStamp{.File = IdentityFrom(st),
+                   .Size = static_cast<std::uint64_t>(st.st_size),
+                   .ChangedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                   .Regular = S_ISREG(st.st_mode)};
+}
+
+std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<std::string> LinkTarget(const std::string& path) {
+  std::array<char, PATH_MAX> buffer{};
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+  if (length <= 0) return std::nullopt;
+  std::string target(buffer.data(), static_cast<std::size_t>(length));
+  if (target.starts_with('/')) return target;
+  const std::string folder = ExtractFileDir(path);
+  if (folder.empty()) return target;
+  return (folder == "/" ? folder : folder + "/") + target;
+}
+
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name) {
   struct stat st {};
   if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

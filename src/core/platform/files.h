@@ -26,6 +26,7 @@ enum class FileStatus {
   TooLarge,    // larger than the program ever uses
   ReadOnly,    // its mode has no write bit
   Failed,      // the system refused; the file is as it was
+  Changed,     // another program, or another copy of this one, changed it since it was read: left as it was
 };
 
 // A folder held open, so that names resolved in it stay in that folder even
@@ -52,6 +53,24 @@ struct FileIdentity {
 };
 // The identity of the file at `path`, links followed; nullopt when nothing is there.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// What a file at a path was when the program last read or wrote it: which
+// file, its size and when it was last changed. A save compares it with the
+// file there now, so that it never replaces a file it did not write.
+struct FileStamp {
+  FileIdentity File;
+  std::uint64_t Size = 0;
+  std::int64_t ChangedNs = 0;  // the time of the last change of content, in nanoseconds
+  bool Regular = false;        // a regular file, not a folder, FIFO, device or socket
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the file at `path`, links followed; nullopt when nothing is there.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// The identity of the entry at `path` itself: a link is not followed.
+std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
+// The path the link at `path` names, made absolute against the link's folder
+// when relative; nullopt when `path` is no link.
+std::optional<std::string> LinkTarget(const std::string& path);
 // The identity of the entry `name` of `folder` itself (a link is not followed).
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name);
 // The identity of the open folder.

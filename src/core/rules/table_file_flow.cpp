@@ -23,6 +23,9 @@ constexpr std::u16string_view kPartlyReadQuestion =
     VASK_TR_NOOP("TableFile",
                  "テーブルファイルの一部だけを読み込んだため、上書きすると残りの規則が失われます。\n他のファイルとして"
                  "保存しますか？");
+constexpr std::u16string_view kChangedQuestion = VASK_TR_NOOP(
+    "TableFile",
+    "テーブルファイルが読み込んだ後に他で変更されているため、上書きしません。\n他のファイルとして保存しますか？");
 constexpr std::u16string_view kReadError = VASK_TR_NOOP("TableFile", "テーブルファイルを読み込めませんでした。\n");
 constexpr std::u16string_view kNotATableError =
     VASK_TR_NOOP("TableFile", "テーブルファイルの形式ではないため、読み込みませんでした。\n");
@@ -46,8 +49,11 @@ void TableFileFlow::Load(RuleState& rules, Owner owner) {
   // that cannot be read.
   if (!files::FileExists(path_) && !files::DirectoryExists(path_)) {
     files::CreateEmptyFileIfMissing(path_);
+    Stamp();
     return;
   }
+  // Stamped before the read: a change in between counts as a change since.
+  Stamp();
   const TableRead read = ReadRuleTableFile(path_, rules);
   if (read.Status == TableStatus::Missing) return;
   stored_rows_ = rules.RuleTexts();
@@ -63,14 +69,34 @@ void TableFileFlow::Load(RuleState& rules, Owner owner) {
 }
 
 bool TableFileFlow::Save(const RuleState& rules, Owner owner) {
-  files::CreateEmptyFileIfMissing(path_);
+  if (ChangedSinceRead()) {
+    // Rules unchanged since read leave a file another copy wrote as it is.
+    if (rules.RuleTexts() == stored_rows_) return true;
+  } else if (!files::StampOf(path_)) {
+    // A file gone since it was read is made again, as this copy's own.
+    files::CreateEmptyFileIfMissing(path_);
+    if (path_ == stamped_path_) Stamp();
+  }
   if (!MayWrite(owner)) return false;
   if (!WriteRuleTableFile(path_, rules)) {
     ReportError(kWriteError, path_, owner);
     return false;
   }
   stored_rows_ = rules.RuleTexts();
+  Stamp();
   return true;
+}
+
+void TableFileFlow::Stamp() {
+  stamped_path_ = path_;
+  stamp_ = files::StampOf(path_);
+}
+
+bool TableFileFlow::ChangedSinceRead() const {
+  if (stamped_path_.empty() || path_ != stamped_path_) return false;
+  // Nothing there, or no file (reported when written), is nothing to write over.
+  const std::optional<files::FileStamp> now = files::StampOf(path_);
+  return now && now->Regular && now != stamp_;
 }
 
 void TableFileFlow::SaveAs(const RuleState& rules, std::string path, Owner owner) {
@@ -103,10 +129,12 @@ void TableFileFlow::FallBackToDefault(RuleState& rules) {
 
 // The question to ask before writing the table file, or nullopt when it may
 // be written: a read-only file, a file the table could not be read from (the
-// table in memory was emptied then) and a file read only in part are not
-// written over unasked.
+// table in memory was emptied then), a file read only in part and a file
+// changed by another copy or program since it was read are not written over
+// unasked.
 std::optional<std::u16string_view> TableFileFlow::ReasonNotToWrite() const {
   if (!unreadable_path_.empty() && path_ == unreadable_path_) return kUnreadableQuestion;
+  if (ChangedSinceRead()) return kChangedQuestion;
   if (!partly_read_path_.empty() && path_ == partly_read_path_) return kPartlyReadQuestion;
   if (!files::FileExists(path_) || files::IsReadOnly(path_)) return kReadOnlyQuestion;
   return std::nullopt;
@@ -133,7 +161,9 @@ bool TableFileFlow::PickAnotherFile(Owner owner) {
     } else if (!files::CreateEmptyFileIfMissing(*file)) {
       ReportUncreatable(*file, owner);
     } else {
+      // A file picked in the dialog, which asked before replacing it, is the user's choice.
       path_ = std::move(*file);
+      stamped_path_.clear();
       return true;
     }
   }

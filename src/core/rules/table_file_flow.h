@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/files.h"
 #include "core/platform/interaction.h"
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file.h"
@@ -33,8 +34,11 @@ class TableFileFlow {
   void Load(RuleState& rules, Owner owner);
 
   // Writes `rules` to the table file, asking for another file when that one
-  // is read-only or could not be read; the user may give up. A failed write
-  // is reported. True when the rules were written. Compiles nothing.
+  // is read-only, could not be read, or was changed by another copy or
+  // program since it was read or written; the user may give up. Rules
+  // unchanged since then leave such a changed file as it is (true, nothing
+  // written). A failed write is reported. True when the rules were written.
+  // Compiles nothing.
   bool Save(const RuleState& rules, Owner owner);
 
   // Makes `path` the table file and saves there as Save does. A file that
@@ -53,6 +57,11 @@ class TableFileFlow {
 
  private:
   std::optional<std::u16string_view> ReasonNotToWrite() const;
+  // Remembers the table file as it is now, as read or written.
+  void Stamp();
+  // True when the table file is the one last read or written and another
+  // copy or program put another file there since.
+  bool ChangedSinceRead() const;
   bool MayWrite(Owner owner);
   bool PickAnotherFile(Owner owner);
   Answer Ask(std::u16string_view question, Owner owner);
@@ -61,9 +70,11 @@ class TableFileFlow {
   void ReportRowsLeftOut(const TableRead& read, Owner owner);
 
   std::string path_;
-  std::string unreadable_path_;       // the file the last read failed on; empty after a good read
-  std::string partly_read_path_;      // the file the last read kept only the first rows of
-  std::vector<RuleRow> stored_rows_;  // the rows as last read from or written to the table file
+  std::string unreadable_path_;            // the file the last read failed on; empty after a good read
+  std::string partly_read_path_;           // the file the last read kept only the first rows of
+  std::vector<RuleRow> stored_rows_;       // the rows as last read from or written to the table file
+  std::string stamped_path_;               // the file stamp_ tells of; empty for none
+  std::optional<files::FileStamp> stamp_;  // that file as last read or written
   const std::string default_table_;
   Interaction& ui_;
 };

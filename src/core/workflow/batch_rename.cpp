@@ -68,8 +68,8 @@ using MovedFiles = std::unordered_set<std::uint64_t>;
 // Gathers the next chunk from row `next` on and adds its intents to `log`.
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
-void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const MovedFiles& moved,
-                 std::size_t& next, BatchLog& log, Chunk& chunk) {
+void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
+                 const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
@@ -78,7 +78,7 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
     std::optional<files::FileIdentity> file;
     if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) file = files::IdentityOfFile(folder, row.OldName);
     if (file && moved.contains(file->Inode)) file.reset();
-    if (file) log.Intend(row.OldName, row.NewName, file->Inode);
+    if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
     chunk.NewNames.insert(row.NewName);
@@ -88,10 +88,16 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // Renames row i, whose old name held `file` when its intent was written, and
 // records it in the outcome and in the log. A file a failed rename left under
 // a temporary name is recorded under it, so an undo or a second try finds it.
-void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, std::size_t i,
-               const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
+// A row that would touch one of the program's own files is refused.
+void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
+               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
                BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
+  if (own.Touches(row.OldName, row.NewName, file)) {
+    ++outcome.Failed;
+    outcome.Rows.push_back({.Row = i, .Result = RowResult::OwnFile, .Error = 0, .Stranded = {}});
+    return;
+  }
   std::string stranded;
   // A name refused here was never shown to the system: no errno.
   int error = IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) ? ENOENT : 0;
@@ -143,8 +149,8 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
   return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(), list.UndoneBatch(), ui);
 }
 
-BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
-                        const WorkControl& control) {
+BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
+                        BatchLog& log, const WorkControl& control) {
   const auto total = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), ShouldRename));
   BatchOutcome outcome;
   outcome.Rows.reserve(total);
@@ -152,7 +158,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   Chunk chunk;
   MovedFiles moved;
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, moved, next, log, chunk);
+    GatherChunk(folder, rows, own, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
@@ -163,7 +169,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
+      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;
@@ -198,7 +204,8 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
   auto log = BeginBatch(list, log_path, ui);
   if (!log) return;
   BatchOutcome outcome;
-  runner.Run([&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), *log, control); });
+  runner.Run(
+      [&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), list.Own(), *log, control); });
   log->End(list.Folder());
   ApplyOutcome(list, outcome);
   ReportBatch(outcome, ui);

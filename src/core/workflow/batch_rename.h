@@ -55,13 +55,12 @@ struct BatchOutcome {
 };
 
 // Renames the checked, not completed rows of `rows`, whose files live in the
-// open `folder`, in row order, each chunk of them after their intents are in
-// `log`, and records the successes in `log` after each chunk. Ends after the
-// rename in flight when `control.Stop` is requested, and when the log cannot
-// take a chunk (before its renames when its intents fail). Changes no row;
-// `rows` must stay unchanged while it runs.
-BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, BatchLog& log,
-                        const WorkControl& control = {});
+// open `folder`, in row order, refusing those that would touch one of `own`, each chunk of them after their intents are
+// in `log`, and records the successes in `log` after each chunk. Ends after the rename in flight when `control.Stop` is
+// requested, and when the log cannot take a chunk (before its renames when its intents fail). Changes no row; `rows`
+// must stay unchanged while it runs.
+BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
+                        BatchLog& log, const WorkControl& control = {});
 
 // Marks the rows of `list` the batch reached with its outcome, telling the
 // list's observer once.

@@ -27,6 +27,7 @@ std::u16string ResultText(RowResult result) {
     case RowResult::NameInvalid: return VASK_TR("CandidateList", "ファイル名不正");
     case RowResult::NotFound: return VASK_TR("CandidateList", "元ファイルが見つかりません。");
     case RowResult::Stranded: return VASK_TR("CandidateList", "一時的な名前で残っています");
+    case RowResult::OwnFile: return VASK_TR("CandidateList", "本プログラムのファイル");
   }
   return u"";
 }
@@ -92,6 +93,8 @@ void CandidateList::Replace(std::string listed_folder, files::FolderHandle folde
   folder_ = std::move(folder);
   rows_ = std::move(rows);
   undone_batch_.reset();
+  own_files_ = OwnFiles();
+  prediction_->SetOwnFiles(own_files_);
   prediction_->SetListing(std::move(listing));
   if (observer_) observer_->RowsReset();
 }
@@ -108,8 +111,14 @@ void CandidateList::ReplaceWith(CandidateList&& listed) {
   folder_ = std::move(listed.folder_);
   rows_ = std::move(listed.rows_);
   undone_batch_ = listed.undone_batch_;
+  own_files_ = std::move(listed.own_files_);
   std::swap(prediction_, listed.prediction_);
   if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::ProtectOwnFiles(OwnFiles own) {
+  own_files_ = std::move(own);
+  prediction_->SetOwnFiles(own_files_);
 }
 
 void CandidateList::Clear() {

@@ -16,6 +16,7 @@
 
 #include "core/platform/assert.h"
 #include "core/platform/files.h"
+#include "core/workflow/own_files.h"
 
 namespace vask {
 
@@ -40,6 +41,7 @@ enum class RowResult : std::uint8_t {
   NameInvalid,    // "ファイル名不正"
   NotFound,       // "元ファイルが見つかりません。"
   Stranded,       // "一時的な名前で残っています": the old-name column names where the file is
+  OwnFile,        // "本プログラムのファイル": either name is one of the program's own files
 };
 std::u16string ResultText(RowResult result);
 
@@ -128,6 +130,10 @@ class CandidateList {
   // Replace clears it.
   std::optional<std::uint64_t> UndoneBatch() const { return undone_batch_; }
   void MarkAsUndoOf(std::uint64_t batch) { undone_batch_ = batch; }
+  // The program's own files in the listed folder, which no batch of the rows
+  // renames a file to or from. Replace clears them.
+  const OwnFiles& Own() const { return own_files_; }
+  void ProtectOwnFiles(OwnFiles own);
   // Changes the fields of row i through `change`.
   void Update(std::size_t i, const std::function<void(CandidateRow&)>& change);
   // Changes the `fields` of the rows at `indexes` (ascending), each through
@@ -158,6 +164,7 @@ class CandidateList {
   files::FolderHandle folder_;
   std::vector<CandidateRow> rows_;
   std::optional<std::uint64_t> undone_batch_;
+  OwnFiles own_files_;
   CandidateListObserver* observer_ = nullptr;
   // Told of every change and worked out when read: a cache, so reading it
   // changes nothing a reader sees.

@@ -99,6 +99,11 @@ void BatchPrediction::FileRemoved(std::string_view name) {
   AllRowsChanged();
 }
 
+void BatchPrediction::SetOwnFiles(OwnFiles own) {
+  own_ = std::move(own);
+  AllRowsChanged();
+}
+
 void BatchPrediction::AllRowsChanged() {
   all_changed_ = true;
   rows_removed_ = false;
@@ -205,7 +210,8 @@ void BatchPrediction::ReadListing(std::size_t row_count) {
 }
 
 BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
-  return {names_.Intern(row.OldName), names_.Intern(row.NewName), ShouldRename(row), MayGiveName(row)};
+  return {names_.Intern(row.OldName), names_.Intern(row.NewName), ShouldRename(row), MayGiveName(row),
+          own_.Touches(row.OldName, row.NewName)};
 }
 
 void BatchPrediction::GrowNameArrays() {
@@ -221,6 +227,7 @@ BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfN
   const auto without_clash = [](RowResult result) { return Prediction{.Result = result, .ClashRow = kNone}; };
   const RowKey& key = keys_[row];
   if (!key.InBatch) return without_clash(RowResult::None);
+  if (key.Own) return without_clash(RowResult::OwnFile);
   // A file an earlier row moved in is not the file this row listed: a batch
   // moves each file at most once.
   const NameState source = state_of(key.Old);
@@ -253,6 +260,7 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   for (std::size_t i = 0; i < count; ++i) {
     keys_[i].InBatch = ShouldRename(rows[i]);
     keys_[i].Movable = MayGiveName(rows[i]);
+    keys_[i].Own = !own_.Empty() && own_.Touches(rows[i].OldName, rows[i].NewName);
   }
   GrowNameArrays();
   FindOwners();

@@ -64,6 +64,8 @@ class BatchPrediction {
   void FileRenamed(std::string_view from, std::string_view to);
   // The program removed the file `name` from the listed folder.
   void FileRemoved(std::string_view name);
+  // No row may rename a file to or from one of `own`.
+  void SetOwnFiles(OwnFiles own);
   // The rows were replaced, removed or changed all at once.
   void AllRowsChanged();
   // The names, check box or status of row i changed.
@@ -83,11 +85,12 @@ class BatchPrediction {
 
  private:
   enum class Entry : std::uint8_t { None, File, Folder };  // what the folder holds under a name
-  // A row as the predictions last saw it: its names by number, and whether
-  // the batch takes it and may give its new name at all.
+  // A row as the predictions last saw it: its names by number, whether the
+  // batch takes it and may give its new name at all, and whether either
+  // name is one of the program's own files.
   struct RowKey {
     std::uint32_t Old = 0, New = 0;
-    bool InBatch = false, Movable = false;
+    bool InBatch = false, Movable = false, Own = false;
     friend bool operator==(const RowKey&, const RowKey&) = default;
   };
   // A name just before some row: what it holds, and the row that moved a file
@@ -126,6 +129,7 @@ class BatchPrediction {
   void QueueRowsFrom(std::uint32_t name, std::uint32_t first, std::set<std::uint32_t>& queue, Budget& budget) const;
 
   NameTable names_;
+  OwnFiles own_;
   std::optional<files::PackedListing> unread_listing_;  // taken in at the next use
   bool has_listing_ = false;
   LargeVector<Entry> holds_;          // by name: what the folder holds before the batch

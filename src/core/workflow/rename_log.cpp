@@ -14,6 +14,9 @@ constexpr std::u16string_view kReadOnlyQuestion =
     VASK_TR_NOOP("RenameLog", "ログファイルが読み取り専用のため、元に戻すことができません。\n続行しますか？");
 constexpr std::u16string_view kUnwritableQuestion =
     VASK_TR_NOOP("RenameLog", "ログファイルを作成できないため、元に戻すことができません。\n続行しますか？");
+constexpr std::u16string_view kForeignQuestion = VASK_TR_NOOP(
+    "RenameLog",
+    "ログファイルが本プログラムの書いたものではないため、上書きせず、元に戻すことができません。\n続行しますか？");
 
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
 constexpr std::string_view kEndLine = "end";
@@ -110,7 +113,7 @@ bool MadeOnDisk(const files::FolderHandle& folder, const RenameIntent& intent) {
 // log failed): the renames of its intents that the disk shows made go into
 // its log, then "end" into its records. Left as it is when its folder or
 // files cannot be read or written.
-void SettleBatch(const HistoryBatch& batch) {
+void SettleBatch(const HistoryBatch& batch, const std::string& log_path) {
   const files::FileRead records_read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes);
   const files::FileRead log_read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes);
   if (records_read.Status != files::FileStatus::Done || log_read.Status != files::FileStatus::Done) return;
@@ -127,8 +130,11 @@ void SettleBatch(const HistoryBatch& batch) {
   }
   // A line cut short by the death is dropped, as the reader drops it.
   const std::string log = log_read.Bytes.substr(0, log_read.Bytes.rfind('\n') + 1) + made;
+  // The log, a second name of the batch's log, stays one.
+  const bool linked = files::IdentityOf(log_path) == files::IdentityOf(batch.LogPath);
   auto log_file = files::ReplacingFile::Start(batch.LogPath, files::ReplacingFile::Links::Refuse);
   if (!log_file || !log_file->WriteAndCommit(log)) return;
+  if (linked) files::ReplaceByLink(batch.LogPath, log_path);
   const std::string ended =
       records_read.Bytes.substr(0, records_read.Bytes.rfind('\n') + 1) + std::string(kEndLine) + "\n";
   auto records_file = files::ReplacingFile::Start(batch.RecordsPath, files::ReplacingFile::Links::Refuse);
@@ -144,6 +150,32 @@ void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest)
   }
 }
 
+// How much of a copied log is compared with the batch's log it copies.
+constexpr std::size_t kComparedBytes = 64 << 10;
+
+// True when the start of the file at `copy` is the start of the file at
+// `original`, and it is no longer.
+bool IsCopyOfStart(const std::string& copy, const std::string& original) {
+  const files::FileRead a = files::ReadFileStart(copy, kComparedBytes);
+  const files::FileRead b = files::ReadFileStart(original, kComparedBytes);
+  return a.Status == files::FileStatus::Done && b.Status == files::FileStatus::Done && a.Size <= b.Size &&
+         b.Bytes.starts_with(a.Bytes);
+}
+
+// True when a file stands in the log's place that the program did not write:
+// neither a second name of a batch's log of the history nor, where the file
+// system has no second names, a copy of the newest one. A log beside no
+// history is one of an earlier version, which the history adopts.
+bool IsForeignLog(const std::string& log_path) {
+  const std::optional<files::FileIdentity> log = files::IdentityOf(log_path);
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  if (!log || batches.empty()) return false;
+  for (const HistoryBatch& batch : batches) {
+    if (files::IdentityOf(batch.LogPath) == log) return false;
+  }
+  return !IsCopyOfStart(log_path, batches.front().LogPath);
+}
+
 }  // namespace
 
 std::string HistoryFolder(const std::string& log_path) { return log_path + ".history"; }
@@ -152,11 +184,13 @@ std::optional<BatchLog> BatchLog::Begin(const std::string& log_path, const std::
                                         const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
                                         Interaction& ui) {
   const bool read_only = files::FileExists(log_path) && files::IsReadOnly(log_path);
-  if (!read_only) {
+  const bool foreign = !read_only && IsForeignLog(log_path);
+  if (!read_only && !foreign) {
     BatchLog log;
     if (log.Start(log_path, listed_folder, folder, undoes)) return log;
   }
-  if (!GoOnWithoutLog(ui, read_only ? kReadOnlyQuestion : kUnwritableQuestion)) return std::nullopt;
+  const std::u16string_view question = read_only ? kReadOnlyQuestion : foreign ? kForeignQuestion : kUnwritableQuestion;
+  if (!GoOnWithoutLog(ui, question)) return std::nullopt;
   return BatchLog();
 }
 
@@ -170,7 +204,7 @@ bool BatchLog::Start(const std::string& log_path, const std::string& listed_fold
   }
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   if (batches.empty()) AdoptOldLog(log_path, history);
-  if (!batches.empty()) SettleBatch(batches.front());
+  if (!batches.empty()) SettleBatch(batches.front(), log_path);
   const std::uint64_t number = batches.empty() ? 1 : batches.front().Number + 1;
   const std::string records_path = BatchPath(history, number, kRecordsEnding);
   const std::string batch_log_path = BatchPath(history, number, kLogEnding);

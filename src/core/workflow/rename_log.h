@@ -49,8 +49,9 @@ class BatchLog {
   // its records and its log, line 1 naming
   // `listed_folder` (the path of the open `folder`), on the disk and in the
   // place of the log before it returns, so that no rename can happen before
-  // the batch is the last one. When the log is read-only or cannot be written
-  // (it is a link, a FIFO, a device, or its folder takes no file), asks
+  // the batch is the last one. When the log is read-only, cannot be written
+  // (it is a link, a FIFO, a device, or its folder takes no file) or is a
+  // file the program did not write (no batch's log of the history), asks
   // whether to rename without it: nullopt when the user cancels, a log that
   // records nothing when they go on.
   static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,

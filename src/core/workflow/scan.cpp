@@ -44,34 +44,16 @@ void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
       VASK_TR("Scan", "警告"), Buttons::Ok, Icon::Warning);
 }
 
-// The files to leave out that could lie in `folder`: those on its device.
-std::vector<files::FileIdentity> LeftOutIn(const files::FolderHandle& folder, const std::vector<std::string>& paths) {
-  std::vector<files::FileIdentity> identities;
-  const auto device = files::IdentityOf(folder);
-  for (const std::string& path : paths) {
-    auto identity = files::IdentityOf(path);
-    if (identity && device && identity->Device == device->Device) identities.push_back(*identity);
-  }
-  return identities;
-}
-
-bool IsLeftOut(const files::FolderHandle& folder, const std::string& name,
-               const std::vector<files::FileIdentity>& left_out) {
-  if (left_out.empty()) return false;
-  auto identity = files::IdentityOf(folder, name);
-  return identity && std::find(left_out.begin(), left_out.end(), *identity) != left_out.end();
-}
-
-// The files of a folder that may be one of the files to leave out: where the
+// The files of a folder that may be one of its own files: where the
 // listing's inode numbers are true, only those listed under one of their
 // inode numbers, and links; elsewhere every file.
-class LeftOutCandidates {
+class OwnFileCandidates {
  public:
-  LeftOutCandidates(const files::FolderHandle& folder, const std::vector<files::FileIdentity>& left_out)
-      : every_file_(!left_out.empty() && !files::ListsTrueInodes(folder)) {
-    if (left_out.empty() || every_file_) return;
+  explicit OwnFileCandidates(const files::FolderHandle& folder, const OwnFiles& own)
+      : every_file_(!own.Empty() && !files::ListsTrueInodes(folder)) {
+    if (own.Empty() || every_file_) return;
     watch_.emplace();
-    for (const files::FileIdentity& identity : left_out) watch_->Inodes.push_back(identity.Inode);
+    watch_->Inodes = own.Inodes();
   }
   // What the listing fills in; null when it need not look.
   files::InodeWatch* Watch() { return watch_ ? &*watch_ : nullptr; }
@@ -84,6 +66,16 @@ class LeftOutCandidates {
   bool every_file_;
   std::optional<files::InodeWatch> watch_;
 };
+
+// True for an entry of `folder` that is one of its own files, by name or as
+// the same file under any name.
+bool IsOwn(const files::FolderHandle& folder, const std::string& name, const OwnFiles& own,
+           const OwnFileCandidates& candidates) {
+  if (own.IsOwnName(name)) return true;
+  if (!candidates.Contains(name)) return false;
+  auto identity = files::IdentityOf(folder, name);
+  return identity && own.IsOwnFile(*identity);
+}
 
 ScannedRows Stopped() {
   ScannedRows scanned;
@@ -100,17 +92,17 @@ std::u16string FolderStatusText(const std::string& folder) {
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
                                     const std::vector<std::string>& leave_out, const WorkControl& control) {
   files::FolderHandle handle = files::FolderHandle::Open(folder);
-  const std::vector<files::FileIdentity> left_out = LeftOutIn(handle, leave_out);
-  LeftOutCandidates candidates(handle, left_out);
+  OwnFiles own = OwnFiles::In(handle, leave_out);
+  OwnFileCandidates candidates(handle, own);
   auto listing = files::ListFolderPacked(handle, control.Stop, candidates.Watch());
   if (control.Stop.stop_requested()) return Stopped();
   if (!listing) return std::nullopt;
   ScannedRows scanned = ScanNames(
       std::move(*listing), rules, control,
-      [&](const std::string& name) { return candidates.Contains(name) && IsLeftOut(handle, name, left_out); },
-      handle.Descriptor());
+      [&](const std::string& name) { return IsOwn(handle, name, own, candidates); }, handle.Descriptor());
   if (control.Stop.stop_requested()) return Stopped();
   scanned.Folder = std::move(handle);
+  scanned.Own = std::move(own);
   return scanned;
 }
 
@@ -139,6 +131,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
     scanned = ScanRows(folder, rules, own_files, control);
     if (!scanned || scanned->Stopped) return;
     listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+    listed.ProtectOwnFiles(std::move(scanned->Own));
     listed.PredictedFailures();
   });
   if (scanned && scanned->Stopped) {

@@ -12,6 +12,7 @@
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"
 #include "core/workflow/candidate_list.h"
+#include "core/workflow/own_files.h"
 
 namespace vask {
 
@@ -36,11 +37,12 @@ struct ScannedRows {
   files::PackedListing Listing;    // every entry the folder listed: its files in listing order, then its folders
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
   files::FolderHandle Folder;      // the folder the rows belong to, held open
+  OwnFiles Own;                    // the program's own files as they bear on that folder
   bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted
 };
 // The rows for every file of `folder` (not its subfolders) whose name the
 // rules change, the names transformed on every core, leaving out the files
-// `leave_out` names (the same file under any name, by device and inode).
+// `leave_out` names (OwnFiles: by name, and the same file under any name).
 // nullopt when the folder cannot be read. Reports its progress on the calling
 // thread, and ends early, without rows, when `control.Stop` is requested.
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,

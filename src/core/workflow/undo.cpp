@@ -205,7 +205,8 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
 
 }  // namespace
 
-void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui, WorkRunner& runner) {
+void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui,
+                   const std::vector<std::string>& own_files, WorkRunner& runner) {
   if (HistoryBatches(path).empty() && !files::FileExists(path)) {
     return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
   }
@@ -230,6 +231,7 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
     }
     listed.Replace(found.Path, found.Folder, std::move(found.Rows), std::move(listing));
     listed.MarkAsUndoOf(found.Batch);
+    listed.ProtectOwnFiles(OwnFiles::In(found.Folder, own_files));
     listed.PredictedFailures();
   });
   if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);

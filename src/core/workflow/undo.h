@@ -9,6 +9,7 @@
 // stopped half-way leaves the rest of its batch to the next one.
 
 #include <string>
+#include <vector>
 
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
@@ -19,9 +20,11 @@ namespace vask {
 // The undo command: after asking, replaces the rows of `list` by the renames
 // of the batch to undo in the history of the rename log at `log_path` (the
 // log alone when there is no history), turned round, in the folder of that
-// batch; refuses when another folder took that folder's path. Renames
+// batch; refuses when another folder took that folder's path. The rows never
+// rename a file to or from one of `own_files` (the program's own). Renames
 // nothing itself. The history is read and the rows made through `runner`; a
 // listing the user stopped is reported and the rows stay.
-void ListLastBatch(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner = WorkHere());
+void ListLastBatch(CandidateList& list, const std::string& log_path, Interaction& ui,
+                   const std::vector<std::string>& own_files = {}, WorkRunner& runner = WorkHere());
 
 }  // namespace vask
