@@ -125,6 +125,22 @@
         <translation>The folder or file given was not found.
 </translation>
     </message>
+    <message>
+        <source>正規表現の規則の表から、一つのフォルダの多くのファイルの名前を一度に変更します。</source>
+        <translation>Renames many files of one folder in one batch, from a table of regular-expression rules.</translation>
+    </message>
+    <message>
+        <source>フォルダ|ファイル</source>
+        <translation>FOLDER|FILE</translation>
+    </message>
+    <message>
+        <source>起動時に現在のフォルダにするフォルダ（ファイルならそのフォルダ）。</source>
+        <translation>The folder to make current at start (for a file: its folder).</translation>
+    </message>
+    <message>
+        <source>[フォルダ|ファイル]</source>
+        <translation>[FOLDER|FILE]</translation>
+    </message>
 </context>
 <context>
     <name>Favorites</name>

@@ -77,7 +77,7 @@ zcat "$prefix/share/doc/vaskrenamer/changelog.gz" | head -1 | grep -q "^vaskrena
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vaskrenamer" --version)
 [ "$(head -1 <<<"$out")" = "vaskrenamer $version" ] || fail "--version printed '$out'"
 grep -q "GPL-3.0-or-later" <<<"$out" || fail "--version names no licence: $out"
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vaskrenamer" --help)
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANGUAGE=en "$prefix/bin/vaskrenamer" --help)
 grep -q "FOLDER|FILE" <<<"$help" || fail "--help does not name the argument: $help"
 
 if [ "$package" != package ]; then

@@ -215,28 +215,62 @@ class CommandLineTest : public QObject {
 
   void helpAndVersionAnswerWithoutADisplay_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");  // LANGUAGE, with LANG=C
     QTest::addColumn<QString>("expected");  // a line of the output
     const QString version = QStringLiteral("vaskrenamer ") + QString::fromLatin1(build_info::kVersion);
     const QString licence = QStringLiteral("License GPL-3.0-or-later");
-    const QString usage = QStringLiteral("FOLDER|FILE");
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
-    QTest::newRow("-v: the licence") << QStringList{QStringLiteral("-v")} << licence;
-    QTest::newRow("-version") << QStringList{QStringLiteral("-version")} << version;
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
-    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
-    QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << usage;
+    const QString usage = QStringLiteral("[FOLDER|FILE]");
+    const QString english = QStringLiteral("en");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << english << version;
+    QTest::newRow("-v: the licence") << QStringList{QStringLiteral("-v")} << english << licence;
+    QTest::newRow("-version") << QStringList{QStringLiteral("-version")} << english << version;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << english << usage;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << english << usage;
+    QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << english << usage;
     QTest::newRow("--help after Qt's options") << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("big.qss"),
                                                               QStringLiteral("-reverse"), QStringLiteral("--help")}
-                                               << usage;
+                                               << english << usage;
+    QTest::newRow("--help in English")
+        << QStringList{QStringLiteral("--help")} << english
+        << QStringLiteral("Renames many files of one folder in one batch, from a table of regular-expression rules.");
+    QTest::newRow("--help in Japanese") << QStringList{QStringLiteral("--help")} << QStringLiteral("ja")
+                                        << QStringLiteral(
+                                               "正規表現の規則の表から、一つのフォルダの多くのファイルの名前を"
+                                               "一度に変更します。");
+    QTest::newRow("--help in a locale with no translation")
+        << QStringList{QStringLiteral("--help")} << QString() << QStringLiteral("[フォルダ|ファイル]");
   }
 
   void helpAndVersionAnswerWithoutADisplay() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
     QFETCH(QString, expected);
-    installed_.Start(arguments, {});
+    installed_.Start(arguments, {QStringLiteral("LANGUAGE=") + language, QStringLiteral("LANG=C"),
+                                 QStringLiteral("LC_ALL="), QStringLiteral("LC_MESSAGES=")});
     QCOMPARE(installed_.ExitCode(), 0);
     const QString output = installed_.Output();
     QVERIFY2(output.contains(expected), qPrintable(output));
+  }
+
+  // The X11 options are taken by Qt (its xcb plugin) before the program reads
+  // its own: on a virtual X server named only by -display, the program starts.
+  void x11OptionsReachQt() {
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    if (!server.waitForStarted()) QSKIP("Xvfb is not installed (scripts/install-deps.sh installs it)");
+    QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 30000));
+    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+    installed_.Start(
+        {QStringLiteral("-display"), display, QStringLiteral("-geometry"), QStringLiteral("640x480+10+10"),
+         QStringLiteral("-title"), QStringLiteral("renamer"), QStringLiteral("-name"), QStringLiteral("vask")},
+        {QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    const bool started = installed_.ReachesItsFolders();
+    installed_.Stop();
+    server.terminate();
+    server.waitForFinished();
+    QVERIFY2(started, qPrintable(installed_.Errors()));
   }
 
   void anUnknownWordIsRefusedWhole() {

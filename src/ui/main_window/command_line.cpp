@@ -11,6 +11,7 @@
 #include "core/app/renamer.h"
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
+#include "ui/kit/translations.h"
 
 namespace vask {
 namespace {
@@ -26,13 +27,14 @@ QStringList Decoded(int argc, char** argv) {
 // in which the "h" of "-stylesheet" would ask for help.
 void DescribeOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Renames many files of one folder in one batch, from a table of regular-expression rules."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "CommandLine", "正規表現の規則の表から、一つのフォルダの多くのファイルの名前を一度に変更します。"));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("FOLDER|FILE"),
-                               QStringLiteral("The folder to make current at start (for a file: its folder)."),
-                               QStringLiteral("[FOLDER|FILE]"));
+  parser.addPositionalArgument(
+      QCoreApplication::translate("CommandLine", "フォルダ|ファイル"),
+      QCoreApplication::translate("CommandLine", "起動時に現在のフォルダにするフォルダ（ファイルならそのフォルダ）。"),
+      QCoreApplication::translate("CommandLine", "[フォルダ|ファイル]"));
 }
 
 // The bytes of the argument that decodes to `argument`. Decoding turns bytes
@@ -81,11 +83,15 @@ void AnswerHelpAndVersion(int argc, char** argv) {
   const bool help_all = parser.isSet(QStringLiteral("help-all"));
   if (parser.isSet(QStringLiteral("help")) || help_all) {
     // The help names the program as it was called, which only an application
-    // object knows; it is given the help option alone, so that Qt's options
-    // beside it are not taken for unknown ones.
+    // object knows, and speaks the user's language, whose translations it
+    // holds; it is given the help option alone, so that Qt's options beside
+    // it are not taken for unknown ones.
     int count = 1;
     QCoreApplication named(count, argv);
-    parser.process(
+    InstallTranslations(named);
+    QCommandLineParser translated;
+    DescribeOptions(translated);
+    translated.process(
         {named.arguments().constFirst(), help_all ? QStringLiteral("--help-all") : QStringLiteral("--help")});
   }
   if (parser.isSet(QStringLiteral("version"))) ShowVersionAndLicence();
