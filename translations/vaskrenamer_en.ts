@@ -172,6 +172,13 @@ so the favorites were not saved.</translation>
     </message>
 </context>
 <context>
+    <name>FavoritesMenu</name>
+    <message>
+        <source>ほか %1 件</source>
+        <translation>%1 more</translation>
+    </message>
+</context>
+<context>
     <name>Interaction</name>
     <message>
         <source>エラー</source>

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +89,36 @@ class FavoritesMenuTest : public QObject {
     m.menu.hide();
     m.OpenAndClick(m.Entries()[0]);
     QCOMPARE(m.chosen, (std::vector<int>{2, 0}));
+  }
+
+  // A menu of 100,000 favourites opens within the screen: the entries that
+  // fit, then a submenu that counts the rest and shows the next of them.
+  void ManyFavoritesShowAScreenfulAndCountTheRest() {
+    testing::TempDir dir;
+    std::vector<std::string> favorites(100'000, dir.CreateDir("there"));
+    favorites[2] = dir / "gone";
+    MenuUnderTest m;
+    m.Rebuild(favorites);
+    const QList<QAction*> entries = m.Entries();
+    const auto shown = static_cast<int>(entries.size()) - 1;
+    QVERIFY(shown > 1);
+    QVERIFY(m.menu.sizeHint().height() <= m.menu.screen()->availableGeometry().height());
+    QMenu* rest = entries.last()->menu();
+    QVERIFY(rest);
+    QCOMPARE(rest->title(), QStringLiteral("ほか %1 件").arg(100'000 - shown));
+    QVERIFY(entries[0]->isEnabled() && !entries[2]->isEnabled());
+
+    m.menu.popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(&m.menu));
+    m.menu.setActiveAction(entries.last());
+    QTest::keyClick(&m.menu, Qt::Key_Right);
+    QVERIFY(QTest::qWaitForWindowExposed(rest));
+    const QList<QAction*> next = rest->actions();
+    QVERIFY(next.size() > 2 && next.last()->menu());
+    QCOMPARE(next.last()->menu()->title(), QStringLiteral("ほか %1 件").arg(100'000 - shown - (next.size() - 1)));
+    next[1]->trigger();
+    QCOMPARE(m.chosen, (std::vector<int>{shown + 1}));
+    m.menu.hide();
   }
 
   // An "&" in a folder name is shown as it is and is no access key.
