@@ -191,7 +191,6 @@ TEST_F(RenamerTest, EveryCommandIsRefusedWhileWorkRuns) {
   ASSERT_TRUE(renamer_.AddFavorite("/second"));
   RenamerAccess::Candidates(renamer_).Replace(
       data_.Path(), {CandidateRow{.NewName = "b", .OldName = "a"}, CandidateRow{.NewName = "d", .OldName = "c"}});
-  const auto rows_before = RowTexts(renamer_.Candidates());
   const auto rules_before = renamer_.Rules().RuleTexts();
   const auto favorites_before = renamer_.Favorites();
   const std::string table = exe_.Read("vasksetting.vsk");
@@ -232,7 +231,7 @@ TEST_F(RenamerTest, EveryCommandIsRefusedWhileWorkRuns) {
     renamer_.Close(WindowSettings{});
 
     EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
-    EXPECT_EQ(RowTexts(renamer_.Candidates()), rows_before);
+    EXPECT_TRUE(renamer_.Candidates().Empty());  // the rows wait aside while the scan runs
     EXPECT_EQ(renamer_.Rules().RuleTexts(), rules_before);
     EXPECT_EQ(renamer_.Favorites(), favorites_before);
     EXPECT_EQ(renamer_.TableFilePath(), exe_ / "vasksetting.vsk");
@@ -246,7 +245,8 @@ TEST_F(RenamerTest, EveryCommandIsRefusedWhileWorkRuns) {
   renamer_.ScanFolder(false);
   EXPECT_TRUE(ran);
   EXPECT_FALSE(renamer_.Busy());
-  EXPECT_EQ(renamer_.Candidates().Size(), 1u);  // the scan itself went on
+  // The scan itself went on, and its rows replaced the ones put aside.
+  EXPECT_EQ(RowTexts(renamer_.Candidates()), std::vector<std::string>{"b.txt|a.txt|1|0"});
   renamer_.SetWorkRunner(nullptr);
 }
 

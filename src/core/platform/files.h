@@ -256,6 +256,30 @@ class OutputFile {
   int fd_ = -1;
 };
 
+// A file without a name in the system's temporary folder ($TMPDIR, else
+// /tmp), for the user alone and gone once closed: room outside the process's
+// memory for data put aside a while.
+class ScratchFile {
+ public:
+  // nullopt when the temporary folder takes no such file.
+  static std::optional<ScratchFile> Create();
+
+  ScratchFile(ScratchFile&& other) noexcept;
+  ScratchFile& operator=(ScratchFile&& other) noexcept;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile();
+
+  // Appends all of `bytes`; false when the file system refused any of them.
+  bool Write(std::string_view bytes);
+  // Everything written, from the start; nullopt when it cannot be read.
+  std::optional<std::string> ReadAll() const;
+
+ private:
+  explicit ScratchFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
 // A new content for a file that takes the file's place at once: written to a
 // temporary file beside it (close-on-exec, with the file's mode), put on the
 // disk, and renamed over it by WriteAndCommit, after which the folder is

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <utility>
 
 #include "core/platform/translation.h"
 #include "core/workflow/prediction.h"
@@ -82,6 +84,68 @@ Rgb ReadableTextOn(Rgb background) {
   return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
 }
 
+namespace {
+
+// The fixed part of a row as put aside: result, status, check box, errno.
+constexpr std::size_t kRowFieldsBytes = 3 + sizeof(int);
+
+void AppendSized(std::string& out, std::string_view text) {
+  const auto size = static_cast<std::uint32_t>(text.size());
+  out.append(reinterpret_cast<const char*>(&size), sizeof size);
+  out.append(text);
+}
+
+// Appends `row` to `out` in the form ReadRows reads.
+void AppendRow(std::string& out, const CandidateRow& row) {
+  AppendSized(out, row.NewName);
+  AppendSized(out, row.OldName);
+  out.push_back(static_cast<char>(row.Result));
+  out.push_back(static_cast<char>(row.Status));
+  out.push_back(row.Checked ? 1 : 0);
+  out.append(reinterpret_cast<const char*>(&row.RenameError), sizeof row.RenameError);
+}
+
+// Writes `rows` to `file` a chunk at a time; false when the file refused any.
+bool WriteRows(files::ScratchFile& file, const std::vector<CandidateRow>& rows) {
+  constexpr std::size_t kChunk = 1 << 20;
+  std::string chunk;
+  for (const CandidateRow& row : rows) {
+    AppendRow(chunk, row);
+    if (chunk.size() >= kChunk && !file.Write(std::exchange(chunk, {}))) return false;
+  }
+  return file.Write(chunk);
+}
+
+// Takes a text of the form AppendSized writes from the front of `bytes`.
+std::string TakeSized(std::string_view& bytes) {
+  std::uint32_t size = 0;
+  VASK_ASSERT(bytes.size() >= sizeof size);
+  std::memcpy(&size, bytes.data(), sizeof size);
+  VASK_ASSERT(bytes.size() - sizeof size >= size);
+  std::string text(bytes.substr(sizeof size, size));
+  bytes.remove_prefix(sizeof size + size);
+  return text;
+}
+
+// The rows WriteRows wrote, `count` of them, from `bytes`.
+std::vector<CandidateRow> ReadRows(std::string_view bytes, std::size_t count) {
+  std::vector<CandidateRow> rows(count);
+  for (CandidateRow& row : rows) {
+    row.NewName = TakeSized(bytes);
+    row.OldName = TakeSized(bytes);
+    VASK_ASSERT(bytes.size() >= kRowFieldsBytes);
+    row.Result = static_cast<RowResult>(bytes[0]);
+    row.Status = static_cast<RowStatus>(bytes[1]);
+    row.Checked = bytes[2] != 0;
+    std::memcpy(&row.RenameError, bytes.data() + 3, sizeof row.RenameError);
+    bytes.remove_prefix(kRowFieldsBytes);
+  }
+  VASK_ASSERT(bytes.empty());
+  return rows;
+}
+
+}  // namespace
+
 CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()) {}
 
 CandidateList::~CandidateList() = default;
@@ -92,6 +156,7 @@ void CandidateList::Replace(std::string listed_folder, files::FolderHandle folde
   listed_folder_ = std::move(listed_folder);
   folder_ = std::move(folder);
   rows_ = std::move(rows);
+  aside_.reset();
   undone_batch_.reset();
   own_files_ = OwnFiles();
   prediction_->SetOwnFiles(own_files_);
@@ -110,6 +175,7 @@ void CandidateList::ReplaceWith(CandidateList&& listed) {
   listed_folder_ = std::move(listed.listed_folder_);
   folder_ = std::move(listed.folder_);
   rows_ = std::move(listed.rows_);
+  aside_.reset();
   undone_batch_ = listed.undone_batch_;
   own_files_ = std::move(listed.own_files_);
   std::swap(prediction_, listed.prediction_);
@@ -124,7 +190,42 @@ void CandidateList::ProtectOwnFiles(OwnFiles own) {
 void CandidateList::Clear() {
   if (observer_) observer_->RowsAboutToBeReset();
   rows_.clear();
+  aside_.reset();
   prediction_->AllRowsChanged();
+  if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::PutRowsAside() {
+  VASK_ASSERT(!aside_);
+  if (observer_) observer_->RowsAboutToBeReset();
+  aside_.emplace();
+  aside_->Predicted = prediction_->HasListing();
+  aside_->File = files::ScratchFile::Create();
+  if (aside_->File && WriteRows(*aside_->File, rows_)) {
+    aside_->Count = rows_.size();
+    std::vector<CandidateRow>().swap(rows_);
+  } else {
+    aside_->File.reset();
+    aside_->Kept = std::move(rows_);
+    rows_.clear();
+  }
+  prediction_ = std::make_unique<BatchPrediction>();
+  if (observer_) observer_->RowsReset();
+}
+
+void CandidateList::BringRowsBack() {
+  VASK_ASSERT(aside_);
+  if (observer_) observer_->RowsAboutToBeReset();
+  if (aside_->File) {
+    const std::optional<std::string> bytes = aside_->File->ReadAll();
+    VASK_ASSERT(bytes);  // a file of the program's own, open all along
+    rows_ = ReadRows(*bytes, aside_->Count);
+  } else {
+    rows_ = std::move(aside_->Kept);
+  }
+  prediction_->SetOwnFiles(own_files_);
+  if (aside_->Predicted) prediction_->SetListing(files::ListFolderPacked(folder_));
+  aside_.reset();
   if (observer_) observer_->RowsReset();
 }
 

@@ -125,6 +125,15 @@ class CandidateList {
   void ReplaceWith(CandidateList&& listed);
   // Removes every row; the listed folder stays.
   void Clear();
+  // Empties the list for a scan that is to replace its rows, putting the
+  // rows aside in a scratch file so that they and the new rows are never in
+  // memory together; the predictions go too. The rows stay in memory when no
+  // scratch file takes them. The listed folder stays.
+  void PutRowsAside();
+  // Brings back the rows put aside, as they were, for a scan that was
+  // stopped or failed; their predictions are made again from the listed
+  // folder as it is now. Replace, ReplaceWith and Clear forget them.
+  void BringRowsBack();
   // The number of the batch the rows undo, when an undo listed them: a batch
   // of them is an undo batch of that batch, which the next undo passes over.
   // Replace clears it.
@@ -165,6 +174,14 @@ class CandidateList {
   std::vector<CandidateRow> rows_;
   std::optional<std::uint64_t> undone_batch_;
   OwnFiles own_files_;
+  // The rows put aside, in the scratch file or else in memory.
+  struct RowsAside {
+    std::optional<files::ScratchFile> File;
+    std::size_t Count = 0;  // rows in the file
+    std::vector<CandidateRow> Kept;
+    bool Predicted = false;  // the rows had predictions
+  };
+  std::optional<RowsAside> aside_;
   CandidateListObserver* observer_ = nullptr;
   // Told of every change and worked out when read: a cache, so reading it
   // changes nothing a reader sees.

@@ -60,6 +60,8 @@ class BatchPrediction {
   // Starts over from a new listing of the listed folder; without one, every
   // row is predicted None.
   void SetListing(std::optional<files::PackedListing> listing);
+  // True when the predictions are made from a listing.
+  bool HasListing() const { return has_listing_; }
   // The program renamed the file `from` to `to` in the listed folder.
   void FileRenamed(std::string_view from, std::string_view to);
   // The program removed the file `name` from the listed folder.

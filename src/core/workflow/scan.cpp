@@ -125,15 +125,24 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
   files::SetWorkingFolder(folder);
   std::optional<ScannedRows> scanned;
   // The rows and their predictions are made on the runner's thread too; the
-  // list shown takes them at once.
+  // list shown takes them at once. Its own rows go aside meanwhile, so that
+  // the old and the new rows are never in memory together, and come back
+  // when no new rows replace them.
   CandidateList listed;
-  runner.Run([&](const WorkControl& control) {
-    scanned = ScanRows(folder, rules, own_files, control);
-    if (!scanned || scanned->Stopped) return;
-    listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
-    listed.ProtectOwnFiles(std::move(scanned->Own));
-    listed.PredictedFailures();
-  });
+  list.PutRowsAside();
+  try {
+    runner.Run([&](const WorkControl& control) {
+      scanned = ScanRows(folder, rules, own_files, control);
+      if (!scanned || scanned->Stopped) return;
+      listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
+      listed.ProtectOwnFiles(std::move(scanned->Own));
+      listed.PredictedFailures();
+    });
+  } catch (...) {
+    list.BringRowsBack();
+    throw;
+  }
+  if (!scanned || scanned->Stopped) list.BringRowsBack();
   if (scanned && scanned->Stopped) {
     ui.MessageBox(Owner::MainWindow, VASK_TR("Scan", "スキャンを中止しました。"), VASK_TR("Scan", "結果"), Buttons::Ok,
                   Icon::Information);
