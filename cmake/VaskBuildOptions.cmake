@@ -57,3 +57,13 @@ endif()
 if(VASK_BUILD_FUZZ)
   target_compile_options(vask_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Hardening of the optimised builds without sanitizers, as Debian builds its
+# packages: the C library's checked string and memory functions (which need
+# the optimiser), and every symbol bound at start, so the relocations can be
+# made read-only. The sanitizers check more and bring their own interceptors.
+if(NOT (VASK_SANITIZE OR VASK_TSAN OR VASK_BUILD_FUZZ))
+  set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  target_compile_options(vask_build_options INTERFACE "$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  target_link_options(vask_build_options INTERFACE "$<${optimised}:LINKER:-z,relro,-z,now>")
+endif()
