@@ -116,6 +116,21 @@ class MainWindowTest : public QObject {
         FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {succeeded, failed}), u"結果",
         Buttons::Ok, Icon::Information, Answer::Ok, Owner::MainWindow, where);
   }
+  // Expects the rename question and the result box of a batch that is to be
+  // stopped: its count is known only then, and is read off the disk, as the
+  // files of `original` gone, into `renamed` as the box comes.
+  void ExpectRenameCountedOffTheDisk(const std::vector<std::string>& original, int& renamed) {
+    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    ui_->WhenAsked([this, &original, &renamed] {
+      if (!ui_->Done() || renamed >= 0) return;
+      renamed = static_cast<int>(std::count_if(original.begin(), original.end(), [&](const std::string& name) {
+        return !files::FileExists(*data_ / name);
+      }));
+      ui_->ExpectMessageBox(
+          FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {renamed, 0}), u"結果",
+          Buttons::Ok, Icon::Information, Answer::Ok);
+    });
+  }
   // Files a.txt, b.txt ... scanned with the rule a -> b style rules of the test.
   void Scan(int expected_rows, Where where = Where::current()) {
     ExpectScanResult(expected_rows, where);
@@ -994,17 +1009,7 @@ class MainWindowTest : public QObject {
         [&] { closed_at_once = form_->close(); });
     int renamed = -1;
     if (work == "rename") {
-      ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-      // The renames made are counted off the disk as the result box comes.
-      ui_->WhenAsked([&] {
-        if (!ui_->Done() || renamed >= 0) return;
-        renamed = static_cast<int>(std::count_if(original.begin(), original.end(), [&](const std::string& name) {
-          return !files::FileExists(*data_ / name);
-        }));
-        ui_->ExpectMessageBox(
-            FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {renamed, 0}), u"結果",
-            Buttons::Ok, Icon::Information, Answer::Ok);
-      });
+      ExpectRenameCountedOffTheDisk(original, renamed);
       QTest::keyClick(List(), Qt::Key_F3);
       QVERIFY(renamed > 0 && renamed < kFiles);
     } else if (work == "undo") {
@@ -1040,18 +1045,7 @@ class MainWindowTest : public QObject {
           if (Child<QPushButton>("StopButton")->isVisible()) QTest::keyClick(form_.get(), Qt::Key_Escape);
         });
     int renamed = -1;
-    ui_->ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-    // The count is known once the batch stopped: it is read off the disk as
-    // the result box comes.
-    ui_->WhenAsked([&] {
-      if (!ui_->Done() || renamed >= 0) return;
-      renamed = static_cast<int>(std::count_if(original.begin(), original.end(), [&](const std::string& name) {
-        return !files::FileExists(*data_ / name);
-      }));
-      ui_->ExpectMessageBox(
-          FormatCounts(u"%d個のリネームを行いました。\n(%d個のリネームに失敗しました。)", {renamed, 0}), u"結果",
-          Buttons::Ok, Icon::Information, Answer::Ok);
-    });
+    ExpectRenameCountedOffTheDisk(original, renamed);
     QTest::keyClick(List(), Qt::Key_F3);
     QVERIFY(renamed > 0 && renamed < kFiles);
     std::string log = data_->Path() + "\n";
