@@ -29,6 +29,7 @@ class AcceptAll : public Interaction {
   Answer MessageBox(Owner, std::u16string_view, std::u16string_view, Buttons, Icon) override { return Answer::Ok; }
   void ShowMessage(std::u16string_view) override {}
   std::optional<std::string> ChooseFile(Owner, FilePurpose, const std::string&) override { return std::nullopt; }
+  void OfferFile(Owner, FilePurpose, const std::string&) override {}
   ShellAction ChooseShellAction(Owner, const std::vector<std::string>&) override { return ShellAction::None; }
   bool OpenWithDefaultApplication(const std::vector<std::string>&) override { return true; }
   bool ShowInFileManager(const std::vector<std::string>&) override { return true; }

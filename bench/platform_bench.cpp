@@ -21,7 +21,7 @@ std::string NameOf(int i) { return "写真_" + std::to_string(i * 7919 % kFiles)
 const vask::testing::TempDir& BigFolder() {
   static const vask::testing::TempDir dir;
   static const bool made = [] {
-    for (int i = 0; i < kFiles; ++i) vask::files::OutputFile::Create(dir / NameOf(i));
+    for (int i = 0; i < kFiles; ++i) vask::files::OutputFile::CreateNew(dir / NameOf(i));
     return true;
   }();
   (void)made;

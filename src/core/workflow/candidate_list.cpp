@@ -198,7 +198,7 @@ void CandidateList::Clear() {
 void CandidateList::PutRowsAside() {
   VASK_ASSERT(!aside_);
   if (observer_) observer_->RowsAboutToBeReset();
-  aside_.emplace();
+  aside_ = RowsAside();
   aside_->Predicted = prediction_->HasListing();
   aside_->File = files::ScratchFile::Create();
   if (aside_->File && WriteRows(*aside_->File, rows_)) {
