@@ -3,9 +3,11 @@
 // What a folder holds, read straight from the disk, to compare a folder
 // before and after a command.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -22,6 +24,15 @@ inline FolderSnapshot Snapshot(const TempDir& dir) {
     snapshot[name] = std::filesystem::is_directory(dir / name) ? kFolderMark : dir.Read(name);
   }
   return snapshot;
+}
+
+// The contents of a folder's entries, sorted: a file lost or replaced is a
+// content gone, whatever the names became.
+inline std::vector<std::string> Contents(const FolderSnapshot& folder) {
+  std::vector<std::string> contents;
+  for (const auto& [name, content] : folder) contents.push_back(content);
+  std::sort(contents.begin(), contents.end());
+  return contents;
 }
 
 // A name in quotes with its control bytes, quotes and backslashes as \xNN,

@@ -155,13 +155,6 @@ class RandomHistory : public WorkflowTest {
     ADD_FAILURE() << "undo found something to undo after every undo";
   }
 
-  static std::vector<std::string> Contents(const FolderSnapshot& folder) {
-    std::vector<std::string> contents;
-    for (const auto& [name, content] : folder) contents.push_back(content);
-    std::sort(contents.begin(), contents.end());
-    return contents;
-  }
-
   std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
 
   std::mt19937_64 random_;

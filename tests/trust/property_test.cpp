@@ -206,13 +206,6 @@ std::string Describe(const std::vector<std::string>& files, const std::vector<st
   return out.str();
 }
 
-std::vector<std::string> Contents(const FolderSnapshot& folder) {
-  std::vector<std::string> contents;
-  for (const auto& [name, content] : folder) contents.push_back(content);
-  std::sort(contents.begin(), contents.end());
-  return contents;
-}
-
 class RandomBatches : public WorkflowTest {
  protected:
   // Runs one case; false when it failed.

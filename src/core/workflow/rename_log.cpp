@@ -239,25 +239,20 @@ void BatchLog::Intend(std::string_view old_name, std::string_view new_name, std:
   intents_.append(std::to_string(inode)).push_back('\n');
 }
 
-bool BatchLog::WriteIntents() {
-  if (broken_) return false;
-  if (!Logs() || intents_.empty()) return true;
-  const bool written = records_->Write(intents_);
-  intents_.clear();
-  if (!written) broken_ = true;
-  return written;
-}
+bool BatchLog::WriteIntents() { return WritePending(records_, intents_); }
 
 void BatchLog::Record(std::string_view old_name, std::string_view new_name) {
   if (!Logs()) return;
   renames_.append(old_name).append("\n").append(new_name).append("\n");
 }
 
-bool BatchLog::WriteRenames() {
+bool BatchLog::WriteRenames() { return WritePending(log_, renames_); }
+
+bool BatchLog::WritePending(std::optional<files::OutputFile>& file, std::string& pending) {
   if (broken_) return false;
-  if (!Logs() || renames_.empty()) return true;
-  const bool written = log_->Write(renames_);
-  renames_.clear();
+  if (!Logs() || pending.empty()) return true;
+  const bool written = file->Write(pending);
+  pending.clear();
   if (!written) broken_ = true;
   return written;
 }

@@ -86,6 +86,10 @@ class BatchLog {
   bool Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
              std::optional<std::uint64_t> undoes);
 
+  // Writes `pending` to `file` in one write and empties it; false, and
+  // nothing more recorded from then on, when the file refused it.
+  bool WritePending(std::optional<files::OutputFile>& file, std::string& pending);
+
   std::string log_path_;
   std::string batch_log_path_;  // n.vbk in the history
   std::string listed_folder_;
