@@ -3,13 +3,15 @@
 // The floors the program is measured against: work written here, calling no
 // code of the program. A bare one-thread scan (readdir, ICU's UTF-8 decoding,
 // Boost.Regex's u32regex_replace of every rule, encoding, a sort in the order
-// of a listing), a bare renameat2 loop on a folder handle, and the tools a
+// of a listing), a bare renameat2 loop on a folder handle, the same loop
+// making the calls the program promises for its undo records, and the tools a
 // person could use instead: one perl `rename` process, and mmv.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +118,51 @@ inline bool BareRenames(const std::string& folder, const std::vector<std::string
     renamed = ::renameat2(dir_fd, from[i].c_str(), dir_fd, to[i].c_str(), RENAME_NOREPLACE) == 0;
   }
   if (dir_fd >= 0) ::close(dir_fd);
+  return renamed;
+}
+
+// The bare rename loop with the calls the program promises: the two record
+// files made and put on the disk before the first rename; for each chunk of
+// 1,024 names a stat of each old name (only files are renamed) and one write
+// of their intents (old name, new name, inode) before their renames, then one
+// write of the renames made; at the end the log put on the disk, "end"
+// written and the records put on the disk. The files go to `records_folder`.
+// False when any rename failed.
+inline bool BareRenamesWithRecords(const std::string& folder, const std::vector<std::string>& from,
+                                   const std::vector<std::string>& to, const std::string& records_folder) {
+  constexpr std::size_t kChunk = 1024;
+  const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  const int records = ::open((records_folder + "/records").c_str(), flags, 0644);
+  const int log = ::open((records_folder + "/log").c_str(), flags, 0644);
+  const int records_dir = ::open(records_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool renamed = dir_fd >= 0 && records >= 0 && log >= 0 && records_dir >= 0 && ::write(records, "header\n", 7) == 7 &&
+                 ::fsync(records) == 0 && ::write(log, "/folder\n", 8) == 8 && ::fsync(log) == 0 &&
+                 ::fsync(records_dir) == 0;
+  std::string intents;
+  std::string renames;
+  for (std::size_t start = 0; renamed && start < from.size(); start += kChunk) {
+    const std::size_t end = std::min(from.size(), start + kChunk);
+    intents.clear();
+    renames.clear();
+    for (std::size_t i = start; renamed && i < end; ++i) {
+      struct stat st;
+      renamed = ::fstatat(dir_fd, from[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+      intents.append(from[i]).push_back('\0');
+      intents.append(to[i]).push_back('\0');
+      intents.append(std::to_string(st.st_ino)).push_back('\n');
+    }
+    renamed = renamed && ::write(records, intents.data(), intents.size()) == static_cast<ssize_t>(intents.size());
+    for (std::size_t i = start; renamed && i < end; ++i) {
+      renamed = ::renameat2(dir_fd, from[i].c_str(), dir_fd, to[i].c_str(), RENAME_NOREPLACE) == 0;
+      renames.append(from[i]).append("\n").append(to[i]).append("\n");
+    }
+    renamed = renamed && ::write(log, renames.data(), renames.size()) == static_cast<ssize_t>(renames.size());
+  }
+  renamed = renamed && ::fsync(log) == 0 && ::write(records, "end\n", 4) == 4 && ::fsync(records) == 0;
+  for (const int fd : {dir_fd, records, log, records_dir}) {
+    if (fd >= 0) ::close(fd);
+  }
   return renamed;
 }
 

@@ -109,6 +109,6 @@ int main(int argc, char** argv) {
   Timed(benchmark::RegisterBenchmark("scan 1M: bare loop", ScanWithBareLoop))->Iterations(3);
   Timed(benchmark::RegisterBenchmark("scan 1M: perl rename -n", ScanWithPerl))->Iterations(3);
   return RunWithRatios(argc, argv,
-                       {Ratio{"scan 1M: program", "scan 1M: bare loop", "at most 0.7x"},
+                       {Ratio{"scan 1M: program", "scan 1M: bare loop", "at most 0.6x"},
                         Ratio{"scan 1M: program", "scan 1M: perl rename -n", "at most 0.5x"}});
 }

@@ -8,7 +8,8 @@
 //                touches, most rules matching no name.
 // renames 100k:  RenameCheckedRows of 100,000 rows with the log (and back on
 //                the next iteration); a bare renameat2 loop on a folder
-//                handle; perl rename and mmv renaming the same files.
+//                handle; the same loop making the calls the program promises
+//                (floor.h); perl rename and mmv renaming the same files.
 //
 // Run from the build folder: bench/workflow_bench
 
@@ -168,6 +169,18 @@ void RenameWithBareLoop(benchmark::State& state) {
   }
 }
 
+void RenameWithPromisedCalls(benchmark::State& state) {
+  const BenchFolder& folder = RenamedFolder();
+  BenchFolder records;
+  RenamePass pass;
+  for (auto _ : state) {
+    if (!BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path())) {
+      state.SkipWithError("a rename failed");
+    }
+    pass.Flip();
+  }
+}
+
 void RenameWithPerl(benchmark::State& state) {
   if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
   const BenchFolder& folder = RenamedFolder();
@@ -217,6 +230,7 @@ void RegisterAll() {
   // An even count of iterations leaves the files under their first names.
   Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWithProgram))->Iterations(4);
   Timed(benchmark::RegisterBenchmark("renames 100k: bare loop", RenameWithBareLoop))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: promised calls", RenameWithPromisedCalls))->Iterations(4);
   Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWithPerl))->Iterations(2);
   Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWithMmv))->Iterations(2);
 }
@@ -228,11 +242,12 @@ int main(int argc, char** argv) {
   using vask::bench::Ratio;
   vask::bench::RegisterAll();
   return vask::bench::RunWithRatios(argc, argv,
-                                    {Ratio{"scan 100k: program", "scan 100k: bare loop", "at most 0.8x"},
+                                    {Ratio{"scan 100k: program", "scan 100k: bare loop", "at most 0.7x"},
                                      Ratio{"scan 100k: program", "scan 100k: perl rename -n", "none set"},
                                      Ratio{"128 rules: program", "128 rules: bare loop", "none set"},
-                                     Ratio{"128 rules: program", "128 rules: perl rename -n", "at most 1x"},
-                                     Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.2x"},
+                                     Ratio{"128 rules: program", "128 rules: perl rename -n", "at most 0.3x"},
+                                     Ratio{"renames 100k: program", "renames 100k: promised calls", "at most 1.05x"},
+                                     Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.25x"},
                                      Ratio{"renames 100k: program", "renames 100k: perl rename", "under 1x"},
                                      Ratio{"renames 100k: program", "renames 100k: mmv", "under 1x"}});
 }
