@@ -51,7 +51,7 @@ class BrokenBatch : public WorkflowTest {
     const auto batch = ParseRenameLog(Log());
     if (!batch) return {};
     EXPECT_EQ(batch->Folder, folder_.Path());
-    return batch->Renames;
+    return batch->Renames.Pairs();
   }
 
   // Undoes what the batch did and renames it back: the undo lists exactly

@@ -226,6 +226,23 @@ TEST_F(UndoCommand, CutShortLogListsTheCompletePairsOnly) {
   EXPECT_EQ(list_.Row(0).OldName, "b");
 }
 
+// A log that repeats one rename of a file that is gone lists it once: rows of
+// the same missing pair tell nothing more, and a hostile log of millions of
+// them costs one row. A file still under its new name is listed as always.
+TEST_F(UndoCommand, ARepeatedRenameOfAGoneFileIsListedOnce) {
+  folder_.CreateFile("d");
+  std::string log = folder_.Path() + "\n";
+  for (int i = 0; i < 1000; ++i) log += "a\nb\n";
+  exe_.CreateFile("vasklog.vbk", log + "c\nd\n" + "a\nb\n");
+
+  Undo();
+  ASSERT_EQ(list_.Size(), 2u);
+  EXPECT_EQ(list_.Row(0).OldName, "b");
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Missing);
+  EXPECT_EQ(list_.Row(1).OldName, "d");
+  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+}
+
 // The batch refuses names with line breaks, so they never shift the pairs of
 // the log, and the undo touches no file the batch left alone.
 TEST_F(UndoCommand, NamesWithLineBreaksNeverShiftThePairs) {

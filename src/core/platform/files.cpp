@@ -226,9 +226,11 @@ struct ClosingFd {
 };
 
 // Reads from `fd` until `max_bytes` are read or the file ends.
-bool ReadUpTo(int fd, std::size_t max_bytes, std::string& bytes) {
+bool ReadUpTo(int fd, std::size_t max_bytes, std::string& bytes, const std::stop_token& stop) {
   std::array<char, 65536> buffer{};
-  while (bytes.size() < max_bytes) {
+  for (std::size_t reads = 0; bytes.size() < max_bytes; ++reads) {
+    // Every 16 reads, a megabyte, looks at whether to stop.
+    if (reads % 16 == 15 && stop.stop_requested()) return false;
     std::size_t want = std::min(buffer.size(), max_bytes - bytes.size());
     ssize_t got = ::read(fd, buffer.data(), want);
     if (got < 0 && errno == EINTR) continue;
@@ -487,7 +489,7 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
   return FileExists(path);
 }
 
-FileRead ReadFileStart(const std::string& path, std::size_t max_bytes) {
+FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop) {
   FileRead read;
   std::error_code fault;
   if (ConsumeFault(FaultOp::Read, fault)) return read;
@@ -505,7 +507,10 @@ FileRead ReadFileStart(const std::string& path, std::size_t max_bytes) {
     return read;
   }
   read.Size = static_cast<std::uint64_t>(st.st_size);
-  if (!ReadUpTo(fd, max_bytes, read.Bytes)) {
+  // Room for the whole file at once: growing by doubling would hold up to
+  // three times its size while the bytes move.
+  read.Bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(read.Size, max_bytes)));
+  if (!ReadUpTo(fd, max_bytes, read.Bytes, stop)) {
     read.Bytes.clear();
     return read;
   }
@@ -514,8 +519,8 @@ FileRead ReadFileStart(const std::string& path, std::size_t max_bytes) {
   return read;
 }
 
-FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes) {
-  FileRead read = ReadFileStart(path, max_bytes);
+FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop) {
+  FileRead read = ReadFileStart(path, max_bytes, stop);
   if (read.Cut) {
     read.Status = FileStatus::TooLarge;
     read.Bytes.clear();

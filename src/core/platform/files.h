@@ -220,11 +220,12 @@ struct FileRead {
 };
 // The first `max_bytes` bytes of the file at `path`, only when it is a regular
 // file: it is opened without blocking (a FIFO or a device never holds the
-// program up) and anything else is NotRegular.
-FileRead ReadFileStart(const std::string& path, std::size_t max_bytes);
+// program up) and anything else is NotRegular. Failed, with nothing read,
+// once `stop` is requested during the reading.
+FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
 // The whole file at `path` as ReadFileStart reads it; TooLarge, with nothing
 // read, when it holds more than `max_bytes` bytes.
-FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes);
+FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
 
 // The whole content of a regular file; nullopt when it cannot be opened or
 // read, or is no regular file.

@@ -17,6 +17,12 @@ struct WorkControl {
   std::function<void(std::size_t done, std::size_t total)> Progress;
 };
 
+// True when `stop` is requested, looked at for one item in 65,536: loops over
+// millions of small items stay stoppable without paying for the look.
+inline bool StopRequestedAt(std::size_t item, const std::stop_token& stop) {
+  return item % 65536 == 0 && stop.stop_requested();
+}
+
 // Reports the progress of `total` items at the start, each time another
 // hundredth of them (at least one item) is done, and at the end.
 class ProgressSteps {

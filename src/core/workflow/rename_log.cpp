@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <set>
 
+#include "core/platform/assert.h"
 #include "core/platform/translation.h"
+#include "core/platform/work_control.h"
+#include "core/workflow/rename_counts.h"
 
 namespace vask {
 namespace {
@@ -51,6 +55,21 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text) {
   return value;
 }
 
+// Every offset into what is read fits in the 32 bits LoggedRenames keeps.
+static_assert(kMaxLogBytes <= std::numeric_limits<std::uint32_t>::max());
+
+// How many line feeds `content` holds from `from` on: room for a place a
+// line, reserved at once, never holds the places twice while they grow.
+std::size_t LineFeeds(std::string_view content, std::size_t from) {
+  return static_cast<std::size_t>(std::count(content.begin() + static_cast<std::ptrdiff_t>(from), content.end(), '\n'));
+}
+
+// `line` without the carriage return of a CR LF ending.
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // Splits `text` at each `separator`.
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -90,23 +109,27 @@ void AdoptOldLog(const std::string& log_path, const std::string& history) {
 }
 
 // For each intent of `records`, whether its log holds its rename.
-std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged) {
-  std::multiset<std::pair<std::string_view, std::string_view>> renames;
-  for (const auto& [before, after] : logged.Renames) renames.emplace(before, after);
-  std::vector<bool> is_logged;
-  is_logged.reserve(records.Intents.size());
-  for (const RenameIntent& intent : records.Intents) {
-    const auto it = renames.find({intent.OldName, intent.NewName});
-    is_logged.push_back(it != renames.end());
-    if (it != renames.end()) renames.erase(it);
+std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged, const std::stop_token& stop) {
+  RenameCounts renames(RenameCounts::Key::Names);
+  renames.Add(logged.Renames, /*turned=*/false, stop);
+  std::vector<bool> is_logged(records.Intents.Size());
+  for (std::size_t i = 0; i < is_logged.size() && !StopRequestedAt(i + 1, stop); ++i) {
+    is_logged[i] = renames.Take(records.Intents[i]);
   }
   return is_logged;
 }
 
 // True when `folder` holds the file of `intent` under its new name.
 bool MadeOnDisk(const files::FolderHandle& folder, const RenameIntent& intent) {
-  const auto now = files::IdentityOfFile(folder, intent.NewName);
+  const auto now = files::IdentityOfFile(folder, std::string(intent.NewName));
   return now && now->Inode == intent.Inode;
+}
+
+// True when the last line of `records` is the end line.
+bool EndsWithEndLine(std::string_view records) {
+  if (!records.ends_with('\n')) return false;
+  records.remove_suffix(1);
+  return records.ends_with(kEndLine) && records.substr(0, records.size() - kEndLine.size()).ends_with('\n');
 }
 
 // Settles `batch`, which did not end (the program died during it, or its
@@ -115,18 +138,22 @@ bool MadeOnDisk(const files::FolderHandle& folder, const RenameIntent& intent) {
 // files cannot be read or written.
 void SettleBatch(const HistoryBatch& batch, const std::string& log_path) {
   const files::FileRead records_read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes);
+  // A batch that ended wrote "end" last: nothing to settle, nothing to parse.
+  if (records_read.Status != files::FileStatus::Done || EndsWithEndLine(records_read.Bytes)) return;
   const files::FileRead log_read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes);
-  if (records_read.Status != files::FileStatus::Done || log_read.Status != files::FileStatus::Done) return;
+  if (log_read.Status != files::FileStatus::Done) return;
   const std::optional<BatchRecords> records = ParseBatchRecords(records_read.Bytes);
   const std::optional<LoggedBatch> logged = ParseRenameLog(log_read.Bytes);
   if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return;
   const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
   if (!folder.IsOpen() || files::IdentityOf(folder) != records->Folder) return;
   std::string made;
-  const std::vector<bool> is_logged = WhichAreLogged(*records, *logged);
-  for (std::size_t i = 0; i < records->Intents.size(); ++i) {
-    const RenameIntent& intent = records->Intents[i];
-    if (!is_logged[i] && MadeOnDisk(folder, intent)) made += intent.OldName + "\n" + intent.NewName + "\n";
+  const std::vector<bool> is_logged = WhichAreLogged(*records, *logged, {});
+  for (std::size_t i = 0; i < records->Intents.Size(); ++i) {
+    const RenameIntent intent = records->Intents[i];
+    if (!is_logged[i] && MadeOnDisk(folder, intent)) {
+      made.append(intent.OldName).append("\n").append(intent.NewName).append("\n");
+    }
   }
   // A line cut short by the death is dropped, as the reader drops it.
   const std::string log = log_read.Bytes.substr(0, log_read.Bytes.rfind('\n') + 1) + made;
@@ -279,28 +306,62 @@ void BatchLog::End(const files::FolderHandle& folder) {
   }
 }
 
-std::optional<LoggedBatch> ParseRenameLog(std::string_view content) {
-  std::vector<std::string_view> lines;
-  for (std::size_t end; (end = content.find('\n')) != std::string_view::npos; content.remove_prefix(end + 1)) {
-    std::string_view line = content.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+RenameIntent LoggedRenames::operator[](std::size_t i) const {
+  VASK_ASSERT(i < starts_.size());
+  const std::string_view rest = std::string_view(bytes_).substr(starts_[i]);
+  if (form_ == Form::Records) {
+    const std::size_t old_end = rest.find('\0');
+    const std::size_t new_end = rest.find('\0', old_end + 1);
+    const std::size_t line_end = rest.find('\n', new_end + 1);
+    return {rest.substr(0, old_end), rest.substr(old_end + 1, new_end - old_end - 1),
+            *ParseNumber(rest.substr(new_end + 1, line_end - new_end - 1))};
   }
-  if (lines.empty()) return std::nullopt;
-  LoggedBatch batch{std::string(lines[0]), {}};
-  batch.Renames.reserve((lines.size() - 1) / 2);
-  for (std::size_t i = 1; i + 1 < lines.size(); i += 2) batch.Renames.emplace_back(lines[i], lines[i + 1]);
+  const std::size_t old_end = rest.find('\n');
+  return {WithoutCarriageReturn(rest.substr(0, old_end)),
+          WithoutCarriageReturn(rest.substr(old_end + 1, rest.find('\n', old_end + 1) - old_end - 1)), 0};
+}
+
+std::vector<std::pair<std::string, std::string>> LoggedRenames::Pairs() const {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  pairs.reserve(Size());
+  for (std::size_t i = 0; i < Size(); ++i) {
+    const RenameIntent rename = (*this)[i];
+    pairs.emplace_back(rename.OldName, rename.NewName);
+  }
+  return pairs;
+}
+
+std::optional<LoggedBatch> ParseRenameLog(std::string content, const std::stop_token& stop) {
+  VASK_ASSERT(content.size() <= kMaxLogBytes);
+  const std::size_t folder_end = content.find('\n');
+  if (folder_end == std::string::npos) return std::nullopt;
+  LoggedBatch batch{std::string(WithoutCarriageReturn(std::string_view(content).substr(0, folder_end))), {}};
+  LoggedRenames& renames = batch.Renames;
+  renames.form_ = LoggedRenames::Form::Log;
+  renames.starts_.reserve(LineFeeds(content, folder_end + 1) / 2);
+  // Every pair of whole lines after the first is a rename.
+  std::size_t at = folder_end + 1;
+  for (std::size_t count = 1; !StopRequestedAt(count, stop); ++count) {
+    const std::size_t old_end = content.find('\n', at);
+    if (old_end == std::string::npos) break;
+    const std::size_t new_end = content.find('\n', old_end + 1);
+    if (new_end == std::string::npos) break;
+    renames.starts_.push_back(static_cast<std::uint32_t>(at));
+    at = new_end + 1;
+  }
+  renames.bytes_ = std::move(content);
   return batch;
 }
 
-std::optional<BatchRecords> ParseBatchRecords(std::string_view content) {
+std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::stop_token& stop) {
+  VASK_ASSERT(content.size() <= kMaxLogBytes);
   const std::size_t header_end = content.find('\n');
-  if (header_end == std::string_view::npos) return std::nullopt;
-  const std::vector<std::string_view> header = Split(content.substr(0, header_end), ' ');
+  if (header_end == std::string::npos) return std::nullopt;
+  const std::vector<std::string_view> header = Split(std::string_view(content).substr(0, header_end), ' ');
   const bool undo = header.size() >= 3 && header[2] == "undo";
   // An undo names the batch it undid; one of an older version does not.
   const bool sized = header.size() == 5 || (undo && header.size() == 6);
-  if (!sized || content.substr(0, kRecordsTag.size() + 1) != std::string(kRecordsTag) + " ") return std::nullopt;
+  if (!sized || !content.starts_with(std::string(kRecordsTag) + " ")) return std::nullopt;
   BatchRecords records;
   if (undo) {
     records.Kind = BatchLog::Kind::Undo;
@@ -312,31 +373,38 @@ std::optional<BatchRecords> ParseBatchRecords(std::string_view content) {
   const auto inode = ParseNumber(header[4]);
   if (!device || !inode) return std::nullopt;
   records.Folder = {*device, *inode};
-  content.remove_prefix(header_end + 1);
-  for (std::size_t end; (end = content.find('\n')) != std::string_view::npos; content.remove_prefix(end + 1)) {
-    if (content.substr(0, end) == kEndLine) {
+  LoggedRenames& intents = records.Intents;
+  intents.form_ = LoggedRenames::Form::Records;
+  intents.starts_.reserve(LineFeeds(content, header_end + 1));
+  // Each whole line of three fields, the last a number, is an intent.
+  const std::string_view bytes(content);
+  std::size_t count = 0;
+  for (std::size_t at = header_end + 1, end; (end = bytes.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    if (StopRequestedAt(++count, stop)) break;
+    const std::string_view line = bytes.substr(at, end - at);
+    if (line == kEndLine) {
       records.Ended = true;
       continue;
     }
-    const std::vector<std::string_view> fields = Split(content.substr(0, end), '\0');
-    const auto file = fields.size() == 3 ? ParseNumber(fields[2]) : std::nullopt;
-    if (!file) continue;
-    records.Intents.push_back({std::string(fields[0]), std::string(fields[1]), *file});
+    const std::size_t old_end = line.find('\0');
+    const std::size_t new_end = old_end == std::string_view::npos ? old_end : line.find('\0', old_end + 1);
+    if (new_end == std::string_view::npos || line.find('\0', new_end + 1) != std::string_view::npos) continue;
+    if (!ParseNumber(line.substr(new_end + 1))) continue;
+    intents.starts_.push_back(static_cast<std::uint32_t>(at));
   }
+  intents.bytes_ = std::move(content);
   return records;
 }
 
-std::vector<RenameIntent> RenamesMade(BatchRecords records, const LoggedBatch& logged,
-                                      const files::FolderHandle& folder) {
-  const std::vector<bool> is_logged = WhichAreLogged(records, logged);
-  std::vector<RenameIntent> made;
-  for (std::size_t i = 0; i < records.Intents.size(); ++i) {
-    RenameIntent& intent = records.Intents[i];
-    if (is_logged[i] || (!records.Ended && (!folder.IsOpen() || MadeOnDisk(folder, intent)))) {
-      made.push_back(std::move(intent));
-    }
-  }
-  return made;
+void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const files::FolderHandle& folder,
+                     const std::stop_token& stop) {
+  const std::vector<bool> is_logged = WhichAreLogged(records, logged, stop);
+  const bool look_on_disk = !records.Ended;
+  records.Intents.KeepOnly(
+      [&](const RenameIntent& intent, std::size_t i) {
+        return is_logged[i] || (look_on_disk && (!folder.IsOpen() || MadeOnDisk(folder, intent)));
+      },
+      stop);
 }
 
 void RemoveStaleLogTemporaries(const std::string& log_path) {

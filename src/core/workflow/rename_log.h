@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@
 
 #include "core/platform/files.h"
 #include "core/platform/interaction.h"
+#include "core/platform/work_control.h"
 
 namespace vask {
 
@@ -101,10 +103,57 @@ class BatchLog {
   bool broken_ = false;                       // a write failed: nothing more is recorded
 };
 
+// One rename a batch meant to make, or made, as read back: its names lie in
+// the bytes of the file it was read from.
+struct RenameIntent {
+  std::string_view OldName;
+  std::string_view NewName;
+  std::uint64_t Inode = 0;  // 0 in a log, which records no inode
+  friend bool operator==(const RenameIntent&, const RenameIntent&) = default;
+};
+
+struct LoggedBatch;
+struct BatchRecords;
+
+// The renames of a log or of a batch's records as read back: the file's
+// bytes, and where each whole rename starts in them (4 bytes a rename), so
+// that holding a file of any content takes at most about twice its size.
+class LoggedRenames {
+ public:
+  std::size_t Size() const { return starts_.size(); }
+  bool Empty() const { return starts_.empty(); }
+  // Rename i, in the order they were written.
+  RenameIntent operator[](std::size_t i) const;
+  // Every rename's old and new name, in order.
+  std::vector<std::pair<std::string, std::string>> Pairs() const;
+  // Keeps, in order, only the renames i for which keep(rename i, i) is true.
+  // Ends early once `stop` is requested, with only part of them kept.
+  template <class Keep>
+  void KeepOnly(Keep keep, const std::stop_token& stop = {});
+
+ private:
+  friend std::optional<LoggedBatch> ParseRenameLog(std::string content, const std::stop_token& stop);
+  friend std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::stop_token& stop);
+  enum class Form : bool { Log, Records };
+
+  std::string bytes_;
+  std::vector<std::uint32_t> starts_;
+  Form form_ = Form::Log;
+};
+
+template <class Keep>
+void LoggedRenames::KeepOnly(Keep keep, const std::stop_token& stop) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < starts_.size() && !StopRequestedAt(i, stop); ++i) {
+    if (keep((*this)[i], i)) starts_[kept++] = starts_[i];
+  }
+  starts_.resize(kept);
+}
+
 // A log as read back: the folder and the renames of its batch.
 struct LoggedBatch {
   std::string Folder;
-  std::vector<std::pair<std::string, std::string>> Renames;  // old name, new name
+  LoggedRenames Renames;
 };
 
 // The most bytes the undo reads of a log or of a batch's records.
@@ -113,36 +162,30 @@ inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 // Reads a log's content. Only lines that end in a line feed count, so a log
 // cut short in the middle of a line loses that line and never yields a
 // shortened name; a last name without its partner is dropped. nullopt when
-// there is no line at all.
-std::optional<LoggedBatch> ParseRenameLog(std::string_view content);
-
-// One rename a batch meant to make.
-struct RenameIntent {
-  std::string OldName;
-  std::string NewName;
-  std::uint64_t Inode = 0;
-  friend bool operator==(const RenameIntent&, const RenameIntent&) = default;
-};
+// there is no line at all. Reads in chunks and ends early, with part of the
+// renames, once `stop` is requested. `content` holds kMaxLogBytes at most.
+std::optional<LoggedBatch> ParseRenameLog(std::string content, const std::stop_token& stop = {});
 
 // A batch's records as read back.
 struct BatchRecords {
   BatchLog::Kind Kind = BatchLog::Kind::Rename;
   std::optional<std::uint64_t> Undoes;  // the batch an undo batch undid; none in records of older versions
   files::FileIdentity Folder;
-  std::vector<RenameIntent> Intents;  // in the order they were written
-  bool Ended = false;                 // the log holds every rename the batch made
+  LoggedRenames Intents;  // in the order they were written
+  bool Ended = false;     // the log holds every rename the batch made
 };
 
-// The intents of a batch whose renames happened: of an ended batch, those
-// its log holds; of one that did not end (the newest: nothing moved its files
-// since), also those whose file its open `folder` holds under the new name,
-// and every intent when `folder` is not open.
-std::vector<RenameIntent> RenamesMade(BatchRecords records, const LoggedBatch& logged,
-                                      const files::FolderHandle& folder);
+// Keeps in `records.Intents` only the renames that happened: of an ended
+// batch, those its log holds; of one that did not end (the newest: nothing
+// moved its files since), also those whose file its open `folder` holds
+// under the new name, and every intent when `folder` is not open. Ends early,
+// with part of them, once `stop` is requested.
+void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const files::FolderHandle& folder,
+                     const std::stop_token& stop = {});
 
 // Reads a batch's records; only whole intents count. nullopt when the
-// content is no batch's records.
-std::optional<BatchRecords> ParseBatchRecords(std::string_view content);
+// content is no batch's records. Ends early as ParseRenameLog does.
+std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::stop_token& stop = {});
 
 // One batch of the history.
 struct HistoryBatch {

@@ -2,14 +2,18 @@
 #include "core/workflow/undo.h"
 
 #include <algorithm>
+#include <functional>
+#include <list>
 #include <map>
-#include <set>
-#include <tuple>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
+#include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/files.h"
 #include "core/platform/translation.h"
+#include "core/workflow/rename_counts.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -57,13 +61,13 @@ struct Found {
 // when the file is under its old name (the rename never happened, or was
 // undone). Without an inode (an old log) only the new name is looked at.
 std::optional<CandidateRow> ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
-  CandidateRow row{.NewName = intent.OldName, .OldName = intent.NewName};
+  CandidateRow row{.NewName = std::string(intent.OldName), .OldName = std::string(intent.NewName)};
   if (intent.Inode == 0) {
-    if (files::FileExists(folder, intent.NewName)) return row;
+    if (files::FileExists(folder, row.OldName)) return row;
   } else {
-    const auto now = files::IdentityOfFile(folder, intent.NewName);
+    const auto now = files::IdentityOfFile(folder, row.OldName);
     if (now && now->Inode == intent.Inode) return row;
-    const auto before = files::IdentityOf(folder, intent.OldName);
+    const auto before = files::IdentityOf(folder, row.NewName);
     if (before && before->Inode == intent.Inode) return std::nullopt;
   }
   row.Result = RowResult::NotFound;
@@ -71,21 +75,44 @@ std::optional<CandidateRow> ReverseRow(const files::FolderHandle& folder, const 
   return row;
 }
 
-// The rows that undo the renames still in effect of `intents`, last rename
+// The pairs of names already listed as missing. A row of a pair listed once
+// as missing tells the user nothing more, and a log that repeats one rename
+// of a file that is gone is listed, and looked up, once.
+class MissingPairs {
+ public:
+  bool Listed(const RenameIntent& intent) const { return pairs_.contains({intent.OldName, intent.NewName}); }
+  void Add(const RenameIntent& intent) { pairs_.insert({intent.OldName, intent.NewName}); }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& pair) const {
+      return std::hash<std::string_view>()(pair.first) * 31 + std::hash<std::string_view>()(pair.second);
+    }
+  };
+  std::unordered_set<std::pair<std::string_view, std::string_view>, Hash> pairs_;
+};
+
+// The rows that undo the renames still in effect of `renames`, last rename
 // first: a name the batch freed and then gave to another file is free again
 // by the time its own file is renamed back. A file the batch moved twice is
 // listed once, by its last move. Ends early when `control.Stop` is requested.
-std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const std::vector<RenameIntent>& intents,
+std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedRenames& renames,
                                       const WorkControl& control) {
   std::vector<CandidateRow> rows;
   std::unordered_set<std::uint64_t> seen;
-  ProgressSteps progress(control, intents.size());
-  for (auto it = intents.rbegin(); it != intents.rend(); ++it) {
+  MissingPairs missing;
+  ProgressSteps progress(control, renames.Size());
+  for (std::size_t done = 1; done <= renames.Size(); ++done) {
     if (control.Stop.stop_requested()) break;
+    const RenameIntent intent = renames[renames.Size() - done];
+    progress.Done(done);
     // A name kept as it was leaves nothing to undo.
-    if (it->OldName == it->NewName || (it->Inode != 0 && !seen.insert(it->Inode).second)) continue;
-    if (auto row = ReverseRow(folder, *it)) rows.push_back(std::move(*row));
-    progress.Done(static_cast<std::size_t>(it - intents.rbegin()) + 1);
+    if (intent.OldName == intent.NewName || (intent.Inode != 0 && !seen.insert(intent.Inode).second)) continue;
+    if (missing.Listed(intent)) continue;
+    std::optional<CandidateRow> row = ReverseRow(folder, intent);
+    if (!row) continue;
+    if (row->Status == RowStatus::Missing) missing.Add(intent);
+    rows.push_back(std::move(*row));
   }
   return rows;
 }
@@ -96,74 +123,86 @@ bool AnyPending(const std::vector<CandidateRow>& rows) {
 }
 
 // The renames undo batches undid, by the batch they undid: each as its
-// batch made it, which an undo made turned round.
+// batch made it, which an undo made turned round. The undo batches' records
+// are kept while the walk goes on.
 class UndoneRenames {
  public:
-  void Add(std::uint64_t batch, const std::vector<RenameIntent>& undo) {
-    for (const RenameIntent& intent : undo) undone_[batch].emplace(intent.NewName, intent.OldName, intent.Inode);
+  // Keeps the records of an undo batch, holding only the renames it made.
+  void Add(BatchRecords undo) {
+    VASK_ASSERT(undo.Undoes.has_value());
+    const std::uint64_t batch = *undo.Undoes;
+    kept_.push_back(std::move(undo));
+    by_batch_[batch].push_back(&kept_.back());
   }
-  // The renames of `made`, batch `batch`'s, that no undo undid. A rename of
-  // a log without records (no inode) is matched by its names alone.
-  std::vector<RenameIntent> NotUndone(std::uint64_t batch, std::vector<RenameIntent> made) {
-    auto& undone = undone_[batch];
-    std::erase_if(made, [&](const RenameIntent& intent) {
-      auto it = intent.Inode != 0 ? undone.find({intent.OldName, intent.NewName, intent.Inode})
-                                  : undone.lower_bound({intent.OldName, intent.NewName, 0});
-      if (it == undone.end() || std::get<0>(*it) != intent.OldName || std::get<1>(*it) != intent.NewName) return false;
-      undone.erase(it);
-      return true;
-    });
-    return made;
+  // Leaves out of `renames`, batch `batch`'s, those an undo undid. Renames
+  // with inodes are matched with them, the renames of a log without records
+  // (no inode) by their names alone. Ends early once `stop` is requested.
+  void LeaveOutUndone(std::uint64_t batch, LoggedRenames& renames, bool with_inodes, const std::stop_token& stop) {
+    const auto undos = by_batch_.find(batch);
+    if (undos == by_batch_.end()) return;
+    RenameCounts undone(with_inodes ? RenameCounts::Key::NamesAndInode : RenameCounts::Key::Names);
+    for (const BatchRecords* undo : undos->second) undone.Add(undo->Intents, /*turned=*/true, stop);
+    renames.KeepOnly([&](const RenameIntent& rename, std::size_t) { return !undone.Take(rename); }, stop);
   }
 
  private:
-  std::map<std::uint64_t, std::multiset<std::tuple<std::string, std::string, std::uint64_t>>> undone_;
+  std::list<BatchRecords> kept_;  // never moves what it holds
+  std::map<std::uint64_t, std::vector<const BatchRecords*>> by_batch_;
 };
 
-// Looks at one batch. nullopt when it has nothing to undo and the walk goes
-// on to the batch before; an undo batch adds what it undid to `undone`.
+// Looks at the renames of batch `number`, read back from its log and its
+// records when it has them. nullopt when it has nothing to undo and the walk
+// goes on to the batch before; an undo batch adds what it undid to `undone`.
+std::optional<Found> LookAtRenames(std::uint64_t number, std::optional<BatchRecords> records, LoggedBatch logged,
+                                   UndoneRenames& undone, const WorkControl& control) {
+  using Outcome = Found::Outcome;
+  // Only an absolute folder surely names the folder of the batch. It is held
+  // open from here, so the rows stay in the folder they were listed from.
+  files::FolderHandle folder =
+      logged.Folder.starts_with('/') ? files::FolderHandle::Open(logged.Folder) : files::FolderHandle();
+  const bool replaced = records && folder.IsOpen() && files::IdentityOf(folder) != records->Folder;
+  const files::FolderHandle batch_folder = replaced ? files::FolderHandle() : folder;
+  if (records) KeepRenamesMade(*records, logged, batch_folder, control.Stop);
+  if (records && records->Kind == BatchLog::Kind::Undo) {  // an undo is never undone
+    if (records->Undoes) undone.Add(std::move(*records));
+    return std::nullopt;
+  }
+  LoggedRenames& renames = records ? records->Intents : logged.Renames;
+  undone.LeaveOutUndone(number, renames, records.has_value(), control.Stop);
+  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
+  if (renames.Empty()) return std::nullopt;
+  if (!folder.IsOpen()) return Found::Only(Outcome::FolderMissing);
+  if (replaced) return Found::Only(Outcome::FolderReplaced);
+  std::vector<CandidateRow> rows = ReverseRows(folder, renames, control);
+  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
+  if (!AnyPending(rows)) return std::nullopt;
+  return Found{.What = Outcome::Rows,
+               .Batch = number,
+               .Path = std::move(logged.Folder),
+               .Folder = std::move(folder),
+               .Rows = std::move(rows)};
+}
+
+// Reads one batch of the history and looks at its renames; nullopt as
+// LookAtRenames gives it, and for a batch without a log.
 std::optional<Found> LookAt(const BatchSource& source, bool only_source, UndoneRenames& undone,
                             const WorkControl& control) {
   using Outcome = Found::Outcome;
   std::optional<BatchRecords> records;
   if (!source.RecordsPath.empty() && files::FileExists(source.RecordsPath)) {
-    const files::FileRead read = files::ReadSmallFile(source.RecordsPath, kMaxLogBytes);
+    files::FileRead read = files::ReadSmallFile(source.RecordsPath, kMaxLogBytes, control.Stop);
+    if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
     if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.RecordsPath);
-    records = ParseBatchRecords(read.Bytes);
+    records = ParseBatchRecords(std::move(read.Bytes), control.Stop);
   }
   if (!files::FileExists(source.LogPath) && !only_source) return std::nullopt;
-  const files::FileRead read = files::ReadSmallFile(source.LogPath, kMaxLogBytes);
-  if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.LogPath);
-  std::optional<LoggedBatch> logged = ParseRenameLog(read.Bytes);
-  if (!logged) return only_source ? std::optional(Found::Only(Outcome::EmptyLog)) : std::nullopt;
-  // Only an absolute folder surely names the folder of the batch. It is held
-  // open from here, so the rows stay in the folder they were listed from.
-  files::FolderHandle folder =
-      logged->Folder.starts_with('/') ? files::FolderHandle::Open(logged->Folder) : files::FolderHandle();
-  const bool replaced = records && folder.IsOpen() && files::IdentityOf(folder) != records->Folder;
-  const files::FolderHandle batch_folder = replaced ? files::FolderHandle() : folder;
-  if (records && records->Kind == BatchLog::Kind::Undo) {  // an undo is never undone
-    if (records->Undoes) undone.Add(*records->Undoes, RenamesMade(std::move(*records), *logged, batch_folder));
-    return std::nullopt;
-  }
-  std::vector<RenameIntent> intents;
-  if (records) {
-    intents = RenamesMade(std::move(*records), *logged, batch_folder);
-  } else {
-    for (auto& [before, after] : logged->Renames) intents.push_back({std::move(before), std::move(after), 0});
-  }
-  intents = undone.NotUndone(source.Number, std::move(intents));
-  if (intents.empty()) return std::nullopt;
-  if (!folder.IsOpen()) return Found::Only(Outcome::FolderMissing);
-  if (replaced) return Found::Only(Outcome::FolderReplaced);
-  std::vector<CandidateRow> rows = ReverseRows(folder, intents, control);
+  files::FileRead read = files::ReadSmallFile(source.LogPath, kMaxLogBytes, control.Stop);
   if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-  if (!AnyPending(rows)) return std::nullopt;
-  return Found{.What = Outcome::Rows,
-               .Batch = source.Number,
-               .Path = logged->Folder,
-               .Folder = std::move(folder),
-               .Rows = std::move(rows)};
+  if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.LogPath);
+  std::optional<LoggedBatch> logged = ParseRenameLog(std::move(read.Bytes), control.Stop);
+  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
+  if (!logged) return only_source ? std::optional(Found::Only(Outcome::EmptyLog)) : std::nullopt;
+  return LookAtRenames(source.Number, std::move(records), std::move(*logged), undone, control);
 }
 
 // The newest batch of the history that still has renames in effect, turned
