@@ -3,7 +3,8 @@
 // (see floor.h): the scan command into the candidate list with its
 // predictions, the bare one-thread loop, and one perl
 // `rename -n` process given the names on its input. Then the peak memory of
-// a process that does nothing but that scan.
+// a process that does nothing but that scan. VASK_BENCH_MILLIONS=3 makes the
+// folder 3,000,000 files, to see how the time and the memory grow.
 //
 // The folder is made once, in the temporary folder, and removed at the end;
 // making and removing it takes a minute or so.
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench_support.h"
@@ -27,11 +29,21 @@
 namespace vask::bench {
 namespace {
 
-constexpr int kMillion = 1'000'000;
+// How many millions of files the folder holds.
+int Millions() {
+  static const int millions = [] {
+    const char* set = std::getenv("VASK_BENCH_MILLIONS");
+    return set && std::atoi(set) > 0 ? std::atoi(set) : 1;
+  }();
+  return millions;
+}
+
+// The folder's size as the figures name it: "1M".
+std::string Size() { return std::to_string(Millions()) + "M"; }
 
 const BenchFolder& MillionFolder() {
   static BenchFolder folder;
-  static const bool filled = (FillScannedFolder(folder, kMillion), true);
+  static const bool filled = (FillScannedFolder(folder, Millions() * 1'000'000), true);
   (void)filled;
   return folder;
 }
@@ -72,11 +84,13 @@ void ScanWithPerl(benchmark::State& state) {
 // The peak resident memory of a child process that scans the folder `scans`
 // times into one list, and its resident memory before (what it shares with
 // this one).
-void PrintScanPeakMemory(int scans, const char* what) {
+void PrintScanPeakMemory(int scans, const std::string& what) {
   MillionFolder();
   TenRules();
   OwnFiles();
   ::malloc_trim(0);
+  // What this process printed goes out before the child could print it again.
+  std::fflush(stdout);
   const pid_t child = ::fork();
   if (child == 0) {
     std::printf("resident before the scan: %.0f MiB\n", ResidentMegabytes());
@@ -91,8 +105,8 @@ void PrintScanPeakMemory(int scans, const char* what) {
     std::printf("the scan for the peak memory failed\n");
     return;
   }
-  std::printf("peak memory of %s: %.0f MiB (goal: under 200 MiB)\n", what,
-              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("peak memory of %s: %.0f MiB (goal: under %d MiB)\n", what.c_str(),
+              static_cast<double>(usage.ru_maxrss) / 1024.0, Millions() == 1 ? 200 : 500);
 }
 
 }  // namespace
@@ -100,15 +114,16 @@ void PrintScanPeakMemory(int scans, const char* what) {
 
 int main(int argc, char** argv) {
   using namespace vask::bench;
-  std::printf("making %d files...\n", kMillion);
+  std::printf("making %d files...\n", Millions() * 1'000'000);
   std::fflush(stdout);
   MillionFolder();
-  PrintScanPeakMemory(1, "the 1M scan");
-  PrintScanPeakMemory(2, "the 1M scan and a rescan");
-  Timed(benchmark::RegisterBenchmark("scan 1M: program", ScanWithProgram))->Iterations(3);
-  Timed(benchmark::RegisterBenchmark("scan 1M: bare loop", ScanWithBareLoop))->Iterations(3);
-  Timed(benchmark::RegisterBenchmark("scan 1M: perl rename -n", ScanWithPerl))->Iterations(3);
-  return RunWithRatios(argc, argv,
-                       {Ratio{"scan 1M: program", "scan 1M: bare loop", "at most 0.6x"},
-                        Ratio{"scan 1M: program", "scan 1M: perl rename -n", "at most 0.5x"}});
+  PrintScanPeakMemory(1, "the " + Size() + " scan");
+  PrintScanPeakMemory(2, "the " + Size() + " scan and a rescan");
+  const std::string program = "scan " + Size() + ": program";
+  const std::string bare = "scan " + Size() + ": bare loop";
+  const std::string perl = "scan " + Size() + ": perl rename -n";
+  Timed(benchmark::RegisterBenchmark(program.c_str(), ScanWithProgram))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark(bare.c_str(), ScanWithBareLoop))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark(perl.c_str(), ScanWithPerl))->Iterations(3);
+  return RunWithRatios(argc, argv, {Ratio{program, bare, "at most 0.6x"}, Ratio{program, perl, "at most 0.5x"}});
 }
