@@ -16,7 +16,7 @@ build="${2:-build-release}"
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench >/dev/null
+cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench undo_listing_bench >/dev/null
 results="$build/bench-results"
 mkdir -p "$results"
 
@@ -32,6 +32,9 @@ run million_bench
 run workflow_bench
 run transform_bench
 run list_keys_bench
+# Not a repeated benchmark: one listing of each hostile file, and its stops.
+echo "running undo_listing_bench (once)..." >&2
+"$build/bench/undo_listing_bench" >"$results/undo_listing_bench.txt" 2>&1
 
 # The ratio line "<measured> / <floor>: <x>x (goal: ...)" of a program.
 ratio() { sed -n "s|^$2 / $3: \([0-9.]*x\).*|\1|p" "$results/$1.txt" | head -n 1; }
@@ -41,6 +44,10 @@ least_ms() {
     if (least == "" || $2 < least) least = $2 } END { print least }' "$results/$1.txt"
 }
 peak() { sed -n "s|^peak memory of $2: \([0-9]*\) MiB.*|\1 MiB|p" "$results/$1.txt"; }
+# The largest number of the undo's listing that stands between $1 and $2.
+undo_most() {
+  sed -n "s|.*$1\([0-9.]*\)$2.*|\1|p" "$results/undo_listing_bench.txt" | sort -g | tail -n 1
+}
 
 cat <<EOF
 Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores).
@@ -53,5 +60,6 @@ Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg
 | 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
 | 100,000 renames with the log | $(ratio workflow_bench "renames 100k: program" "renames 100k: promised calls") the loop making the promised calls, $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop, $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") mmv | 1.05x, 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
 | TransformName over 100,000 names | $(ratio transform_bench BM_TransformName BM_BareTransform) the bare transform; shared rules on 1 / 2 threads $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:2) ms, rules of their own $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:2) ms | | \`bench/transform_bench\` |
+| the undo's listing of hostile 100 MB logs and records, the peak memory and the longest wait after a stop | at most $(undo_most "MiB (" "x)")x the file; $(undo_most "stopped " " ms later") ms | a small multiple of the file; 200 ms | \`bench/undo_listing_bench\` |
 | keys in the list with 1,000,000 rows selected, predictions on | bare Ctrl $(least_ms list_keys_bench BM_BareCtrl) ms, Space $(least_ms list_keys_bench BM_Space) ms, Ctrl+Delete $(least_ms list_keys_bench BM_CtrlDelete) ms | 1 ms, 50 ms, 50 ms | \`bench/list_keys_bench\` |
 EOF
