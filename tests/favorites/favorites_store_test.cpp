@@ -64,6 +64,13 @@ TEST(FavoritesStore, LoadOfAnUnreadableFileGivesNothing) {
   const std::string large = dir.CreateFile("large.dat", "/a\n");
   ASSERT_EQ(::truncate(large.c_str(), files::kMaxOwnFileBytes + 1), 0);
   EXPECT_EQ(LoadFavorites(large), std::nullopt);
+  // Short lines: one favourite more than a file may hold, with or without
+  // its last line feed, and as many as it may.
+  std::string most;
+  for (std::size_t i = 0; i < kMaxFavorites; ++i) most += "a\n";
+  EXPECT_EQ(LoadFavorites(dir.CreateFile("most.dat", most))->size(), kMaxFavorites);
+  EXPECT_EQ(LoadFavorites(dir.CreateFile("more.dat", most + "a")), std::nullopt);
+  EXPECT_EQ(LoadFavorites(dir.CreateFile("more2.dat", most + "a\n")), std::nullopt);
   const std::string path = dir.CreateFile("vaskfav.dat", "/a\n");
   files::InjectFault(files::FaultOp::Read, 1, std::errc::io_error);
   EXPECT_EQ(LoadFavorites(path), std::nullopt);

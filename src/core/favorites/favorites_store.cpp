@@ -49,6 +49,9 @@ std::optional<std::vector<std::string>> LoadFavorites(const std::string& path) {
   files::FileRead read = files::ReadSmallFile(path, files::kMaxOwnFileBytes);
   if (read.Status == files::FileStatus::Missing) return std::vector<std::string>();
   if (read.Status != files::FileStatus::Done) return std::nullopt;
+  const auto line_feeds = static_cast<std::size_t>(std::count(read.Bytes.begin(), read.Bytes.end(), '\n'));
+  const std::size_t lines = line_feeds + (read.Bytes.ends_with('\n') || read.Bytes.empty() ? 0 : 1);
+  if (lines > kMaxFavorites) return std::nullopt;
   return ParseFavorites(read.Bytes);
 }
 

@@ -20,9 +20,15 @@ namespace vask {
 // each line whole; an empty line gives an empty favourite.
 std::vector<std::string> ParseFavorites(std::string_view content);
 
+// The most favourites a file may hold: far more than anyone keeps in a menu,
+// and few enough that a file of the shortest lines costs megabytes, not the
+// 32 bytes a line that would make a gigabyte of a 16 MB file.
+inline constexpr std::size_t kMaxFavorites = std::size_t{1} << 17;
+
 // ParseFavorites of the file at `path`; no file gives no favourites. nullopt
-// when the file exists but cannot be read, is no regular file or is larger
-// than files::kMaxOwnFileBytes: it must then not be written over.
+// when the file exists but cannot be read, is no regular file, is larger
+// than files::kMaxOwnFileBytes or holds more than kMaxFavorites favourites:
+// it must then not be written over.
 std::optional<std::vector<std::string>> LoadFavorites(const std::string& path);
 
 // What writing the favourites file did.
