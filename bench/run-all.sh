@@ -16,7 +16,7 @@ build="${2:-build-release}"
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench undo_listing_bench >/dev/null
+cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench >/dev/null
 results="$build/bench-results"
 mkdir -p "$results"
 
@@ -35,6 +35,8 @@ run list_keys_bench
 # Not a repeated benchmark: one listing of each hostile file, and its stops.
 echo "running undo_listing_bench (once)..." >&2
 "$build/bench/undo_listing_bench" >"$results/undo_listing_bench.txt" 2>&1
+echo "running window_memory_bench (once)..." >&2
+"$build/bench/window_memory_bench" >"$results/window_memory_bench.txt" 2>&1
 
 # The ratio line "<measured> / <floor>: <x>x (goal: ...)" of a program.
 ratio() { sed -n "s|^$2 / $3: \([0-9.]*x\).*|\1|p" "$results/$1.txt" | head -n 1; }
@@ -56,6 +58,7 @@ Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg
 |---|---|---|---|
 | scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system | $(ratio million_bench "scan 1M: program" "scan 1M: bare loop") the bare loop, $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") perl \`rename -n\` | 0.6x, 0.5x | \`bench/million_bench\` |
 | peak memory of that scan | $(peak million_bench "the 1M scan"); with a rescan $(peak million_bench "the 1M scan and a rescan") | under 200 MiB | \`bench/million_bench\` |
+| the same for the whole program, its window shown | $(peak window_memory_bench "the whole program's 1M scan"); with a rescan $(peak window_memory_bench "the whole program's 1M scan and a rescan") | under 200 MiB | \`bench/window_memory_bench\` |
 | scan of 100,000 files, as above | $(ratio workflow_bench "scan 100k: program" "scan 100k: bare loop") the bare loop, $(ratio workflow_bench "scan 100k: program" "scan 100k: perl rename -n") perl \`rename -n\` | 0.7x | \`bench/workflow_bench\` |
 | 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
 | 100,000 renames with the log | $(ratio workflow_bench "renames 100k: program" "renames 100k: promised calls") the loop making the promised calls, $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop, $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") mmv | 1.05x, 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
