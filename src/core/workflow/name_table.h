@@ -44,12 +44,16 @@ class NameTable {
   std::uint32_t Add(std::string_view name);
   // The top bits of `hash` where a slot keeps them.
   static Slot TagOf(std::uint64_t hash);
+  // The slot where the search for a name of `hash` starts, and the one after
+  // slot i, round to the first after the last.
+  std::size_t HomeOf(std::uint64_t hash) const;
+  std::size_t NextSlot(std::size_t i) const;
   std::string_view Name(std::uint32_t id) const;
   void Rehash(std::size_t slot_count);
 
   LargeVector<char> bytes_;                  // every name, one after the other
   LargeVector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  LargeVector<Slot> slots_;                  // a power of two of them, at most half in use
+  LargeVector<Slot> slots_;                  // at most half in use
 };
 
 template <class NameOf, class Take>
