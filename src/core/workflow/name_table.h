@@ -14,6 +14,9 @@ namespace vask {
 
 class NameTable {
  public:
+  // Every number is below 2^kNumberBits.
+  static constexpr int kNumberBits = 26;
+
   // The number of `name`, adding it when new. Numbers count up from 0 in the
   // order names were first added.
   std::uint32_t Intern(std::string_view name);
@@ -35,7 +38,7 @@ class NameTable {
   // + 1 in the low kIdBits bits and the top bits of its hash above them, so
   // most mismatches never read the name.
   using Slot = std::uint32_t;
-  static constexpr int kIdBits = 26;
+  static constexpr int kIdBits = kNumberBits;
   static constexpr Slot kIdMask = (Slot{1} << kIdBits) - 1;
   static constexpr std::size_t kLookAhead = 8;
   // The hash of `name`, whose slot is then fetched from memory meanwhile.
