@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {Row("x", "a"), Row("y", "b")},
                        {{0, "f"}, {1, "x"}, {0, "x"}},
                        {kFine, Taken(0)}},
+        PredictionCase{"EditKeepsAFileALaterRowMovedOnto",
+                       {"x", "y"},
+                       {},
+                       {Row("z", "x"), Row("x", "y")},
+                       {{0, "y"}},
+                       {Taken(1), Taken(0)}},
         PredictionCase{
             "CompletedRowHoldsItsName", {"b", "c"}, {}, {Completed("b"), Row("b", "c")}, {}, {kSkipped, Taken(0)}},
         PredictionCase{

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/utf8.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include <unicode/utf8.h>
 
@@ -27,6 +29,13 @@ bool ForEachPoint(std::string_view bytes, Visit visit) {
   return true;
 }
 
+// The bytes U8_APPEND_UNSAFE writes for `point`, whatever it is.
+std::size_t AppendedLength(char32_t point) {
+  if (point <= 0x7f) return 1;
+  if (point <= 0x7ff) return 2;
+  return point <= 0xffff ? 3 : 4;
+}
+
 }  // namespace
 
 bool Decode(std::string_view bytes, std::u32string& points) {
@@ -39,17 +48,21 @@ bool IsWellFormed(std::string_view bytes) {
 }
 
 void Encode(std::u32string_view points, std::string& bytes) {
-  bytes.clear();
+  std::size_t size = 0;
+  for (char32_t point : points) size += AppendedLength(point);
+  // A string made at its size holds no more: grown by appending, or by
+  // reserve, a name of 16 to 30 bytes would take room for 30, and the rows
+  // of a scan keep millions of names.
+  std::string encoded(size, '\0');
+  std::size_t at = 0;
   for (char32_t point : points) {
     if (point < 0x80) {
-      bytes.push_back(static_cast<char>(point));
+      encoded[at++] = static_cast<char>(point);
       continue;
     }
-    char buffer[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(point));
-    bytes.append(buffer, static_cast<std::size_t>(length));
+    U8_APPEND_UNSAFE(encoded.data(), at, static_cast<UChar32>(point));
   }
+  bytes = std::move(encoded);
 }
 
 }  // namespace vask::utf8

@@ -17,7 +17,8 @@ bool Decode(std::string_view bytes, std::u32string& points);
 bool IsWellFormed(std::string_view bytes);
 
 // Replaces `bytes` by the UTF-8 form of `points`, which must all be Unicode
-// scalar values (no surrogate, nothing past U+10FFFF).
+// scalar values (no surrogate, nothing past U+10FFFF), in a string with no
+// spare room.
 void Encode(std::u32string_view points, std::string& bytes);
 
 }  // namespace vask::utf8

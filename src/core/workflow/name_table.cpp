@@ -2,7 +2,6 @@
 #include "core/workflow/name_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -20,9 +19,8 @@ std::uint32_t NameTable::Intern(std::string_view name) { return InternHashed(nam
 
 std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash) {
   if ((Size() + 1) * 2 > slots_.size()) Rehash(std::max(kFewestSlots, slots_.size() * 2));
-  const std::size_t mask = slots_.size() - 1;
   const Slot tag = TagOf(hash);
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = HomeOf(hash);; i = NextSlot(i)) {
     Slot& slot = slots_[i];
     if (slot == 0) {
       const std::uint32_t id = Add(name);
@@ -45,18 +43,28 @@ std::uint32_t NameTable::Add(std::string_view name) {
   return static_cast<std::uint32_t>(Size() - 1);
 }
 
+// The low 32 bits of the hash scaled to the number of slots, which need not
+// be a power of two, so a table reserved for some names takes no more than
+// twice their slots; the tag takes the top bits. Any count of slots below
+// 2^32 keeps the product within 64 bits.
+std::size_t NameTable::HomeOf(std::uint64_t hash) const {
+  return static_cast<std::size_t>(((hash & 0xffff'ffffU) * slots_.size()) >> 32);
+}
+
+std::size_t NameTable::NextSlot(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+
 NameTable::Slot NameTable::TagOf(std::uint64_t hash) { return static_cast<Slot>(hash >> kIdBits) & ~kIdMask; }
 
 std::uint64_t NameTable::Expect(std::string_view name) const {
   const std::uint64_t hash = HashOf(name);
-  if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  if (!slots_.empty()) __builtin_prefetch(&slots_[HomeOf(hash)]);
   return hash;
 }
 
 void NameTable::Reserve(std::size_t count, std::size_t bytes) {
   starts_.reserve(count + 1);
   bytes_.reserve(bytes);
-  const std::size_t wanted = std::bit_ceil(std::max(kFewestSlots, count * 2));
+  const std::size_t wanted = std::max(kFewestSlots, count * 2);
   if (wanted > slots_.size()) Rehash(wanted);
 }
 
@@ -74,11 +82,10 @@ std::string_view NameTable::Name(std::uint32_t id) const {
 // reserved ahead grows seldom, and millions of names would hold them for long.
 void NameTable::Rehash(std::size_t slot_count) {
   slots_.assign(slot_count, Slot{0});
-  const std::size_t mask = slot_count - 1;
   for (std::uint32_t id = 0; id < Size(); ++id) {
     const std::uint64_t hash = HashOf(Name(id));
-    std::size_t i = hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
+    std::size_t i = HomeOf(hash);
+    while (slots_[i] != 0) i = NextSlot(i);
     slots_[i] = TagOf(hash) | (id + 1);
   }
 }

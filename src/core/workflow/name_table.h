@@ -14,6 +14,9 @@ namespace vask {
 
 class NameTable {
  public:
+  // Every number is below 2^kNumberBits.
+  static constexpr int kNumberBits = 26;
+
   // The number of `name`, adding it when new. Numbers count up from 0 in the
   // order names were first added.
   std::uint32_t Intern(std::string_view name);
@@ -35,7 +38,7 @@ class NameTable {
   // + 1 in the low kIdBits bits and the top bits of its hash above them, so
   // most mismatches never read the name.
   using Slot = std::uint32_t;
-  static constexpr int kIdBits = 26;
+  static constexpr int kIdBits = kNumberBits;
   static constexpr Slot kIdMask = (Slot{1} << kIdBits) - 1;
   static constexpr std::size_t kLookAhead = 8;
   // The hash of `name`, whose slot is then fetched from memory meanwhile.
@@ -44,12 +47,16 @@ class NameTable {
   std::uint32_t Add(std::string_view name);
   // The top bits of `hash` where a slot keeps them.
   static Slot TagOf(std::uint64_t hash);
+  // The slot where the search for a name of `hash` starts, and the one after
+  // slot i, round to the first after the last.
+  std::size_t HomeOf(std::uint64_t hash) const;
+  std::size_t NextSlot(std::size_t i) const;
   std::string_view Name(std::uint32_t id) const;
   void Rehash(std::size_t slot_count);
 
   LargeVector<char> bytes_;                  // every name, one after the other
   LargeVector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  LargeVector<Slot> slots_;                  // a power of two of them, at most half in use
+  LargeVector<Slot> slots_;                  // at most half in use
 };
 
 template <class NameOf, class Take>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/parallel_scan.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -294,6 +296,13 @@ ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, cons
   const std::size_t threads = ThreadsFor(listing.Size());
   OrderedListing ordered = InListingOrder(listing, threads);
   listing = {};  // the entries live on in `ordered`
+  // What is free goes back to the system before the rows are made: the
+  // listing as read, the arrays that sorted it and, on a rescan, the rows
+  // put aside and their predictions. Once large blocks have been freed, the
+  // allocator serves the next ones from its heaps, where they would stay
+  // resident, freed, beside the new rows (some 30 MiB of a rescan of
+  // 1,000,000 files).
+  ::malloc_trim(0);
   ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out, folder).Run(threads);
   scanned.Listing = std::move(ordered.Entries);
   return scanned;

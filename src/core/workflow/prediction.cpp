@@ -210,8 +210,13 @@ void BatchPrediction::ReadListing(std::size_t row_count) {
 }
 
 BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
-  return {names_.Intern(row.OldName), names_.Intern(row.NewName), ShouldRename(row), MayGiveName(row),
-          own_.Touches(row.OldName, row.NewName)};
+  RowKey key;
+  key.Old = names_.Intern(row.OldName);
+  key.New = names_.Intern(row.NewName);
+  key.InBatch = ShouldRename(row);
+  key.Movable = MayGiveName(row);
+  key.Own = own_.Touches(row.OldName, row.NewName);
+  return key;
 }
 
 void BatchPrediction::GrowNameArrays() {
@@ -256,7 +261,13 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
   names_.InternEach(
       count * 2,
       [&](std::size_t i) -> std::string_view { return i % 2 == 0 ? rows[i / 2].OldName : rows[i / 2].NewName; },
-      [&](std::size_t i, std::uint32_t id) { (i % 2 == 0 ? keys_[i / 2].Old : keys_[i / 2].New) = id; });
+      [&](std::size_t i, std::uint32_t id) {
+        if (i % 2 == 0) {
+          keys_[i / 2].Old = id;
+        } else {
+          keys_[i / 2].New = id;
+        }
+      });
   for (std::size_t i = 0; i < count; ++i) {
     keys_[i].InBatch = ShouldRename(rows[i]);
     keys_[i].Movable = MayGiveName(rows[i]);
@@ -283,23 +294,47 @@ void BatchPrediction::ForgetReferences() {
 }
 
 // One pass over every row's key, in list order, moving names as the batch
-// would.
+// would. The names change in place, so the pass takes no memory of its own
+// (at millions of names, two arrays by name): a name a row moves a file
+// into holds MovedIn, that row standing as its owner, for no later row can
+// move that file again; afterwards every name is put back as it was.
 void BatchPrediction::PredictAll() {
   const auto count = static_cast<std::uint32_t>(keys_.size());
-  LargeVector<Entry> holds(holds_);
-  LargeVector<std::uint32_t> moved_in_by(names_.Size(), kNone);
   predictions_.assign(count, Prediction{.ClashRow = kNone});
   failures_ = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const Prediction prediction = Predict(i, [&](std::uint32_t name) {
-      return NameState{holds[name], moved_in_by[name]};
+      if (holds_[name] == Entry::MovedIn) return NameState{Entry::File, owner_[name]};
+      return NameState{holds_[name], kNone};
     });
     SetPrediction(i, prediction);
     if (prediction.Result != RowResult::Success) continue;
-    holds[keys_[i].Old] = Entry::None;
-    moved_in_by[keys_[i].Old] = kNone;
-    holds[keys_[i].New] = Entry::File;
-    moved_in_by[keys_[i].New] = i;
+    holds_[keys_[i].Old] = Entry::None;
+    holds_[keys_[i].New] = Entry::MovedIn;
+    owner_[keys_[i].New] = i;
+  }
+  PutBackMovedNames();
+}
+
+// Undoes the moves of PredictAll. A name a file was moved into held nothing
+// before (a file there would have made the row fail, unless an earlier row
+// moved it away); a name a file was moved from held that file, listed and
+// never moved in; the owners the moves replaced are found again, from the
+// last row to the first.
+void BatchPrediction::PutBackMovedNames() {
+  const auto count = static_cast<std::uint32_t>(keys_.size());
+  const auto moved = [&](std::uint32_t i) { return predictions_[i].Result == RowResult::Success; };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!moved(i)) continue;
+    holds_[keys_[i].New] = Entry::None;
+    owner_[keys_[i].New] = kNone;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (moved(i)) holds_[keys_[i].Old] = Entry::File;
+  }
+  for (std::uint32_t i = count; i-- > 0;) {
+    std::uint32_t& owner = owner_[keys_[i].Old];
+    if (owner == kNone || owner > i) owner = i;
   }
 }
 
@@ -387,7 +422,7 @@ bool BatchPrediction::FollowRow(const std::vector<CandidateRow>& rows, std::uint
   std::set<std::uint32_t> queue{k};
   if (after.Old != before.Old) {
     // Rows clashing with the file of an old name name its first row.
-    for (std::uint32_t name : {before.Old, after.Old}) {
+    for (std::uint32_t name : {std::uint32_t{before.Old}, std::uint32_t{after.Old}}) {
       if (RefreshOwner(name, budget)) QueueRowsFrom(name, 0, queue, budget);
     }
   }

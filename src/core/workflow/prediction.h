@@ -86,15 +86,21 @@ class BatchPrediction {
   std::size_t FailureCount() const { return failures_; }
 
  private:
-  enum class Entry : std::uint8_t { None, File, Folder };  // what the folder holds under a name
+  // What the folder holds under a name; MovedIn only while PredictAll runs.
+  enum class Entry : std::uint8_t { None, File, Folder, MovedIn };
   // A row as the predictions last saw it: its names by number, whether the
   // batch takes it and may give its new name at all, and whether either
-  // name is one of the program's own files.
+  // name is one of the program's own files. Eight bytes, the flags beside
+  // the old name's number: millions of rows keep one each.
   struct RowKey {
-    std::uint32_t Old = 0, New = 0;
-    bool InBatch = false, Movable = false, Own = false;
+    std::uint32_t Old : NameTable::kNumberBits = 0;
+    bool InBatch : 1 = false;
+    bool Movable : 1 = false;
+    bool Own : 1 = false;
+    std::uint32_t New = 0;
     friend bool operator==(const RowKey&, const RowKey&) = default;
   };
+  static_assert(sizeof(RowKey) == 8);
   // A name just before some row: what it holds, and the row that moved a file
   // there, if one did.
   struct NameState {
@@ -117,6 +123,7 @@ class BatchPrediction {
   void UpdateChangedKeys(const std::vector<CandidateRow>& rows);
   void FindOwners();
   void PredictAll();
+  void PutBackMovedNames();
   void ForgetReferences();
   bool FollowRow(const std::vector<CandidateRow>& rows, std::uint32_t k);
   template <class StateOfName>
