@@ -7,13 +7,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,34 @@ inline double ResidentMegabytes() {
     std::fclose(statm);
   }
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// How many millions of files the large benchmarks make: 1, or
+// VASK_BENCH_MILLIONS when set.
+inline int BenchMillions() {
+  const char* set = std::getenv("VASK_BENCH_MILLIONS");
+  return set && std::atoi(set) > 0 ? std::atoi(set) : 1;
+}
+
+// The peak resident memory, in MiB, of a child process that runs `work` and
+// exits with what it returns; nullopt when the child failed. The child starts
+// with as little of this process's memory as can be given back.
+inline std::optional<double> PeakOfChild(const std::function<int()>& work) {
+  ::malloc_trim(0);
+  // What this process printed goes out before the child could print it again.
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int status = work();
+    std::fflush(stdout);
+    ::_exit(status);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 inline double PeakResidentMegabytes() {

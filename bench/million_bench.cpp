@@ -31,10 +31,7 @@ namespace {
 
 // How many millions of files the folder holds.
 int Millions() {
-  static const int millions = [] {
-    const char* set = std::getenv("VASK_BENCH_MILLIONS");
-    return set && std::atoi(set) > 0 ? std::atoi(set) : 1;
-  }();
+  static const int millions = BenchMillions();
   return millions;
 }
 
@@ -88,25 +85,18 @@ void PrintScanPeakMemory(int scans, const std::string& what) {
   MillionFolder();
   TenRules();
   OwnFiles();
-  ::malloc_trim(0);
-  // What this process printed goes out before the child could print it again.
-  std::fflush(stdout);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const std::optional<double> peak = PeakOfChild([scans] {
     std::printf("resident before the scan: %.0f MiB\n", ResidentMegabytes());
     std::fflush(stdout);
     CandidateList list;
     for (int i = 0; i < scans; ++i) ScanIntoShownList(list);
-    ::_exit(list.Empty() ? 1 : 0);
-  }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return list.Empty() ? 1 : 0;
+  });
+  if (!peak) {
     std::printf("the scan for the peak memory failed\n");
     return;
   }
-  std::printf("peak memory of %s: %.0f MiB (goal: under %d MiB)\n", what.c_str(),
-              static_cast<double>(usage.ru_maxrss) / 1024.0, Millions() == 1 ? 200 : 500);
+  std::printf("peak memory of %s: %.0f MiB (goal: under %d MiB)\n", what.c_str(), *peak, Millions() == 1 ? 200 : 500);
 }
 
 }  // namespace

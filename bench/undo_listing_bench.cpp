@@ -50,28 +50,21 @@ void WriteHostileFile(const std::string& path, const std::string& first_line,
 // Lists the undo of the log at `log_path` in a child process; prints its peak
 // memory and the time the listing took.
 void MeasureListing(const char* what, const std::string& log_path) {
-  ::malloc_trim(0);
-  std::fflush(stdout);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const std::optional<double> peak = PeakOfChild([&] {
     AcceptAll ui;
     CandidateList list;
     const auto start = std::chrono::steady_clock::now();
     ListLastBatch(list, log_path, ui);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%s: listed %zu rows in %.2f s\n", what, list.Size(), took.count());
-    std::fflush(stdout);
-    ::_exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return 0;
+  });
+  if (!peak) {
     std::printf("%s: the listing failed\n", what);
     return;
   }
-  std::printf("%s: peak memory %.0f MiB for a file of %zu MiB (%.1fx)\n", what,
-              static_cast<double>(usage.ru_maxrss) / 1024.0, kLogBytes >> 20,
-              static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(kLogBytes));
+  std::printf("%s: peak memory %.0f MiB for a file of %zu MiB (%.1fx)\n", what, *peak, kLogBytes >> 20,
+              *peak * 1024.0 * 1024.0 / static_cast<double>(kLogBytes));
 }
 
 using Clock = std::chrono::steady_clock;

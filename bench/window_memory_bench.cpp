@@ -34,11 +34,6 @@
 namespace vask::bench {
 namespace {
 
-int Millions() {
-  const char* set = std::getenv("VASK_BENCH_MILLIONS");
-  return set && std::atoi(set) > 0 ? std::atoi(set) : 1;
-}
-
 // The program beside its files in `exe`, the ten rules its table and
 // `folder` its current folder, scanning `scans` times. Runs in the child.
 int ScanInTheWindow(const std::string& exe, const std::string& folder, int scans) {
@@ -65,17 +60,7 @@ int ScanInTheWindow(const std::string& exe, const std::string& folder, int scans
 // The peak memory of a child that scans `scans` times, in MiB; 0 when it failed.
 double PeakOfScans(const std::string& folder, int scans) {
   BenchFolder exe;
-  // The child starts with as little of this process's memory as it can.
-  ::malloc_trim(0);
-  std::fflush(stdout);
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(ScanInTheWindow(exe.Path(), folder, scans));
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return 0;
-  }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return PeakOfChild([&] { return ScanInTheWindow(exe.Path(), folder, scans); }).value_or(0);
 }
 
 }  // namespace
@@ -83,7 +68,7 @@ double PeakOfScans(const std::string& folder, int scans) {
 
 int main() {
   using namespace vask::bench;
-  const int millions = Millions();
+  const int millions = BenchMillions();
   std::printf("making %d files...\n", millions * 1'000'000);
   std::fflush(stdout);
   BenchFolder folder;
