@@ -50,12 +50,15 @@ TEST(PatternComments, ATableWithACommentAfterAPossessiveQuantifierLoads) {
 }
 
 TEST(PatternComments, NoCommentThatTheEngineLoopsOnReachesIt) {
-  // A possessive quantifier of every kind, in the extended mode too, and
-  // comments in a row, nested, and unclosed.
+  // A possessive quantifier of every kind, in the extended mode too,
+  // comments in a row, nested, and unclosed, and escapes longer than two code
+  // points, whose "[" opens no set.
   const std::vector<std::u16string> patterns = {
-      u"a*+(?#c)b",   u"a?+(?#c)b",        u"a{2}+(?#c)b",         u"a+?+(?#c)b",
-      u"(a)++(?#x)b", u"(?x)a++ (?#c) b",  u"a++(?#1)(?#2)b",      u"a++(?#a(?#b)c)d",
-      u"a++(?#c)\\d", u"(?x:a++ (?#c)) b", u"(?x)#[\r a++(?#c)b]", u"a++(?#c",
+      u"a*+(?#c)b",        u"a?+(?#c)b",           u"a{2}+(?#c)b",
+      u"a+?+(?#c)b",       u"(a)++(?#x)b",         u"(?x)a++ (?#c) b",
+      u"a++(?#1)(?#2)b",   u"a++(?#a(?#b)c)d",     u"a++(?#c)\\d",
+      u"(?x:a++ (?#c)) b", u"(?x)#[\r a++(?#c)b]", u"a++(?#c",
+      u"\\c[a*+(?#c)b]",   u"\\N{[}a*+(?#c)b]",    u"($d\\c[\u0082*+(?#R)\u00e9x2",
   };
   for (const std::u16string& pattern : patterns) {
     EXPECT_TRUE(FinishesInTime([pattern] { CheckPattern(pattern); })) << "hangs: " << testing::Utf16le(pattern);
@@ -78,6 +81,10 @@ TEST(WithoutComments, ReplacesOnlyRealComments) {
       {u"[]a(?#c)]", u"[]a(?#c)]"},
       {u"\\Q(?#c)\\E(?#d)x", u"\\Q(?#c)\\E\\Q\\Ex"},
       {u"\\(?#c)", u"\\(?#c)"},
+      {u"\\c[(?#c)]", u"\\c[\\Q\\E]"},  // "\c[" is one character, "\N{[}" one "["
+      {u"\\N{[}(?#c)]", u"\\N{[}\\Q\\E]"},
+      {u"[\\c](?#c)]", u"[\\c](?#c)]"},
+      {u"[\\N{]}(?#c)]", u"[\\N{]}(?#c)]"},
       {u"(?x)a #(?#c)", u"(?x)a #(?#c)"},  // an extended mode comment runs to the line's end
       {u"(?x)a #z\r(?#c)b", u"(?x)a #z\r\\Q\\Eb"},
       {u"(?x:a)#(?#c)", u"(?x:a)#\\Q\\E"},  // the mode ends with its group

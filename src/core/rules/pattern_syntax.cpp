@@ -17,6 +17,21 @@ bool IsLineSeparator(char32_t point) {
   return point == U'\n' || point == U'\r' || point == U'\f' || low == 0x2028 || low == 0x2029 || low == 0x85;
 }
 
+// Just past the escape that opens at `at` ("\"), read as the engine reads
+// it: "\c" takes the character after it too, whatever it is ("\c[" is one
+// character), and "\N{…}", "\x{…}", "\p{…}" and the like run to their "}"
+// ("\N{[}" is a "["). Any other escape is two code points.
+std::size_t EscapeEnd(std::u32string_view pattern, std::size_t at) {
+  const std::size_t kind = at + 1;
+  if (kind < pattern.size() && pattern[kind] == U'c') return std::min(at + 3, pattern.size());
+  if (kind + 1 < pattern.size() && pattern[kind + 1] == U'{' &&
+      std::u32string_view(U"NxpPgk").find(pattern[kind]) != kNotClosed) {
+    const std::size_t close = pattern.find(U'}', kind + 2);
+    return close == kNotClosed ? pattern.size() : close + 1;
+  }
+  return std::min(at + 2, pattern.size());
+}
+
 // The end of `pattern` when `at` is kNotClosed.
 std::size_t OrEnd(std::u32string_view pattern, std::size_t at) { return at == kNotClosed ? pattern.size() : at; }
 
@@ -36,7 +51,7 @@ std::size_t OpaquePieceEnd(std::u32string_view pattern, std::size_t at, bool ext
     const std::size_t close = pattern.find(U"\\E", at + 2);
     return close == kNotClosed ? pattern.size() : close + 2;
   }
-  if (point == U'\\') return std::min(at + 2, pattern.size());
+  if (point == U'\\') return EscapeEnd(pattern, at);
   if (point == U'[') return OrEnd(pattern, SetEnd(pattern, at));
   if (point == U'#' && extended) {
     std::size_t end = at + 1;
@@ -80,7 +95,7 @@ std::size_t SetEnd(std::u32string_view pattern, std::size_t open) {
   while (at < pattern.size()) {
     const char32_t point = pattern[at];
     if (point == U'\\') {
-      at += 2;
+      at = EscapeEnd(pattern, at);
     } else if (point == U']') {
       return at + 1;
     } else if (point == U'[' && at + 1 < pattern.size() &&
