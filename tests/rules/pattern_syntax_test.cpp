@@ -52,13 +52,24 @@ TEST(PatternComments, ATableWithACommentAfterAPossessiveQuantifierLoads) {
 TEST(PatternComments, NoCommentThatTheEngineLoopsOnReachesIt) {
   // A possessive quantifier of every kind, in the extended mode too,
   // comments in a row, nested, and unclosed, and escapes longer than two code
-  // points, whose "[" opens no set.
+  // points and names the engine reads up to ")", whose "[" opens no set.
   const std::vector<std::u16string> patterns = {
-      u"a*+(?#c)b",        u"a?+(?#c)b",           u"a{2}+(?#c)b",
-      u"a+?+(?#c)b",       u"(a)++(?#x)b",         u"(?x)a++ (?#c) b",
-      u"a++(?#1)(?#2)b",   u"a++(?#a(?#b)c)d",     u"a++(?#c)\\d",
-      u"(?x:a++ (?#c)) b", u"(?x)#[\r a++(?#c)b]", u"a++(?#c",
-      u"\\c[a*+(?#c)b]",   u"\\N{[}a*+(?#c)b]",    u"($d\\c[\u0082*+(?#R)\u00e9x2",
+      u"a*+(?#c)b",
+      u"a?+(?#c)b",
+      u"a{2}+(?#c)b",
+      u"a+?+(?#c)b",
+      u"(a)++(?#x)b",
+      u"(?x)a++ (?#c) b",
+      u"a++(?#1)(?#2)b",
+      u"a++(?#a(?#b)c)d",
+      u"a++(?#c)\\d",
+      u"(?x:a++ (?#c)) b",
+      u"(?x)#[\r a++(?#c)b]",
+      u"a++(?#c",
+      u"\\c[a*+(?#c)b]",
+      u"\\N{[}a*+(?#c)b]",
+      u"($d\\c[\u0082*+(?#R)\u00e9x2",
+      u"(?&n|N{[}(d)++(?#n\uFFFD?(?0)\uFFFD",
   };
   for (const std::u16string& pattern : patterns) {
     EXPECT_TRUE(FinishesInTime([pattern] { CheckPattern(pattern); })) << "hangs: " << testing::Utf16le(pattern);
@@ -117,6 +128,18 @@ TEST(WithoutComments, KeepsWhatThePatternMeans) {
       EXPECT_EQ(ApplyRuleTexts(name, c.pattern, u"<$&>"), ApplyRule(name, reference, u"<$&>"))
           << testing::Utf16le(c.pattern) << " on " << testing::Utf16le(name);
     }
+  }
+}
+
+// A "(?#" after a possessive quantifier that the rewrite leaves, as text of a
+// set or a quotation by its reading, is refused: the engine might read it as
+// a comment. Anywhere else "(?#" stays as the engine reads it.
+TEST(PatternComments, RefusesACommentAfterAPossessiveQuantifierLeftInPlace) {
+  for (const std::u16string pattern : {u"[a++(?#c)b]", u"\\Qa*+ (?#c)b\\E", u"[x{2}+(?#c)]"}) {
+    EXPECT_FALSE(CheckPattern(pattern).empty()) << testing::Utf16le(pattern);
+  }
+  for (const std::u16string pattern : {u"[+(?#c)]", u"a++(?#c)b", u"a+(?#c)b", u"\\++(?#c)b"}) {
+    EXPECT_EQ(CheckPattern(pattern), u"") << testing::Utf16le(pattern);
   }
 }
 

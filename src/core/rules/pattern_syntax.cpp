@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <unicode/uchar.h>
+
 namespace vask {
 namespace {
 
@@ -155,6 +157,22 @@ std::u32string WithoutComments(std::u32string_view pattern) {
     at = end;
   }
   return rewritten;
+}
+
+bool MayLoopTheEngine(std::u32string_view pattern) {
+  const auto is_space = [](char32_t point) {
+    const auto c = static_cast<UChar32>(point);
+    return u_isspace(c) || u_isUWhiteSpace(c);
+  };
+  for (std::size_t at = pattern.find(U"(?#"); at != kNotClosed; at = pattern.find(U"(?#", at + 1)) {
+    std::size_t before = at;
+    while (before > 0 && is_space(pattern[before - 1])) --before;
+    if (before >= 2 && pattern[before - 1] == U'+' &&
+        std::u32string_view(U"*+?}").find(pattern[before - 2]) != kNotClosed) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vask

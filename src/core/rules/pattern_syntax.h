@@ -24,4 +24,13 @@ std::size_t SetEnd(std::u32string_view pattern, std::size_t open);
 // comments are read as the engine reads them, so only real comments change.
 std::u32string WithoutComments(std::u32string_view pattern);
 
+// True when "(?#" follows, after white space at most, a "+" that follows "*",
+// "+", "?" or "}", anywhere in `pattern`: where the engine reads that "+" as
+// a possessive quantifier and "(?#" as a comment, its compiler may loop for
+// good. Asked of a pattern WithoutComments gave, which keeps none of these
+// where it reads a real comment: one still there is text of a set, a
+// quotation or an escape by its reading, and refusing the rare pattern that
+// holds one keeps the engine from looping on any reading it has not foreseen.
+bool MayLoopTheEngine(std::u32string_view pattern);
+
 }  // namespace vask

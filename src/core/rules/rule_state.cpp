@@ -264,7 +264,9 @@ Points PatternPoints(std::u16string_view pattern) {
   if (EndsInLoneBackslash(pattern)) throw std::runtime_error("the pattern ends in a lone backslash");
   Points points;
   ToCodePoints(pattern, points);
-  return WithoutComments(points);
+  Points rewritten = WithoutComments(points);
+  if (MayLoopTheEngine(rewritten)) throw std::runtime_error("a comment right after a possessive quantifier");
+  return rewritten;
 }
 
 // Compiles the code points of a before text, as CompilePattern does.
