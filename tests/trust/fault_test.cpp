@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/listed_files.h"
 #include "core/workflow/rename_log.h"
 #include "support/folder_snapshot.h"
 #include "trust/killed_batch.h"
@@ -185,6 +186,27 @@ TEST_F(BrokenBatch, KilledAtAnyInstantLeavesEveryRenameUndoable) {
         EXPECT_EQ(Snapshot(folder_), original_);
       }
     }
+  }
+}
+
+// A batch of enough rows to find their files in one listing of the folder,
+// killed in its first chunk and in its second: its intents name the files it
+// moved, so the undo lists exactly the renames made.
+TEST_F(BrokenBatch, AKilledBatchOfManyRowsLeavesEveryRenameUndoable) {
+  rows_.clear();
+  for (std::size_t i = 0; i < kFewestListedRows + 100; ++i) {
+    const std::string name = "file" + std::to_string(i);
+    folder_.CreateFile(name, name);
+    rows_.push_back(Row(name + ".new", name));
+  }
+  original_ = Snapshot(folder_);
+  for (const int nth : {1, static_cast<int>(kFewestListedRows) + 50}) {
+    SCOPED_TRACE("killed after rename " + std::to_string(nth));
+    ListRows(rows_);
+    ASSERT_TRUE(RenameInAChildKilledAfter(list_, log_path_, FaultOp::Rename, nth)) << "the batch was not killed";
+    EXPECT_EQ(static_cast<int>(RenamesOnDisk().size()), nth);
+    UndoWhatHappened();
+    EXPECT_EQ(Snapshot(folder_), original_);
   }
 }
 

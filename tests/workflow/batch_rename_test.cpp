@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/listed_files.h"
 #include "core/workflow/prediction.h"
 
 #include <gtest/gtest.h>
@@ -216,14 +217,19 @@ TEST_F(BatchRename, AFolderUnderAListedNameIsNeverRenamed) {
 }
 
 // Another program puts a folder under a listed name while the batch runs,
-// after its first rename: that folder is never renamed either.
-TEST_F(BatchRename, AFolderPutUnderAListedNameDuringTheBatchIsNeverRenamed) {
+// at its first progress after a rename: that folder is never renamed either,
+// whether the batch found its files by a stat each or, with more rows before
+// them, by one listing.
+class FolderPutDuringTheBatch : public WorkflowTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FolderPutDuringTheBatch, IsNeverRenamed) {
   class SwapAfterFirstRename : public WorkRunner {
    public:
     explicit SwapAfterFirstRename(TempDir& folder) : folder_(folder) {}
     void Run(const std::function<void(const WorkControl&)>& work) override {
       work(WorkControl{{}, [&](std::size_t done, std::size_t) {
-                         if (done != 1) return;
+                         if (done == 0 || swapped_) return;
+                         swapped_ = true;
                          std::filesystem::remove(folder_ / "c");
                          folder_.CreateDir("c");
                          folder_.CreateFile("c/inside", "kept");
@@ -232,18 +238,31 @@ TEST_F(BatchRename, AFolderPutUnderAListedNameDuringTheBatchIsNeverRenamed) {
 
    private:
     TempDir& folder_;
+    bool swapped_ = false;
   } runner(folder_);
+  const std::size_t more_rows = GetParam();
+  std::vector<CandidateRow> rows;
+  std::string logged = folder_.Path() + "\n";
+  for (std::size_t i = 0; i < more_rows; ++i) {
+    folder_.CreateFile("f" + std::to_string(i));
+    rows.push_back(Row("g" + std::to_string(i), "f" + std::to_string(i)));
+    logged += "f" + std::to_string(i) + "\ng" + std::to_string(i) + "\n";
+  }
   folder_.CreateFile("a");
   folder_.CreateFile("c");
-  ListRows({Row("b", "a"), Row("d", "c")});
+  rows.push_back(Row("b", "a"));
+  rows.push_back(Row("d", "c"));
+  ListRows(rows);
   ExpectRenameQuestion();
-  ExpectSummary(1, 1);
+  ExpectSummary(static_cast<int>(more_rows + 1), 1);
   RenameCheckedRows(list_, log_path_, ui_, runner);
   EXPECT_EQ(folder_.Read("c/inside"), "kept");
   EXPECT_FALSE(files::DirectoryExists(folder_ / "d"));
-  EXPECT_EQ(list_.Row(1).Result, RowResult::SourceMissing);
-  EXPECT_EQ(Log(), folder_.Path() + "\na\nb\n");
+  EXPECT_EQ(list_.Row(more_rows + 1).Result, RowResult::SourceMissing);
+  EXPECT_EQ(Log(), logged + "a\nb\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, FolderPutDuringTheBatch, ::testing::Values(0, kFewestListedRows));
 
 // A batch that renames nothing is the last batch all the same: its log holds
 // line 1 alone, and the log before it, kept in the history, stays to undo.

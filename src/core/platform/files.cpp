@@ -91,9 +91,10 @@ bool ListingOrder(const FolderEntry& a, const FolderEntry& b) { return ListsBefo
 
 // Calls `visit(entry, is_folder)` for every entry of the folder `folder`, a
 // path relative to `dir_fd` ("" for that folder itself), but "." and "..", in
-// the order the file system gives them. False when the folder cannot be
-// opened, when a read error cuts the listing short (it is then no listing of
-// the folder) and when `stop` is requested before the end.
+// the order the file system gives them, until `visit` returns false. False
+// when the folder cannot be opened, when a read error cuts the listing short
+// (it is then no listing of the folder) and when `stop` is requested before
+// the end.
 template <class Visit>
 bool ReadEntries(int dir_fd, const std::string& folder, const std::stop_token& stop, Visit visit) {
   int fd = ::openat(dir_fd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -109,7 +110,7 @@ bool ReadEntries(int dir_fd, const std::string& folder, const std::stop_token& s
     const dirent* entry = ::readdir(dir.get());
     if (!entry) return errno == 0;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    visit(*entry, IsFolderEntry(fd, *entry));
+    if (!visit(*entry, IsFolderEntry(fd, *entry))) return true;
   }
 }
 
@@ -118,6 +119,7 @@ std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::stri
   std::vector<FolderEntry> entries;
   const bool read = ReadEntries(dir_fd, folder, {}, [&](const dirent& entry, bool is_folder) {
     entries.push_back({entry.d_name, is_folder});
+    return true;
   });
   if (!read) return std::nullopt;
   std::sort(entries.begin(), entries.end(), ListingOrder);
@@ -380,9 +382,16 @@ std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const 
   const bool read = ReadEntries(folder.Descriptor(), "", stop, [&](const dirent& entry, bool is_folder) {
     listing.Add(entry.d_name, is_folder);
     if (watch && !is_folder && watch->MayBeWatched(entry.d_ino, entry.d_type)) watch->Names.emplace(entry.d_name);
+    return true;
   });
   if (!read) return std::nullopt;
   return listing;
+}
+
+bool ListFileInodes(const FolderHandle& folder, const std::function<bool(std::string_view, std::uint64_t)>& each) {
+  if (!folder.IsOpen()) return false;
+  return ReadEntries(folder.Descriptor(), "", {},
+                     [&](const dirent& entry, bool is_folder) { return is_folder || each(entry.d_name, entry.d_ino); });
 }
 
 bool InodeWatch::MayBeWatched(std::uint64_t inode, unsigned char type) const {

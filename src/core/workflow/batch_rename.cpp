@@ -9,6 +9,7 @@
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
+#include "core/workflow/listed_files.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -65,18 +66,27 @@ struct Chunk {
 // The inodes of the files a batch has moved so far.
 using MovedFiles = std::unordered_set<std::uint64_t>;
 
+// The file the old name of row `i` holds, as the listing read when the batch
+// began showed it, or by a stat where that did not.
+std::optional<files::FileIdentity> FileOfRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows,
+                                             const ListedFiles& listed, std::size_t i) {
+  const CandidateRow& row = rows[i];
+  if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return std::nullopt;
+  if (std::optional<files::FileIdentity> file = listed.Of(i)) return file;
+  return files::IdentityOfFile(folder, row.OldName);
+}
+
 // Gathers the next chunk from row `next` on and adds its intents to `log`.
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
-void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
-                 const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
+void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const ListedFiles& listed,
+                 const OwnFiles& own, const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
     if (chunk.NewNames.contains(row.OldName)) break;
-    std::optional<files::FileIdentity> file;
-    if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) file = files::IdentityOfFile(folder, row.OldName);
+    std::optional<files::FileIdentity> file = FileOfRow(folder, rows, listed, next);
     if (file && moved.contains(file->Inode)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
@@ -155,10 +165,11 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   BatchOutcome outcome;
   outcome.Rows.reserve(total);
   ProgressSteps progress(control, total);
+  const ListedFiles listed(folder, rows);
   Chunk chunk;
   MovedFiles moved;
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, own, moved, next, log, chunk);
+    GatherChunk(folder, rows, listed, own, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
