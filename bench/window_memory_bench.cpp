@@ -27,6 +27,7 @@
 #include "bench_support.h"
 #include "core/app/program_files.h"
 #include "core/app/renamer.h"
+#include "core/platform/large_pages.h"
 #include "support/named_child.h"
 #include "support/table_file_bytes.h"
 #include "ui/main_window/main_window.h"
@@ -41,6 +42,7 @@ int ScanInTheWindow(const std::string& exe, const std::string& folder, int scans
   for (const RuleText& rule : TenRuleTexts()) rules.emplace_back(rule.Before, rule.After);
   std::ofstream(exe + "/vasksetting.vsk", std::ios::binary) << testing::TableFileBytes(rules);
   std::ofstream(exe + "/vaskrenamer.ini") << "[SETTINGS]\nSCANDIR=" << folder << "\n";
+  MapLargeBlocksApart();  // as the program's main does first
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "window_memory_bench";

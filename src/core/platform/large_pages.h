@@ -6,6 +6,7 @@
 // rather than one every 4 KiB; on a virtual machine a fault can cost more
 // than the work done in the page.
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -55,5 +56,12 @@ class LargePageAllocator {
 // A std::vector whose memory of 8 MiB or more comes in large pages.
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
+// Has every other block of 8 MiB or more come from a mapping of its own too,
+// given back to the system when it is freed. Once large blocks have been
+// freed, the allocator would serve the next ones from its heaps, where their
+// pages stay resident after they are freed: a rescan of a million files in
+// the window held some 50 MiB more than the first scan. Called once, at start.
+inline void MapLargeBlocksApart() { ::mallopt(M_MMAP_THRESHOLD, 8 << 20); }
 
 }  // namespace vask

@@ -9,12 +9,14 @@
 
 #include "core/app/program_places.h"
 #include "core/app/renamer.h"
+#include "core/platform/large_pages.h"
 #include "ui/kit/qt_interaction.h"
 #include "ui/main_window/application.h"
 #include "ui/main_window/command_line.h"
 #include "ui/main_window/main_window.h"
 
 int main(int argc, char** argv) {
+  vask::MapLargeBlocksApart();
   vask::SetProgramIdentity();
   vask::AnswerHelpAndVersion(argc, argv);
   vask::VaskApplication app(argc, argv);
