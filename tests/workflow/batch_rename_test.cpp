@@ -244,9 +244,11 @@ TEST_P(FolderPutDuringTheBatch, IsNeverRenamed) {
   std::vector<CandidateRow> rows;
   std::string logged = folder_.Path() + "\n";
   for (std::size_t i = 0; i < more_rows; ++i) {
-    folder_.CreateFile("f" + std::to_string(i));
-    rows.push_back(Row("g" + std::to_string(i), "f" + std::to_string(i)));
-    logged += "f" + std::to_string(i) + "\ng" + std::to_string(i) + "\n";
+    const std::string old_name = std::to_string(i) + ".old";
+    const std::string new_name = std::to_string(i) + ".new";
+    folder_.CreateFile(old_name);
+    rows.push_back(Row(new_name, old_name));
+    logged.append(old_name).append("\n").append(new_name).append("\n");
   }
   folder_.CreateFile("a");
   folder_.CreateFile("c");
