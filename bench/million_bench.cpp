@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "core/platform/large_pages.h"
 #include "core/workflow/scan.h"
 #include "floor.h"
 #include "ratio.h"
@@ -104,6 +105,7 @@ void PrintScanPeakMemory(int scans, const std::string& what) {
 
 int main(int argc, char** argv) {
   using namespace vask::bench;
+  vask::MapLargeBlocksApart();  // as the program's main does first
   std::printf("making %d files...\n", Millions() * 1'000'000);
   std::fflush(stdout);
   MillionFolder();

@@ -18,7 +18,7 @@ std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>
 std::uint32_t NameTable::Intern(std::string_view name) { return InternHashed(name, HashOf(name)); }
 
 std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash) {
-  if ((Size() + 1) * 2 > slots_.size()) Rehash(std::max(kFewestSlots, slots_.size() * 2));
+  if ((Size() + 1) * 3 > slots_.size() * 2) Rehash(std::max(kFewestSlots, slots_.size() * 2));
   const Slot tag = TagOf(hash);
   for (std::size_t i = HomeOf(hash);; i = NextSlot(i)) {
     Slot& slot = slots_[i];
@@ -45,7 +45,7 @@ std::uint32_t NameTable::Add(std::string_view name) {
 
 // The low 32 bits of the hash scaled to the number of slots, which need not
 // be a power of two, so a table reserved for some names takes no more than
-// twice their slots; the tag takes the top bits. Any count of slots below
+// one and a half slots a name; the tag takes the top bits. Any count of slots below
 // 2^32 keeps the product within 64 bits.
 std::size_t NameTable::HomeOf(std::uint64_t hash) const {
   return static_cast<std::size_t>(((hash & 0xffff'ffffU) * slots_.size()) >> 32);
@@ -64,7 +64,7 @@ std::uint64_t NameTable::Expect(std::string_view name) const {
 void NameTable::Reserve(std::size_t count, std::size_t bytes) {
   starts_.reserve(count + 1);
   bytes_.reserve(bytes);
-  const std::size_t wanted = std::max(kFewestSlots, count * 2);
+  const std::size_t wanted = std::max(kFewestSlots, count * 3 / 2);
   if (wanted > slots_.size()) Rehash(wanted);
 }
 

@@ -56,7 +56,7 @@ class NameTable {
 
   LargeVector<char> bytes_;                  // every name, one after the other
   LargeVector<std::uint32_t> starts_ = {0};  // by number: where its name starts in bytes_; one more at the end
-  LargeVector<Slot> slots_;                  // at most half in use
+  LargeVector<Slot> slots_;                  // at most two thirds in use
 };
 
 template <class NameOf, class Take>
