@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -109,15 +111,19 @@ class PackedListing {
   }
   // A folder, or a link to one.
   bool IsFolder(std::size_t i) const { return folders_[i]; }
+  // Adds an entry. Throws std::length_error past 4 GiB of names, which ends
+  // of 32 bits cannot hold: far more than memory holds rows for.
   void Add(std::string_view name, bool is_folder) {
+    if (bytes_.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+      throw std::length_error("listing full");
     bytes_.append(name);
-    ends_.push_back(bytes_.size());
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     folders_.push_back(is_folder);
   }
 
  private:
   std::string bytes_;
-  std::vector<std::size_t> ends_;
+  std::vector<std::uint32_t> ends_;
   std::vector<bool> folders_;
 };
 
