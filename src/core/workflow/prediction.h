@@ -107,12 +107,13 @@ class BatchPrediction {
     Entry Holds;
     std::uint32_t MovedInBy;
   };
-  // A row's prediction as kept: a RowPrediction in half the room, kNone for
-  // no clash row.
-  struct Prediction {
+  // A row's prediction as kept: a RowPrediction in five bytes, packed without
+  // the three a 32-bit row would be aligned by; kNone for no clash row.
+  struct [[gnu::packed]] Prediction {
     RowResult Result = RowResult::None;
     std::uint32_t ClashRow;
   };
+  static_assert(sizeof(Prediction) == 5);
   class Budget;
 
   void ReadListing(std::size_t row_count);
