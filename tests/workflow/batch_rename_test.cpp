@@ -266,6 +266,35 @@ TEST_P(FolderPutDuringTheBatch, IsNeverRenamed) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FolderPutDuringTheBatch, ::testing::Values(0, kFewestListedRows));
 
+// A link to a file is renamed as a file is, the link itself; a link to a
+// folder never is, whether the batch looked the names up by a stat each or,
+// with more rows before them, in one listing that does not read links.
+class LinksInTheBatch : public WorkflowTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LinksInTheBatch, OnlyALinkToAFileIsRenamed) {
+  const std::size_t more_rows = GetParam();
+  std::vector<CandidateRow> rows;
+  for (std::size_t i = 0; i < more_rows; ++i) {
+    const std::string old_name = std::to_string(i) + ".old";
+    folder_.CreateFile(old_name);
+    rows.push_back(Row(std::to_string(i) + ".new", old_name));
+  }
+  folder_.CreateFile("file");
+  folder_.CreateDir("dir");
+  ASSERT_EQ(::symlink("file", (folder_ / "to-file").c_str()), 0);
+  ASSERT_EQ(::symlink("dir", (folder_ / "to-dir").c_str()), 0);
+  rows.push_back(Row("renamed-to-file", "to-file"));
+  rows.push_back(Row("renamed-to-dir", "to-dir"));
+  ListRows(rows);
+  Rename(static_cast<int>(more_rows + 1), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "renamed-to-file"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "to-dir"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder_ / "renamed-to-dir")));
+  EXPECT_EQ(list_.Row(more_rows + 1).Result, RowResult::SourceMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LinksInTheBatch, ::testing::Values(0, kFewestListedRows));
+
 // A batch that renames nothing is the last batch all the same: its log holds
 // line 1 alone, and the log before it, kept in the history, stays to undo.
 TEST_F(BatchRename, BatchWithoutSuccessKeepsTheLogBeforeInTheHistory) {

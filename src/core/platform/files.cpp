@@ -89,8 +89,8 @@ std::uint64_t LoadInReadingOrder(const char* p) {
 
 bool ListingOrder(const FolderEntry& a, const FolderEntry& b) { return ListsBefore(a.Name, b.Name); }
 
-// Calls `visit(entry, is_folder)` for every entry of the folder `folder`, a
-// path relative to `dir_fd` ("" for that folder itself), but "." and "..", in
+// Calls `visit(entry, fd)` for every entry of the folder `folder`, a path
+// relative to `dir_fd` ("" for that folder itself), but "." and "..", in
 // the order the file system gives them, until `visit` returns false. False
 // when the folder cannot be opened, when a read error cuts the listing short
 // (it is then no listing of the folder) and when `stop` is requested before
@@ -110,15 +110,15 @@ bool ReadEntries(int dir_fd, const std::string& folder, const std::stop_token& s
     const dirent* entry = ::readdir(dir.get());
     if (!entry) return errno == 0;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (!visit(*entry, IsFolderEntry(fd, *entry))) return true;
+    if (!visit(*entry, fd)) return true;
   }
 }
 
 // The entries of `folder`, a path relative to `dir_fd` ("" for that folder itself).
 std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder) {
   std::vector<FolderEntry> entries;
-  const bool read = ReadEntries(dir_fd, folder, {}, [&](const dirent& entry, bool is_folder) {
-    entries.push_back({entry.d_name, is_folder});
+  const bool read = ReadEntries(dir_fd, folder, {}, [&](const dirent& entry, int fd) {
+    entries.push_back({entry.d_name, IsFolderEntry(fd, entry)});
     return true;
   });
   if (!read) return std::nullopt;
@@ -379,7 +379,8 @@ std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const 
                                               InodeWatch* watch) {
   if (!folder.IsOpen()) return std::nullopt;
   PackedListing listing;
-  const bool read = ReadEntries(folder.Descriptor(), "", stop, [&](const dirent& entry, bool is_folder) {
+  const bool read = ReadEntries(folder.Descriptor(), "", stop, [&](const dirent& entry, int fd) {
+    const bool is_folder = IsFolderEntry(fd, entry);
     listing.Add(entry.d_name, is_folder);
     if (watch && !is_folder && watch->MayBeWatched(entry.d_ino, entry.d_type)) watch->Names.emplace(entry.d_name);
     return true;
@@ -390,8 +391,9 @@ std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const 
 
 bool ListFileInodes(const FolderHandle& folder, const std::function<bool(std::string_view, std::uint64_t)>& each) {
   if (!folder.IsOpen()) return false;
-  return ReadEntries(folder.Descriptor(), "", {},
-                     [&](const dirent& entry, bool is_folder) { return is_folder || each(entry.d_name, entry.d_ino); });
+  return ReadEntries(folder.Descriptor(), "", {}, [&](const dirent& entry, int) {
+    return entry.d_type == DT_DIR || each(entry.d_name, entry.d_ino);
+  });
 }
 
 bool InodeWatch::MayBeWatched(std::uint64_t inode, unsigned char type) const {

@@ -143,10 +143,12 @@ struct InodeWatch {
 // its inodes.
 std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop = {},
                                               InodeWatch* watch = nullptr);
-// Calls `each(name, inode)` for every entry of the open `folder` that is no
-// folder (nor a link to one), with the inode number the listing gives it, in
-// the order the file system gives them, until `each` returns false. False when
-// the folder cannot be read that far.
+// Calls `each(name, inode)` for every entry of the open `folder` that the
+// listing does not show as a folder, with the inode number the listing gives
+// it, in the order the file system gives them, until `each` returns false.
+// Links and entries of unknown type are among them, unread: a stat of each
+// would cost, in a folder of a million links, what the listing saves. False
+// when the folder cannot be read that far.
 bool ListFileInodes(const FolderHandle& folder, const std::function<bool(std::string_view, std::uint64_t)>& each);
 // True when the listing of `folder` gives each entry the inode number a stat
 // of it gives: decided by its file system, true only for the local ones known

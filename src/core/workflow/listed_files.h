@@ -25,9 +25,10 @@ class ListedFiles {
   // folder's file system lists true inode numbers; otherwise knows no file.
   ListedFiles(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows);
 
-  // The file the old name of row `row` held when the listing was read: a
-  // file or a link, never a folder. nullopt when the listing did not show it
-  // or was not read: only a stat can tell then.
+  // The entry the old name of row `row` was when the listing was read, never
+  // shown as a folder (a link, or an entry of unknown type, may yet be one:
+  // the check before each rename finds out). nullopt when the listing did not
+  // show it or was not read: only a stat can tell then.
   std::optional<files::FileIdentity> Of(std::size_t row) const;
 
  private:
