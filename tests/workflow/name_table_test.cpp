@@ -21,6 +21,15 @@ TEST(NameTable, EveryDistinctNameGetsItsOwnNumberInOrder) {
   EXPECT_EQ(table.Size(), kAlike.size());
 }
 
+TEST(NameTable, FindsOnlyTheNamesItHoldsAndAddsNone) {
+  NameTable table;
+  EXPECT_EQ(table.Find("a"), std::nullopt);
+  for (const std::string_view name : kAlike) table.Intern(name);
+  for (std::size_t i = 0; i < kAlike.size(); ++i) EXPECT_EQ(table.Find(kAlike[i]), i) << i;
+  EXPECT_EQ(table.Find("not held"), std::nullopt);
+  EXPECT_EQ(table.Size(), kAlike.size());
+}
+
 // Growing past its room many times over, with and without room reserved,
 // the table keeps every number; InternEach numbers as Intern does.
 TEST(NameTable, NumbersHoldAsTheTableGrows) {

@@ -32,6 +32,17 @@ std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash)
   }
 }
 
+std::optional<std::uint32_t> NameTable::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::uint64_t hash = HashOf(name);
+  const Slot tag = TagOf(hash);
+  for (std::size_t i = HomeOf(hash); slots_[i] != 0; i = NextSlot(i)) {
+    const std::uint32_t id = (slots_[i] & kIdMask) - 1;
+    if ((slots_[i] & ~kIdMask) == tag && Name(id) == name) return id;
+  }
+  return std::nullopt;
+}
+
 // Numbers of kIdBits bits and offsets of 32 bits hold some 67 million names
 // of 4 GiB in all: far more than memory holds rows for.
 std::uint32_t NameTable::Add(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ class NameTable {
   // The number of `name`, adding it when new. Numbers count up from 0 in the
   // order names were first added.
   std::uint32_t Intern(std::string_view name);
+  // The number of `name`; nullopt when the table does not hold it.
+  std::optional<std::uint32_t> Find(std::string_view name) const;
   // Numbers the names name_of(0) .. name_of(count - 1), in that order, as
   // Intern would, and hands each number to take(i, number). Faster on many
   // names: the index is read ahead of the names being numbered.
