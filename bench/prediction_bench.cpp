@@ -64,8 +64,8 @@ void BM_PredictAfterOneEdit(benchmark::State& state) {
   CandidateList list;
   list.Replace("/bench", batch.Rows, batch.Listing);
   list.PredictedFailures();
-  const std::string own = batch.Rows[kEditedRow].NewName;
-  const std::string clashing = batch.Rows[kEditedRow - 1].NewName;
+  const std::string own = batch.Rows[kEditedRow].NewName.str();
+  const std::string clashing = batch.Rows[kEditedRow - 1].NewName.str();
   bool clash = false;
   for (auto _ : state) {
     clash = !clash;

@@ -163,7 +163,7 @@ TEST_F(RenamerTest, ABadIndexIsAPreconditionFault) {
 std::vector<std::string> RowTexts(const CandidateList& list) {
   std::vector<std::string> texts;
   for (const CandidateRow& row : list.Rows()) {
-    texts.push_back(row.NewName + '|' + row.OldName + '|' + (row.Checked ? '1' : '0') + '|' +
+    texts.push_back(row.NewName.str() + '|' + row.OldName.str() + '|' + (row.Checked ? '1' : '0') + '|' +
                     std::to_string(static_cast<int>(row.Status)));
   }
   return texts;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -15,7 +16,7 @@ namespace vask::testing {
 
 // Every entry of a folder by name: a file's content, or kFolderMark for a
 // folder.
-using FolderSnapshot = std::map<std::string, std::string>;
+using FolderSnapshot = std::map<std::string, std::string, std::less<>>;
 inline const std::string kFolderMark = "<folder>";
 
 inline FolderSnapshot Snapshot(const TempDir& dir) {
@@ -37,7 +38,7 @@ inline std::vector<std::string> Contents(const FolderSnapshot& folder) {
 
 // A name in quotes with its control bytes, quotes and backslashes as \xNN,
 // so a failure message shows where its line breaks are.
-inline std::string Printable(const std::string& name) {
+inline std::string Printable(std::string_view name) {
   std::string out = "\"";
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {

@@ -39,7 +39,7 @@ class BrokenBatch : public WorkflowTest {
     Renames happened;
     for (const CandidateRow& row : rows_) {
       const auto moved = now.find(row.NewName);
-      if (moved != now.end() && moved->second == original_.at(row.OldName)) {
+      if (moved != now.end() && moved->second == original_.at(row.OldName.str())) {
         happened.emplace_back(row.OldName, row.NewName);
       }
     }

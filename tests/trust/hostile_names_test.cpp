@@ -165,7 +165,7 @@ TEST(ExplodingRule, LeavesTheScanBoundedAndTheGoodRuleApplied) {
   ASSERT_TRUE(scanned);
   ASSERT_EQ(scanned->Rows.size(), 20u);
   for (const CandidateRow& row : scanned->Rows) {
-    EXPECT_EQ(row.NewName, row.OldName.substr(0, row.OldName.size() - 1) + ".txt");
+    EXPECT_EQ(row.NewName, row.OldName.str().substr(0, row.OldName.size() - 1) + ".txt");
   }
 }
 

@@ -54,8 +54,9 @@ struct Expected {
 };
 
 // A name a rename can give: not empty, "." or "..", no "/" and not too long.
-bool CanBeGiven(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos && name.size() <= kNameMax;
+bool CanBeGiven(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.size() <= kNameMax;
 }
 
 // The batch on the model: rows in order, each checked and not completed row
@@ -73,7 +74,7 @@ Expected ExpectedBatch(const std::vector<CandidateRow>& rows, FolderSnapshot fol
     const auto target = disk.find(row.NewName);
     if (sourceIsFile && target == disk.end() && CanBeGiven(row.NewName)) {
       moved.insert(source->second);
-      disk[row.NewName] = std::move(source->second);
+      disk[row.NewName.str()] = std::move(source->second);
       disk.erase(source);
       expected.Renames.emplace_back(row.OldName, row.NewName);
       row = {.NewName = row.NewName,
@@ -137,7 +138,7 @@ class CaseGenerator {
   // Now and then a listed file the user deletes before renaming.
   std::optional<std::string> VanishingFile(const std::vector<CandidateRow>& rows) {
     if (rows.empty() || !Chance(10)) return std::nullopt;
-    return Pick(rows).OldName;
+    return Pick(rows).OldName.str();
   }
 
  private:

@@ -20,7 +20,7 @@ CandidateRow RowWith(std::string new_name, std::string old_name, RowStatus statu
 
 Names NewNames(const CandidateList& list) {
   Names names;
-  for (const auto& row : list.Rows()) names.push_back(row.NewName);
+  for (const auto& row : list.Rows()) names.push_back(row.NewName.str());
   return names;
 }
 

@@ -136,7 +136,7 @@ bool FolderHasExactEntry(int dir_fd, const std::string& folder, const std::strin
 // On a case-insensitive file system (a FAT stick) the target of a rename that
 // only changes letter case resolves to the source itself. Only then may the
 // plain rename run: the target name is then no entry of its own.
-bool IsSameFileUnderOtherCase(int dir_fd, const std::string& from, const std::string& to) {
+bool IsSameFileUnderOtherCase(int dir_fd, CStringRef from, CStringRef to) {
   struct stat a {
   }, b{};
   if (::fstatat(dir_fd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -144,20 +144,19 @@ bool IsSameFileUnderOtherCase(int dir_fd, const std::string& from, const std::st
     return false;
   }
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
-  if (ExtractFileDir(from) != ExtractFileDir(to)) return false;
-  return !FolderHasExactEntry(dir_fd, ExtractFileDir(to), ExtractFileName(to));
+  if (ExtractFileDir(from.c_str()) != ExtractFileDir(to.c_str())) return false;
+  return !FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()));
 }
 
-bool RenameAt(int dir_fd, const std::string& from, const std::string& to, unsigned flags) {
+bool RenameAt(int dir_fd, CStringRef from, CStringRef to, unsigned flags) {
   return ::renameat2(dir_fd, from.c_str(), dir_fd, to.c_str(), flags) == 0;
 }
 
 // Moves `from` to `to` through a free temporary name beside it, never
 // replacing anything; on failure of the second step the file goes back. When
 // it cannot go back, `stranded` learns the name it is left under.
-std::error_code RenameThroughTemporaryName(int dir_fd, const std::string& from, const std::string& to,
-                                           std::string* stranded) {
-  std::string folder = ExtractFileDir(to);
+std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  std::string folder = ExtractFileDir(to.c_str());
   std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = prefix + std::to_string(attempt);
@@ -177,15 +176,15 @@ std::error_code RenameThroughTemporaryName(int dir_fd, const std::string& from, 
 // Some kernels take rename() of a name onto the same file for a no-op that
 // succeeds; the folder is read back, and the name goes through a temporary
 // one when the new case did not take.
-std::error_code RenameLetterCase(int dir_fd, const std::string& from, const std::string& to, std::string* stranded) {
+std::error_code RenameLetterCase(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
   if (!RenameAt(dir_fd, from, to, 0)) return LastError();
-  if (FolderHasExactEntry(dir_fd, ExtractFileDir(to), ExtractFileName(to))) return {};
+  if (FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()))) return {};
   return RenameThroughTemporaryName(dir_fd, from, to, stranded);
 }
 
 // For file systems without RENAME_NOREPLACE: link() fails when the target
 // exists, so no file is ever replaced.
-std::error_code LinkThenUnlink(int dir_fd, const std::string& from, const std::string& to) {
+std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to) {
   if (::linkat(dir_fd, from.c_str(), dir_fd, to.c_str(), 0) != 0) return LastError();
   if (::unlinkat(dir_fd, from.c_str(), 0) != 0) {
     std::error_code error = LastError();
@@ -196,8 +195,7 @@ std::error_code LinkThenUnlink(int dir_fd, const std::string& from, const std::s
 }
 
 // The rename of RenameNoReplace, without the test seam.
-std::error_code MoveWithoutReplacing(int dir_fd, const std::string& from, const std::string& to,
-                                     std::string* stranded) {
+std::error_code MoveWithoutReplacing(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
   if (RenameAt(dir_fd, from, to, RENAME_NOREPLACE)) return {};
   int code = errno;
   if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dir_fd, from, to);
@@ -205,7 +203,7 @@ std::error_code MoveWithoutReplacing(int dir_fd, const std::string& from, const 
   return {code, std::system_category()};
 }
 
-std::error_code RenameWithSeam(int dir_fd, const std::string& from, const std::string& to, std::string* stranded) {
+std::error_code RenameWithSeam(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;
   error = MoveWithoutReplacing(dir_fd, from, to, stranded);
@@ -327,7 +325,7 @@ std::optional<std::string> LinkTarget(const std::string& path) {
   return (folder == "/" ? folder : folder + "/") + target;
 }
 
-std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name) {
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, CStringRef name) {
   struct stat st {};
   if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return std::nullopt;
@@ -341,7 +339,7 @@ std::optional<FileIdentity> IdentityOf(const FolderHandle& folder) {
   return IdentityFrom(st);
 }
 
-std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, const std::string& name) {
+std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name) {
   struct stat st {};
   if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return std::nullopt;
@@ -437,8 +435,7 @@ std::uint64_t ListingPrefix(std::string_view name) {
   return FoldAsciiLetters(LoadInReadingOrder(bytes));
 }
 
-std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
-                                std::string* stranded) {
+std::error_code RenameNoReplace(const FolderHandle& folder, CStringRef from, CStringRef to, std::string* stranded) {
   if (!folder.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
   return RenameWithSeam(folder.Descriptor(), from, to, stranded);
 }
@@ -448,9 +445,7 @@ bool FileExists(const std::string& path) {
   return StatPath(path, st) && !S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const FolderHandle& folder, const std::string& name) {
-  return IdentityOfFile(folder, name).has_value();
-}
+bool FileExists(const FolderHandle& folder, CStringRef name) { return IdentityOfFile(folder, name).has_value(); }
 
 bool DirectoryExists(const std::string& path) {
   struct stat st {};

@@ -5,6 +5,7 @@
 // Paths are std::string of bytes in the file system's encoding. A rename here
 // never replaces an existing file or folder.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,6 +21,23 @@
 #include <vector>
 
 namespace vask::files {
+
+// A NUL-terminated name lent to a system call: a literal, a std::string, or
+// any string type that has c_str(). Converts implicitly, as the string lent
+// would, and lives no longer than the call.
+class CStringRef {
+ public:
+  CStringRef(const char* text) : text_(text) {}
+  template <class Text>
+  requires requires(const Text& text) {
+    { text.c_str() } -> std::convertible_to<const char*>;
+  }
+  CStringRef(const Text& text) : text_(text.c_str()) {}
+  const char* c_str() const { return text_; }
+
+ private:
+  const char* text_;
+};
 
 // What became of a read or a write of one of the program's own files.
 enum class FileStatus {
@@ -75,12 +93,12 @@ std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 // when relative; nullopt when `path` is no link.
 std::optional<std::string> LinkTarget(const std::string& path);
 // The identity of the entry `name` of `folder` itself (a link is not followed).
-std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, const std::string& name);
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, CStringRef name);
 // The identity of the open folder.
 std::optional<FileIdentity> IdentityOf(const FolderHandle& folder);
 // The identity of the entry `name` of `folder` itself when it is a file or a
 // link to anything but a folder; nullopt for a folder and for nothing.
-std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, const std::string& name);
+std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name);
 // The absolute path that names the open folder now, checked against the
 // folder itself; nullopt when none does (it was removed).
 std::optional<std::string> CurrentPath(const FolderHandle& folder);
@@ -170,7 +188,7 @@ std::uint64_t ListingPrefix(std::string_view name);
 // case-insensitive file system succeeds. When a case-only rename through a
 // temporary name could neither finish nor go back, `stranded` (when given)
 // receives the temporary name the file is left under.
-std::error_code RenameNoReplace(const FolderHandle& folder, const std::string& from, const std::string& to,
+std::error_code RenameNoReplace(const FolderHandle& folder, CStringRef from, CStringRef to,
                                 std::string* stranded = nullptr);
 
 // True for an existing path that is not a folder (links followed).
@@ -178,7 +196,7 @@ bool FileExists(const std::string& path);
 // True when the entry `name` of the open `folder` is there and is no folder,
 // as the folder lists it: a link counts by itself, never followed, unless it
 // names a folder (a dangling link is a file here).
-bool FileExists(const FolderHandle& folder, const std::string& name);
+bool FileExists(const FolderHandle& folder, CStringRef name);
 // True for an existing folder (links followed).
 bool DirectoryExists(const std::string& path);
 // True when `path` exists and its mode has no write bit. It is a property of

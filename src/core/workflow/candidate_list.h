@@ -16,6 +16,7 @@
 
 #include "core/platform/assert.h"
 #include "core/platform/files.h"
+#include "core/workflow/compact_name.h"
 #include "core/workflow/own_files.h"
 
 namespace vask {
@@ -46,8 +47,8 @@ enum class RowResult : std::uint8_t {
 std::u16string ResultText(RowResult result);
 
 struct CandidateRow {
-  std::string NewName;  // column "変更後": the name the next rename gives the file
-  std::string OldName;  // column "変更前": the name the file has on disk
+  CompactName NewName;  // column "変更後": the name the next rename gives the file
+  CompactName OldName;  // column "変更前": the name the file has on disk
   RowResult Result = RowResult::None;
   RowStatus Status = RowStatus::Pending;
   bool Checked = true;

@@ -9,7 +9,7 @@ namespace vask {
 namespace {
 
 // The name the row's file has on disk as far as the row knows.
-const std::string& NameOnDisk(const CandidateRow& row) {
+const CompactName& NameOnDisk(const CandidateRow& row) {
   const bool renamed = row.Status != RowStatus::Pending && row.Status != RowStatus::Failed;
   return renamed ? row.NewName : row.OldName;
 }

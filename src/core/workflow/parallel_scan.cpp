@@ -262,11 +262,11 @@ class ChunkedScan {
         CandidateRow& row = rows[order[k]];
         const auto number = static_cast<std::int64_t>(k);
         if (fill && !NameHoldsCounterMark(row.OldName)) {
-          row.NewName = FillCounterMarks(std::move(row.NewName), *last_counter, number);
+          row.NewName = FillCounterMarks(row.NewName.str(), *last_counter, number);
           continue;
         }
         FileDates* dates = dates_.empty() ? nullptr : &dates_[order[k]];
-        row.NewName = rules_.TransformName(row.OldName, {.Number = number, .Dates = dates});
+        row.NewName = rules_.TransformName(row.OldName.str(), {.Number = number, .Dates = dates});
       }
     });
     std::erase_if(rows, [](const CandidateRow& row) { return row.NewName == row.OldName; });

@@ -36,12 +36,12 @@ SelectedFiles FilesOfSelection(const CandidateList& list, const std::string& fol
   SelectedFiles found;
   for (std::size_t i : DistinctRows(std::move(selected))) {
     if (i >= list.Size()) continue;
-    const std::string& name = list.Row(i).OldName;
-    std::string path = folder + "/" + name;
+    const CompactName& name = list.Row(i).OldName;
+    std::string path = folder + "/" + name.str();
     if (!files::FileExists(path)) continue;
     const std::optional<files::FileIdentity> identity = files::IdentityOf(list.Folder(), name);
     if (IsPlainFileName(name) && codepage::RoundTrips(path) && identity) {
-      found.Offerable.push_back({name, *identity});
+      found.Offerable.push_back({name.str(), *identity});
       found.Paths.push_back(std::move(path));
     } else {
       found.AnyRefused = true;

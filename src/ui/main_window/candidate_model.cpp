@@ -30,7 +30,7 @@ QString ResultTip(const CandidateRow& row) {
 // a tab, DEL) as its visible symbol from the Control Pictures block, which
 // the list would otherwise show as nothing at all. Only the display changes:
 // the row keeps the name's bytes.
-QString VisibleName(const std::string& name) {
+QString VisibleName(std::string_view name) {
   QString text = Wide(name);
   for (QChar& c : text) {
     if (c.unicode() < 0x20) c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));
