@@ -10,6 +10,9 @@
 //                the next iteration); a bare renameat2 loop on a folder
 //                handle; the same loop making the calls the program promises
 //                (floor.h); perl rename and mmv renaming the same files.
+// renames 2k of 100k: the program and the loop of the promised calls
+//                renaming the first 2,048 of those files, the rest of the
+//                folder left as it is.
 //
 // Run from the build folder: bench/workflow_bench
 
@@ -29,6 +32,7 @@ namespace vask::bench {
 namespace {
 
 constexpr int kRenamed = 100'000;
+constexpr int kFewRenamed = 2'048;
 
 // 128 rules of four kinds, the kth of each kind touching only names of its
 // own number: anchored prefixes, endings, words anywhere, case-insensitive.
@@ -110,11 +114,13 @@ void ScanWithPerl(benchmark::State& state, FolderOf folder, const std::vector<Ru
   }
 }
 
-// 100,000 files renamed by every rename benchmark and back, so that each
-// leaves them as it found them.
+// The first `count` of the 100,000 files, renamed by a rename benchmark and
+// back, so that each leaves them as it found them.
 struct RenamePass {
-  std::vector<std::string> from = NumberedNames("holiday %06d.JPG", kRenamed);
-  std::vector<std::string> to = NumberedNames("holiday_%06d.jpg", kRenamed);
+  explicit RenamePass(int count = kRenamed)
+      : from(NumberedNames("holiday %06d.JPG", count)), to(NumberedNames("holiday_%06d.jpg", count)) {}
+  std::vector<std::string> from;
+  std::vector<std::string> to;
   bool forward = true;
   void Flip() {
     std::swap(from, to);
@@ -136,25 +142,25 @@ const BenchFolder& RenamedFolder() {
   return folder;
 }
 
-void RenameWithProgram(benchmark::State& state) {
+void RenameWithProgram(benchmark::State& state, int count) {
   const BenchFolder& folder = RenamedFolder();
   BenchFolder exe;
-  RenamePass pass;
+  RenamePass pass(count);
   CandidateList list;
   AcceptAll ui;
   const std::string log_path = exe.Path() + "/vasklog.vbk";
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<CandidateRow> rows;
-    rows.reserve(kRenamed);
-    for (int i = 0; i < kRenamed; ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
     list.Replace(folder.Path(), std::move(rows));
     state.ResumeTiming();
 
     RenameCheckedRows(list, log_path, ui);
 
     state.PauseTiming();
-    if (list.Row(kRenamed - 1).Status != RowStatus::Completed) state.SkipWithError("a rename failed");
+    if (list.Row(count - 1).Status != RowStatus::Completed) state.SkipWithError("a rename failed");
     pass.Flip();
     state.ResumeTiming();
   }
@@ -169,10 +175,10 @@ void RenameWithBareLoop(benchmark::State& state) {
   }
 }
 
-void RenameWithPromisedCalls(benchmark::State& state) {
+void RenameWithPromisedCalls(benchmark::State& state, int count) {
   const BenchFolder& folder = RenamedFolder();
   BenchFolder records;
-  RenamePass pass;
+  RenamePass pass(count);
   for (auto _ : state) {
     if (!BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path())) {
       state.SkipWithError("a rename failed");
@@ -228,9 +234,12 @@ void RegisterAll() {
   scans("scan 100k", ScannedFolder, &TenRules(), &TenRuleTexts());
   scans("128 rules", ManyRulesFolder, &many, &ManyRuleTexts());
   // An even count of iterations leaves the files under their first names.
-  Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWithProgram))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWithProgram, kRenamed))->Iterations(4);
   Timed(benchmark::RegisterBenchmark("renames 100k: bare loop", RenameWithBareLoop))->Iterations(4);
-  Timed(benchmark::RegisterBenchmark("renames 100k: promised calls", RenameWithPromisedCalls))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: promised calls", RenameWithPromisedCalls, kRenamed))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: program", RenameWithProgram, kFewRenamed))->Iterations(40);
+  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: promised calls", RenameWithPromisedCalls, kFewRenamed))
+      ->Iterations(40);
   Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWithPerl))->Iterations(2);
   Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWithMmv))->Iterations(2);
 }
@@ -241,13 +250,15 @@ void RegisterAll() {
 int main(int argc, char** argv) {
   using vask::bench::Ratio;
   vask::bench::RegisterAll();
-  return vask::bench::RunWithRatios(argc, argv,
-                                    {Ratio{"scan 100k: program", "scan 100k: bare loop", "at most 0.7x"},
-                                     Ratio{"scan 100k: program", "scan 100k: perl rename -n", "none set"},
-                                     Ratio{"128 rules: program", "128 rules: bare loop", "none set"},
-                                     Ratio{"128 rules: program", "128 rules: perl rename -n", "at most 0.3x"},
-                                     Ratio{"renames 100k: program", "renames 100k: promised calls", "at most 1.05x"},
-                                     Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.25x"},
-                                     Ratio{"renames 100k: program", "renames 100k: perl rename", "under 1x"},
-                                     Ratio{"renames 100k: program", "renames 100k: mmv", "under 1x"}});
+  return vask::bench::RunWithRatios(
+      argc, argv,
+      {Ratio{"scan 100k: program", "scan 100k: bare loop", "at most 0.7x"},
+       Ratio{"scan 100k: program", "scan 100k: perl rename -n", "none set"},
+       Ratio{"128 rules: program", "128 rules: bare loop", "none set"},
+       Ratio{"128 rules: program", "128 rules: perl rename -n", "at most 0.3x"},
+       Ratio{"renames 100k: program", "renames 100k: promised calls", "at most 1.05x"},
+       Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.25x"},
+       Ratio{"renames 100k: program", "renames 100k: perl rename", "under 1x"},
+       Ratio{"renames 100k: program", "renames 100k: mmv", "under 1x"},
+       Ratio{"renames 2k of 100k: program", "renames 2k of 100k: promised calls", "none set"}});
 }

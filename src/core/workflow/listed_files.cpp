@@ -36,13 +36,15 @@ ListedFiles::ListedFiles(const files::FolderHandle& folder, const std::vector<Ca
   }
   inodes_.assign(rows.size(), 0);
   std::size_t found = 0;
+  std::size_t entries_left = kEntriesReadPerRow * row_of.size();
   const bool read = files::ListFileInodes(folder, [&](std::string_view name, std::uint64_t inode) {
     const std::optional<std::uint32_t> number = old_names.Find(name);
     if (number && inodes_[row_of[*number]] == 0 && inode != 0) {
       inodes_[row_of[*number]] = inode;
       ++found;
     }
-    return found < row_of.size();  // the rest of the folder holds none of them
+    // Once all are found, the rest of the folder holds none of them.
+    return found < row_of.size() && --entries_left > 0;
   });
   if (read) {
     device_ = folder_identity->Device;

@@ -17,12 +17,18 @@ namespace vask {
 // Fewer rows than this are looked up by a stat each: their stats cost less
 // than a listing of a folder that may hold a million other names.
 inline constexpr std::size_t kFewestListedRows = 1024;
+// The listing reads at most this many entries a row: a stat costs about as
+// much as reading this many, so a batch of a few rows in a large folder stops
+// reading early and stats the rows it has not found.
+inline constexpr std::size_t kEntriesReadPerRow = 4;
 
 class ListedFiles {
  public:
   // Reads the listing of `folder` for the old names of the rows of `rows` a
   // batch takes, when there are kFewestListedRows of them or more and the
   // folder's file system lists true inode numbers; otherwise knows no file.
+  // Reads until it has found them all or read kEntriesReadPerRow entries a
+  // row.
   ListedFiles(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows);
 
   // The entry the old name of row `row` was when the listing was read, never
