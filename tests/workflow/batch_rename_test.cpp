@@ -295,6 +295,36 @@ TEST_P(LinksInTheBatch, OnlyALinkToAFileIsRenamed) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LinksInTheBatch, ::testing::Values(0, kFewestListedRows));
 
+// Two names of one file (hard links) are two files to the user: the batch
+// renames both, as predicted, whether they fall in one chunk of renames or,
+// with a chunk's rows between them, in two; the undo renames both back.
+class HardLinksInTheBatch : public WorkflowTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(HardLinksInTheBatch, AreBothRenamedAndBothUndone) {
+  folder_.CreateFile("a", "A");
+  ASSERT_EQ(::link((folder_ / "a").c_str(), (folder_ / "b").c_str()), 0);
+  std::vector<CandidateRow> rows = {Row("x", "a")};
+  for (std::size_t i = 0; i < GetParam(); ++i) {
+    folder_.CreateFile(std::to_string(i) + ".old");
+    rows.push_back(Row(std::to_string(i) + ".new", std::to_string(i) + ".old"));
+  }
+  rows.push_back(Row("y", "b"));
+  ListRows(rows);
+  EXPECT_EQ(list_.Predicted(list_.Size() - 1).Result, RowResult::Success);
+  Rename(static_cast<int>(rows.size()), 0);
+  EXPECT_EQ(folder_.Read("x"), "A");
+  EXPECT_EQ(folder_.Read("y"), "A");
+
+  Undo();
+  EXPECT_EQ(list_.Size(), rows.size());
+  Rename(static_cast<int>(rows.size()), 0);
+  EXPECT_EQ(files::IdentityOf(folder_ / "a"), files::IdentityOf(folder_ / "b"));
+  EXPECT_FALSE(files::FileExists(folder_ / "x"));
+  EXPECT_FALSE(files::FileExists(folder_ / "y"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HardLinksInTheBatch, ::testing::Values(0, kFewestListedRows));
+
 // A batch that renames nothing is the last batch all the same: its log holds
 // line 1 alone, and the log before it, kept in the history, stays to undo.
 TEST_F(BatchRename, BatchWithoutSuccessKeepsTheLogBeforeInTheHistory) {

@@ -49,8 +49,8 @@ constexpr std::size_t kChunkRows = 1024;
 // A chunk of rows to rename, and the file each old name held when its intent
 // was made; none for a row that is not renamed (a name that is not plain, no
 // file under the old name: only files are renamed, and a folder that took the
-// name of a listed file since is never moved; a file this batch moved there,
-// which is not the file the row listed).
+// name of a listed file since is never moved; a name this batch moved a file
+// into, whose file is not the one the row listed).
 struct Chunk {
   std::vector<std::size_t> Rows;
   std::vector<std::optional<files::FileIdentity>> Files;
@@ -63,8 +63,10 @@ struct Chunk {
   }
 };
 
-// The inodes of the files a batch has moved so far.
-using MovedFiles = std::unordered_set<std::uint64_t>;
+// The new names of the rows a batch has renamed so far: the names it moved a
+// file into. By name, not by file: two names of one file (hard links) are
+// two files to the user, each renamed once.
+using GivenNames = std::unordered_set<std::string_view>;
 
 // The file the old name of row `i` holds, as the listing read when the batch
 // began showed it, or by a stat where that did not.
@@ -80,14 +82,14 @@ std::optional<files::FileIdentity> FileOfRow(const files::FolderHandle& folder, 
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
 void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const ListedFiles& listed,
-                 const OwnFiles& own, const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
+                 const OwnFiles& own, const GivenNames& given, std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
     if (chunk.NewNames.contains(row.OldName)) break;
     std::optional<files::FileIdentity> file = FileOfRow(folder, rows, listed, next);
-    if (file && moved.contains(file->Inode)) file.reset();
+    if (file && given.contains(row.OldName)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
@@ -100,7 +102,7 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // a temporary name is recorded under it, so an undo or a second try finds it.
 // A row that would touch one of the program's own files is refused.
 void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
-               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
+               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, GivenNames& given,
                BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   if (own.Touches(row.OldName, row.NewName, file)) {
@@ -116,7 +118,7 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   const bool renamed = file && files::IdentityOfFile(folder, row.OldName) == file &&
                        (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
   if (renamed) {
-    moved.insert(file->Inode);
+    given.insert(row.NewName);
     log.Record(row.OldName, row.NewName);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
     ++outcome.Succeeded;
@@ -167,9 +169,9 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   ProgressSteps progress(control, total);
   const ListedFiles listed(folder, rows);
   Chunk chunk;
-  MovedFiles moved;
+  GivenNames given;
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, listed, own, moved, next, log, chunk);
+    GatherChunk(folder, rows, listed, own, given, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
@@ -180,7 +182,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
+      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, given, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;

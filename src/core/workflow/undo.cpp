@@ -92,14 +92,33 @@ class MissingPairs {
   std::unordered_set<std::pair<std::string_view, std::string_view>, Hash> pairs_;
 };
 
+// Keeps, of the rows listed missing, only those of files no other row finds:
+// a file one move left missing but another finds in effect (moved on by a
+// later move, or left under a temporary name by a failed one) is undone by
+// that move; a file missing under every move of it is listed once, by its
+// last. `files` holds, by row, the inode its intent recorded, 0 where none
+// is known. Two names of one file (hard links) are each found.
+void DropMissingRowsOfFoundFiles(std::vector<CandidateRow>& rows, const std::vector<std::uint64_t>& files) {
+  std::unordered_set<std::uint64_t> found;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Status != RowStatus::Missing && files[i] != 0) found.insert(files[i]);
+  }
+  std::size_t i = 0;
+  std::erase_if(rows, [&](const CandidateRow& row) {
+    const std::uint64_t file = files[i++];
+    return row.Status == RowStatus::Missing && file != 0 && !found.insert(file).second;
+  });
+}
+
 // The rows that undo the renames still in effect of `renames`, last rename
 // first: a name the batch freed and then gave to another file is free again
 // by the time its own file is renamed back. A file the batch moved twice is
-// listed once, by its last move. Ends early when `control.Stop` is requested.
+// listed once, by the move in effect. Ends early when `control.Stop` is
+// requested.
 std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedRenames& renames,
                                       const WorkControl& control) {
   std::vector<CandidateRow> rows;
-  std::unordered_set<std::uint64_t> seen;
+  std::vector<std::uint64_t> files;  // by row: the inode its intent recorded
   MissingPairs missing;
   ProgressSteps progress(control, renames.Size());
   for (std::size_t done = 1; done <= renames.Size(); ++done) {
@@ -107,13 +126,15 @@ std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const L
     const RenameIntent intent = renames[renames.Size() - done];
     progress.Done(done);
     // A name kept as it was leaves nothing to undo.
-    if (intent.OldName == intent.NewName || (intent.Inode != 0 && !seen.insert(intent.Inode).second)) continue;
+    if (intent.OldName == intent.NewName) continue;
     if (missing.Listed(intent)) continue;
     std::optional<CandidateRow> row = ReverseRow(folder, intent);
     if (!row) continue;
     if (row->Status == RowStatus::Missing) missing.Add(intent);
     rows.push_back(std::move(*row));
+    files.push_back(intent.Inode);
   }
+  DropMissingRowsOfFoundFiles(rows, files);
   return rows;
 }
 
