@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/platform/files.h"
@@ -63,10 +64,22 @@ struct Chunk {
   }
 };
 
-// The new names of the rows a batch has renamed so far: the names it moved a
-// file into. By name, not by file: two names of one file (hard links) are
-// two files to the user, each renamed once.
-using GivenNames = std::unordered_set<std::string_view>;
+// The files a batch has moved so far, each by its inode and the name it gave
+// it. A name the batch moved a file into holds a file the row of that name
+// did not list; two names of one file (hard links) are two files to the
+// user, each renamed once.
+class MovedFiles {
+ public:
+  void Add(std::uint64_t inode, std::string_view name) { to_.emplace(inode, name); }
+  // True when this batch moved the file `inode` into `name`.
+  bool MovedInto(std::uint64_t inode, std::string_view name) const {
+    const auto [first, last] = to_.equal_range(inode);
+    return std::any_of(first, last, [&](const auto& move) { return move.second == name; });
+  }
+
+ private:
+  std::unordered_multimap<std::uint64_t, std::string_view> to_;
+};
 
 // The file the old name of row `i` holds, as the listing read when the batch
 // began showed it, or by a stat where that did not.
@@ -82,14 +95,14 @@ std::optional<files::FileIdentity> FileOfRow(const files::FolderHandle& folder, 
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
 void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const ListedFiles& listed,
-                 const OwnFiles& own, const GivenNames& given, std::size_t& next, BatchLog& log, Chunk& chunk) {
+                 const OwnFiles& own, const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
     if (chunk.NewNames.contains(row.OldName)) break;
     std::optional<files::FileIdentity> file = FileOfRow(folder, rows, listed, next);
-    if (file && given.contains(row.OldName)) file.reset();
+    if (file && moved.MovedInto(file->Inode, row.OldName)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
@@ -102,7 +115,7 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // a temporary name is recorded under it, so an undo or a second try finds it.
 // A row that would touch one of the program's own files is refused.
 void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
-               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, GivenNames& given,
+               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
                BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   if (own.Touches(row.OldName, row.NewName, file)) {
@@ -118,7 +131,7 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   const bool renamed = file && files::IdentityOfFile(folder, row.OldName) == file &&
                        (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
   if (renamed) {
-    given.insert(row.NewName);
+    moved.Add(file->Inode, row.NewName);
     log.Record(row.OldName, row.NewName);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
     ++outcome.Succeeded;
@@ -169,9 +182,9 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   ProgressSteps progress(control, total);
   const ListedFiles listed(folder, rows);
   Chunk chunk;
-  GivenNames given;
+  MovedFiles moved;
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, listed, own, given, next, log, chunk);
+    GatherChunk(folder, rows, listed, own, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
@@ -182,7 +195,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, given, outcome);
+      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;
