@@ -173,7 +173,7 @@ bool EndsInLoneBackslash(std::u16string_view pattern) {
 
 // The name as code points, in `points`; false when the code page cannot hold
 // it (it would not convert back to the same bytes) or no rule can read it.
-bool NameToCodePoints(const std::string& name, Points& points) {
+bool NameToCodePoints(std::string_view name, Points& points) {
   if (codepage::IsUtf8()) return utf8::Decode(name, points);
   const std::u16string units = codepage::ToWide(name);
   if (codepage::ToAnsi(units) != name) return false;
@@ -452,13 +452,13 @@ bool RuleState::Compiled::Transform(Workspace& work, const TokenValues& values) 
   return work.text != work.name;
 }
 
-std::string RuleState::TransformName(const std::string& name, const TokenValues& values) const {
-  if (!compiled_) return name;
+std::string RuleState::TransformName(std::string_view name, const TokenValues& values) const {
+  if (!compiled_) return std::string(name);
   Workspace& work = ThreadWorkspace();
-  if (!NameToCodePoints(name, work.name)) return name;
+  if (!NameToCodePoints(name, work.name)) return std::string(name);
   // A name the code page holds converts back to its own bytes, so a name the
   // rules changed and changed back comes out as it went in.
-  if (!compiled_->Transform(work, values)) return name;
+  if (!compiled_->Transform(work, values)) return std::string(name);
   return CodePointsToName(work.text);
 }
 

@@ -72,7 +72,7 @@ class RuleState {
   // would not convert back to the same bytes) is returned as it is, so it is
   // never renamed by accident. The tokens of the after texts stand for
   // `values`; without them a counter gives its mark and a date its placeholder.
-  std::string TransformName(const std::string& name, const TokenValues& values = {}) const;
+  std::string TransformName(std::string_view name, const TokenValues& values = {}) const;
   // True when a compiled rule's after text holds a counter / a date token.
   bool UsesCounter() const;
   bool UsesDates() const;

@@ -29,19 +29,6 @@ CompactName& CompactName::operator=(std::string_view name) {
   return *this = std::move(copy);
 }
 
-std::size_t CompactName::size() const {
-  if (!OnHeap()) return kInPlace - static_cast<unsigned char>(bytes_[kInPlace]);
-  std::size_t size;
-  std::memcpy(&size, bytes_ + sizeof(char*), sizeof size);
-  return size;
-}
-
-char* CompactName::HeapData() const {
-  char* data;
-  std::memcpy(&data, bytes_, sizeof data);
-  return data;
-}
-
 void CompactName::SetInPlaceSize(std::size_t size) {
   bytes_[size] = '\0';
   bytes_[kInPlace] = static_cast<char>(kInPlace - size);

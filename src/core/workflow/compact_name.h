@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ class CompactName {
   // The bytes, followed by a NUL.
   const char* c_str() const { return OnHeap() ? HeapData() : bytes_; }
   const char* data() const { return c_str(); }
-  std::size_t size() const;
+  std::size_t size() const { return OnHeap() ? HeapSize() : kInPlace - static_cast<unsigned char>(bytes_[kInPlace]); }
   bool empty() const { return size() == 0; }
   std::string_view view() const { return {c_str(), size()}; }
   operator std::string_view() const { return view(); }
@@ -56,7 +57,16 @@ class CompactName {
   static constexpr unsigned char kOnHeap = 0xff;
 
   bool OnHeap() const { return static_cast<unsigned char>(bytes_[kInPlace]) == kOnHeap; }
-  char* HeapData() const;
+  char* HeapData() const {
+    char* data;
+    std::memcpy(&data, bytes_, sizeof data);
+    return data;
+  }
+  std::size_t HeapSize() const {
+    std::size_t size;
+    std::memcpy(&size, bytes_ + sizeof(char*), sizeof size);
+    return size;
+  }
   void SetInPlaceSize(std::size_t size);
   void Assign(std::string_view name);
   void Free() noexcept;

@@ -19,28 +19,27 @@ std::uint32_t NameTable::Intern(std::string_view name) { return InternHashed(nam
 
 std::uint32_t NameTable::InternHashed(std::string_view name, std::uint64_t hash) {
   if ((Size() + 1) * 3 > slots_.size() * 2) Rehash(std::max(kFewestSlots, slots_.size() * 2));
-  const Slot tag = TagOf(hash);
-  for (std::size_t i = HomeOf(hash);; i = NextSlot(i)) {
-    Slot& slot = slots_[i];
-    if (slot == 0) {
-      const std::uint32_t id = Add(name);
-      slot = tag | (id + 1);
-      return id;
-    }
-    const std::uint32_t id = (slot & kIdMask) - 1;
-    if ((slot & ~kIdMask) == tag && Name(id) == name) return id;
-  }
+  Slot& slot = slots_[SlotOf(name, hash)];
+  if (slot != 0) return (slot & kIdMask) - 1;
+  const std::uint32_t id = Add(name);
+  slot = TagOf(hash) | (id + 1);
+  return id;
 }
 
 std::optional<std::uint32_t> NameTable::Find(std::string_view name) const {
   if (slots_.empty()) return std::nullopt;
-  const std::uint64_t hash = HashOf(name);
+  const Slot slot = slots_[SlotOf(name, HashOf(name))];
+  if (slot == 0) return std::nullopt;
+  return (slot & kIdMask) - 1;
+}
+
+std::size_t NameTable::SlotOf(std::string_view name, std::uint64_t hash) const {
   const Slot tag = TagOf(hash);
-  for (std::size_t i = HomeOf(hash); slots_[i] != 0; i = NextSlot(i)) {
-    const std::uint32_t id = (slots_[i] & kIdMask) - 1;
-    if ((slots_[i] & ~kIdMask) == tag && Name(id) == name) return id;
+  std::size_t i = HomeOf(hash);
+  for (; slots_[i] != 0; i = NextSlot(i)) {
+    if ((slots_[i] & ~kIdMask) == tag && Name((slots_[i] & kIdMask) - 1) == name) break;
   }
-  return std::nullopt;
+  return i;
 }
 
 // Numbers of kIdBits bits and offsets of 32 bits hold some 67 million names

@@ -47,6 +47,9 @@ class NameTable {
   // The hash of `name`, whose slot is then fetched from memory meanwhile.
   std::uint64_t Expect(std::string_view name) const;
   std::uint32_t InternHashed(std::string_view name, std::uint64_t hash);
+  // The slot of `name`, or the empty slot where its search ends. The index
+  // has at least one slot and one empty slot.
+  std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
   std::uint32_t Add(std::string_view name);
   // The top bits of `hash` where a slot keeps them.
   static Slot TagOf(std::uint64_t hash);

@@ -266,7 +266,7 @@ class ChunkedScan {
           continue;
         }
         FileDates* dates = dates_.empty() ? nullptr : &dates_[order[k]];
-        row.NewName = rules_.TransformName(row.OldName.str(), {.Number = number, .Dates = dates});
+        row.NewName = rules_.TransformName(row.OldName, {.Number = number, .Dates = dates});
       }
     });
     std::erase_if(rows, [](const CandidateRow& row) { return row.NewName == row.OldName; });
