@@ -3,7 +3,8 @@
 // The main of a benchmark program that measures the program against its
 // floors: the console output, then each ratio of the program's time to a
 // floor's, from the fastest run of each (the one a busy machine disturbed
-// least).
+// least), and each ratio a benchmark measured in rounds of its own, the
+// program and the floor side by side (the median of its runs).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vask::bench {
@@ -22,9 +24,20 @@ struct Ratio {
   std::string goal;  // shown beside the ratio, e.g. "at most 0.7x"
 };
 
+// A ratio that the benchmark `benchmark` measured itself, program and floor
+// side by side in each of its rounds, and gave as its counter `counter`.
+struct PairedRatio {
+  std::string benchmark;
+  std::string counter;
+  std::string measured;
+  std::string floor;
+  std::string goal;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::vector<Ratio> ratios) : ConsoleReporter(OO_Tabular), ratios_(std::move(ratios)) {}
+  RatioReporter(std::vector<Ratio> ratios, std::vector<PairedRatio> paired)
+      : ConsoleReporter(OO_Tabular), ratios_(std::move(ratios)), paired_(std::move(paired)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -37,6 +50,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                           benchmark::GetTimeUnitMultiplier(run.time_unit);
       auto [fastest, added] = fastest_.emplace(run.run_name.function_name, time);
       if (!added) fastest->second = std::min(fastest->second, time);
+      for (const auto& [name, counter] : run.counters) counters_[{run.run_name.function_name, name}].push_back(counter);
     }
   }
 
@@ -50,12 +64,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     measured->second / floor->second, ratio.goal.c_str());
       GetOutputStream() << line;
     }
+    for (const PairedRatio& ratio : paired_) {
+      auto values = counters_.find({ratio.benchmark, ratio.counter});
+      if (values == counters_.end()) continue;
+      std::vector<double> runs = values->second;
+      std::sort(runs.begin(), runs.end());
+      char line[512];
+      std::snprintf(line, sizeof line, "%s / %s, side by side: %.2fx (median of %zu runs; goal: %s)\n",
+                    ratio.measured.c_str(), ratio.floor.c_str(), runs[runs.size() / 2], runs.size(),
+                    ratio.goal.c_str());
+      GetOutputStream() << line;
+    }
     GetOutputStream().flush();
   }
 
  private:
   std::vector<Ratio> ratios_;
+  std::vector<PairedRatio> paired_;
   std::map<std::string, double> fastest_;
+  std::map<std::pair<std::string, std::string>, std::vector<double>> counters_;
 };
 
 // A benchmark timed by the wall clock, in milliseconds: the program's
@@ -66,14 +93,14 @@ inline benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b) 
 
 // Runs the registered benchmarks and prints `ratios`. Repetitions alternate
 // at random unless told otherwise, so that a busy machine slows all alike.
-inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios) {
+inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::vector<PairedRatio> paired = {}) {
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);
   argc = static_cast<int>(args.size());
   benchmark::Initialize(&argc, args.data());
   if (benchmark::ReportUnrecognizedArguments(argc, args.data())) return 1;
-  RatioReporter reporter(std::move(ratios));
+  RatioReporter reporter(std::move(ratios), std::move(paired));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
   benchmark::Shutdown();

@@ -45,6 +45,8 @@ least_ms() {
   awk -v name="$2" 'index($1, name) == 1 && $1 !~ /_(mean|median|stddev|cv)$/ && $3 == "ms" {
     if (least == "" || $2 < least) least = $2 } END { print least }' "$results/$1.txt"
 }
+# The same for a ratio measured side by side: "<measured> / <floor>, side by side: <x>x ...".
+paired() { sed -n "s|^$2 / $3, side by side: \([0-9.]*x\).*|\1|p" "$results/$1.txt" | head -n 1; }
 peak() { sed -n "s|^peak memory of $2: \([0-9]*\) MiB.*|\1 MiB|p" "$results/$1.txt"; }
 # The largest number of the undo's listing that stands between $1 and $2.
 undo_most() {
@@ -61,7 +63,7 @@ Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg
 | the same for the whole program, its window shown | $(peak window_memory_bench "the whole program's 1M scan"); with a rescan $(peak window_memory_bench "the whole program's 1M scan and a rescan") | under 200 MiB | \`bench/window_memory_bench\` |
 | scan of 100,000 files, as above | $(ratio workflow_bench "scan 100k: program" "scan 100k: bare loop") the bare loop, $(ratio workflow_bench "scan 100k: program" "scan 100k: perl rename -n") perl \`rename -n\` | 0.7x | \`bench/workflow_bench\` |
 | 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
-| 100,000 renames with the log | $(ratio workflow_bench "renames 100k: program" "renames 100k: promised calls") the loop making the promised calls, $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop, $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") mmv | 1.05x, 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
+| 100,000 renames with the log | side by side, the median of rounds: $(paired workflow_bench "renames 100k: program" "renames 100k: promised calls") the loop making the promised calls, $(paired workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop; least of rounds apart: $(ratio workflow_bench "renames 100k: program" "renames 100k: promised calls"), $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop"); $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") mmv | 1.05x, 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
 | 2,048 renames in that folder of 100,000 files | $(ratio workflow_bench "renames 2k of 100k: program" "renames 2k of 100k: promised calls") the loop making the promised calls | | \`bench/workflow_bench --benchmark_filter=renames\` |
 | TransformName over 100,000 names | $(ratio transform_bench BM_TransformName BM_BareTransform) the bare transform; shared rules on 1 / 2 threads $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:2) ms, rules of their own $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:2) ms | | \`bench/transform_bench\` |
 | the undo's listing of hostile 100 MB logs and records, the peak memory and the longest wait after a stop | at most $(undo_most "MiB (" "x)")x the file; $(undo_most "stopped " " ms later") ms | a small multiple of the file; 200 ms | \`bench/undo_listing_bench\` |

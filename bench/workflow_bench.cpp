@@ -10,6 +10,9 @@
 //                the next iteration); a bare renameat2 loop on a folder
 //                handle; the same loop making the calls the program promises
 //                (floor.h); perl rename and mmv renaming the same files.
+// renames 100k: side by side: the program, the loop of the promised calls
+//                and the bare loop in turn, their ratios the medians of the
+//                rounds' ratios.
 // renames 2k of 100k: the program and the loop of the promised calls
 //                renaming the first 2,048 of those files, the rest of the
 //                folder left as it is.
@@ -18,7 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,25 +150,44 @@ const BenchFolder& RenamedFolder() {
   return folder;
 }
 
+// The program renaming the rows of each pass, with its log in a folder of
+// its own.
+class ProgramRenames {
+ public:
+  explicit ProgramRenames(int count) : count_(count) {}
+  // Gives the list the rows of `pass`: not part of the rename.
+  void Prepare(const RenamePass& pass) {
+    std::vector<CandidateRow> rows;
+    rows.reserve(count_);
+    for (int i = 0; i < count_; ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
+    list_.Replace(RenamedFolder().Path(), std::move(rows));
+  }
+  // The rename command on the prepared rows; false when a rename failed.
+  bool Rename() {
+    RenameCheckedRows(list_, log_path_, ui_);
+    return list_.Row(count_ - 1).Status == RowStatus::Completed;
+  }
+
+ private:
+  int count_;
+  BenchFolder exe_;
+  CandidateList list_;
+  AcceptAll ui_;
+  std::string log_path_ = exe_.Path() + "/vasklog.vbk";
+};
+
 void RenameWithProgram(benchmark::State& state, int count) {
-  const BenchFolder& folder = RenamedFolder();
-  BenchFolder exe;
+  ProgramRenames program(count);
   RenamePass pass(count);
-  CandidateList list;
-  AcceptAll ui;
-  const std::string log_path = exe.Path() + "/vasklog.vbk";
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<CandidateRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
-    list.Replace(folder.Path(), std::move(rows));
+    program.Prepare(pass);
     state.ResumeTiming();
 
-    RenameCheckedRows(list, log_path, ui);
+    const bool renamed = program.Rename();
 
     state.PauseTiming();
-    if (list.Row(count - 1).Status != RowStatus::Completed) state.SkipWithError("a rename failed");
+    if (!renamed) state.SkipWithError("a rename failed");
     pass.Flip();
     state.ResumeTiming();
   }
@@ -184,6 +211,66 @@ void RenameWithPromisedCalls(benchmark::State& state, int count) {
       state.SkipWithError("a rename failed");
     }
     pass.Flip();
+  }
+}
+
+// Rounds of the paired renames: each renames the files there and back with
+// each of the three ways in turn.
+constexpr int kPairedRounds = 5;
+
+// The seconds `work` took; nullopt when it returned false.
+template <class Work>
+std::optional<double> TimeOf(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!work()) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The program, the loop of the promised calls and the bare loop renaming the
+// 100,000 files there and back, one after the other, in kPairedRounds rounds,
+// each round in another order. The three times of a round meet the machine
+// at one speed, which on a virtual machine moves from minute to minute more
+// than the program differs from the loops; the median of the rounds' ratios
+// tells that difference where the least of rounds far apart cannot.
+void RenamesSideBySide(benchmark::State& state) {
+  const BenchFolder& folder = RenamedFolder();
+  BenchFolder records;
+  ProgramRenames program(kRenamed);
+  // One pass of each way, timed alone: the program's rows are prepared first.
+  const std::array<std::function<std::optional<double>(const RenamePass&)>, 3> ways = {
+      [&](const RenamePass& pass) {
+        program.Prepare(pass);
+        return TimeOf([&] { return program.Rename(); });
+      },
+      [&](const RenamePass& pass) {
+        return TimeOf([&] { return BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path()); });
+      },
+      [&](const RenamePass& pass) { return TimeOf([&] { return BareRenames(folder.Path(), pass.from, pass.to); }); }};
+  for (auto _ : state) {
+    std::vector<double> to_promised;
+    std::vector<double> to_bare;
+    for (int round = 0; round < kPairedRounds; ++round) {
+      std::array<double, 3> seconds{};
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t way = static_cast<std::size_t>(round + k) % ways.size();
+        RenamePass pass;
+        const std::optional<double> there = ways[way](pass);
+        pass.Flip();
+        const std::optional<double> back = ways[way](pass);
+        if (!there || !back) return state.SkipWithError("a rename failed");
+        seconds[way] = *there + *back;
+      }
+      to_promised.push_back(seconds[0] / seconds[1]);
+      to_bare.push_back(seconds[0] / seconds[2]);
+    }
+    state.counters["to promised calls"] = Median(to_promised);
+    state.counters["to bare loop"] = Median(to_bare);
   }
 }
 
@@ -240,6 +327,7 @@ void RegisterAll() {
   Timed(benchmark::RegisterBenchmark("renames 2k of 100k: program", RenameWithProgram, kFewRenamed))->Iterations(40);
   Timed(benchmark::RegisterBenchmark("renames 2k of 100k: promised calls", RenameWithPromisedCalls, kFewRenamed))
       ->Iterations(40);
+  Timed(benchmark::RegisterBenchmark("renames 100k: side by side", RenamesSideBySide))->Iterations(1);
   Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWithPerl))->Iterations(2);
   Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWithMmv))->Iterations(2);
 }
@@ -248,6 +336,7 @@ void RegisterAll() {
 }  // namespace vask::bench
 
 int main(int argc, char** argv) {
+  using vask::bench::PairedRatio;
   using vask::bench::Ratio;
   vask::bench::RegisterAll();
   return vask::bench::RunWithRatios(
@@ -260,5 +349,9 @@ int main(int argc, char** argv) {
        Ratio{"renames 100k: program", "renames 100k: bare loop", "at most 1.25x"},
        Ratio{"renames 100k: program", "renames 100k: perl rename", "under 1x"},
        Ratio{"renames 100k: program", "renames 100k: mmv", "under 1x"},
-       Ratio{"renames 2k of 100k: program", "renames 2k of 100k: promised calls", "none set"}});
+       Ratio{"renames 2k of 100k: program", "renames 2k of 100k: promised calls", "none set"}},
+      {PairedRatio{"renames 100k: side by side", "to promised calls", "renames 100k: program",
+                   "renames 100k: promised calls", "at most 1.05x"},
+       PairedRatio{"renames 100k: side by side", "to bare loop", "renames 100k: program", "renames 100k: bare loop",
+                   "at most 1.25x"}});
 }
