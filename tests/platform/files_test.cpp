@@ -354,6 +354,7 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAFifoOrADevice) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(ReadFileStart(c.path, 100).Status, c.status);
     EXPECT_EQ(ReadSmallFile(c.path, 100).Status, c.status);
+    EXPECT_EQ(ReadFileEnd(c.path, 100).Status, c.status);
     EXPECT_EQ(ReadWholeFile(c.path).has_value(), c.status == FileStatus::Done);
   }
   EXPECT_EQ(ReadFileStart(dir_ / "file", 100).Bytes, "content");
@@ -373,6 +374,13 @@ TEST_F(FilesTest, ReadsNoMoreThanItIsAskedFor) {
   EXPECT_EQ(whole.Status, FileStatus::Done);
   EXPECT_EQ(whole.Bytes, "0123456789");
   EXPECT_FALSE(whole.Cut);
+  FileRead end = ReadFileEnd(dir_ / "ten", 4);
+  EXPECT_EQ(end.Status, FileStatus::Done);
+  EXPECT_EQ(end.Bytes, "6789");
+  EXPECT_TRUE(end.Cut);
+  FileRead all = ReadFileEnd(dir_ / "ten", 10);
+  EXPECT_EQ(all.Bytes, "0123456789");
+  EXPECT_FALSE(all.Cut);
 }
 
 // Anything but a regular file at the path stays as it is, and no temporary

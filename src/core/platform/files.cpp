@@ -495,7 +495,13 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
   return FileExists(path);
 }
 
-FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop) {
+namespace {
+
+enum class ReadPart { Start, End };
+
+// Up to `max_bytes` bytes of the regular file at `path`, from its start or
+// those before its end, as ReadFileStart and ReadFileEnd tell.
+FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes, ReadPart part, const std::stop_token& stop) {
   FileRead read;
   std::error_code fault;
   if (ConsumeFault(FaultOp::Read, fault)) return read;
@@ -513,6 +519,8 @@ FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std
     return read;
   }
   read.Size = static_cast<std::uint64_t>(st.st_size);
+  const std::uint64_t skipped = part == ReadPart::End && read.Size > max_bytes ? read.Size - max_bytes : 0;
+  if (skipped > 0 && ::lseek(fd, static_cast<off_t>(skipped), SEEK_SET) < 0) return read;
   // Room for the whole file at once: growing by doubling would hold up to
   // three times its size while the bytes move.
   read.Bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(read.Size, max_bytes)));
@@ -520,9 +528,19 @@ FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std
     read.Bytes.clear();
     return read;
   }
-  read.Cut = read.Bytes.size() == max_bytes && MoreToRead(fd);
+  read.Cut = part == ReadPart::End ? skipped > 0 : read.Bytes.size() == max_bytes && MoreToRead(fd);
   read.Status = FileStatus::Done;
   return read;
+}
+
+}  // namespace
+
+FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop) {
+  return ReadRegularFile(path, max_bytes, ReadPart::Start, stop);
+}
+
+FileRead ReadFileEnd(const std::string& path, std::size_t max_bytes) {
+  return ReadRegularFile(path, max_bytes, ReadPart::End, {});
 }
 
 FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop) {

@@ -255,6 +255,9 @@ struct FileRead {
 // program up) and anything else is NotRegular. Failed, with nothing read,
 // once `stop` is requested during the reading.
 FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
+// The last `max_bytes` bytes of the file at `path`, read as ReadFileStart
+// reads its first; Cut when bytes come before them.
+FileRead ReadFileEnd(const std::string& path, std::size_t max_bytes);
 // The whole file at `path` as ReadFileStart reads it; TooLarge, with nothing
 // read, when it holds more than `max_bytes` bytes.
 FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});

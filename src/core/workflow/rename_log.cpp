@@ -137,9 +137,12 @@ bool EndsWithEndLine(std::string_view records) {
 // its log, then "end" into its records. Left as it is when its folder or
 // files cannot be read or written.
 void SettleBatch(const HistoryBatch& batch, const std::string& log_path) {
+  // A batch that ended wrote "end" last: nothing to settle, nothing more to
+  // read of records that may hold a million intents.
+  const files::FileRead records_end = files::ReadFileEnd(batch.RecordsPath, kEndLine.size() + 2);
+  if (records_end.Status != files::FileStatus::Done || EndsWithEndLine(records_end.Bytes)) return;
   const files::FileRead records_read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes);
-  // A batch that ended wrote "end" last: nothing to settle, nothing to parse.
-  if (records_read.Status != files::FileStatus::Done || EndsWithEndLine(records_read.Bytes)) return;
+  if (records_read.Status != files::FileStatus::Done) return;
   const files::FileRead log_read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes);
   if (log_read.Status != files::FileStatus::Done) return;
   const std::optional<BatchRecords> records = ParseBatchRecords(records_read.Bytes);
