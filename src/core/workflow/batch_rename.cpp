@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/platform/files.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/listed_files.h"
+#include "core/workflow/name_table.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
@@ -55,30 +54,41 @@ constexpr std::size_t kChunkRows = 1024;
 struct Chunk {
   std::vector<std::size_t> Rows;
   std::vector<std::optional<files::FileIdentity>> Files;
-  std::unordered_set<std::string_view> NewNames;
+  NameTable NewNames;
 
   void Clear() {
     Rows.clear();
     Files.clear();
-    NewNames.clear();
+    NewNames.Clear();
+    NewNames.Reserve(kChunkRows, 0);  // an index of the size a chunk fills, not grown name by name
   }
 };
 
-// The files a batch has moved so far, each by its inode and the name it gave
-// it. A name the batch moved a file into holds a file the row of that name
-// did not list; two names of one file (hard links) are two files to the
-// user, each renamed once.
+// The names a batch has moved files into so far, each with the inode of the
+// file it moved there last. A name the batch moved a file into holds a file
+// the row of that name did not list; two names of one file (hard links) are
+// two files to the user, each renamed once.
 class MovedFiles {
  public:
-  void Add(std::uint64_t inode, std::string_view name) { to_.emplace(inode, name); }
+  // Room for `moves` moves, so that the names' index is not rebuilt as it grows.
+  explicit MovedFiles(std::size_t moves) {
+    names_.Reserve(moves, 0);
+    inodes_.reserve(moves);
+  }
+  void Add(std::uint64_t inode, std::string_view name) {
+    const std::uint32_t number = names_.Intern(name);
+    if (number == inodes_.size()) inodes_.push_back(0);
+    inodes_[number] = inode;
+  }
   // True when this batch moved the file `inode` into `name`.
   bool MovedInto(std::uint64_t inode, std::string_view name) const {
-    const auto [first, last] = to_.equal_range(inode);
-    return std::any_of(first, last, [&](const auto& move) { return move.second == name; });
+    const std::optional<std::uint32_t> number = names_.Find(name);
+    return number && inodes_[*number] == inode;
   }
 
  private:
-  std::unordered_multimap<std::uint64_t, std::string_view> to_;
+  NameTable names_;
+  std::vector<std::uint64_t> inodes_;  // by the number of the name
 };
 
 // The file the old name of row `i` holds, as the listing read when the batch
@@ -100,13 +110,13 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
-    if (chunk.NewNames.contains(row.OldName)) break;
+    if (chunk.NewNames.Find(row.OldName)) break;
     std::optional<files::FileIdentity> file = FileOfRow(folder, rows, listed, next);
     if (file && moved.MovedInto(file->Inode, row.OldName)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
-    chunk.NewNames.insert(row.NewName);
+    chunk.NewNames.Intern(row.NewName);
   }
 }
 
@@ -124,13 +134,11 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     return;
   }
   std::string stranded;
-  // A name refused here was never shown to the system: no errno.
-  int error = IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) ? ENOENT : 0;
   // Only the file of the intent is moved: a folder or another file put under
   // the old name since is left alone.
-  const bool renamed = file && files::IdentityOfFile(folder, row.OldName) == file &&
-                       (error = files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value()) == 0;
-  if (renamed) {
+  const bool tried = file && files::IdentityOfFile(folder, row.OldName) == file;
+  int error = tried ? files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value() : 0;
+  if (tried && error == 0) {
     moved.Add(file->Inode, row.NewName);
     log.Record(row.OldName, row.NewName);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Success, .Error = 0, .Stranded = {}});
@@ -138,6 +146,8 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     return;
   }
   ++outcome.Failed;
+  // A name refused here was never shown to the system: no errno.
+  if (!tried && IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) error = ENOENT;
   if (!stranded.empty()) {
     log.Intend(row.OldName, stranded, file->Inode);
     log.WriteIntents();
@@ -182,7 +192,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   ProgressSteps progress(control, total);
   const ListedFiles listed(folder, rows);
   Chunk chunk;
-  MovedFiles moved;
+  MovedFiles moved(total);
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
     GatherChunk(folder, rows, listed, own, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -266,7 +267,9 @@ void BatchLog::Intend(std::string_view old_name, std::string_view new_name, std:
   if (!Logs()) return;
   intents_.append(old_name).push_back('\0');
   intents_.append(new_name).push_back('\0');
-  intents_.append(std::to_string(inode)).push_back('\n');
+  char digits[20];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), inode).ptr;
+  intents_.append(digits, end).push_back('\n');
 }
 
 bool BatchLog::WriteIntents() { return WritePending(records_, intents_); }
