@@ -2,7 +2,7 @@
 #include "core/workflow/name_table.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -11,7 +11,40 @@ namespace {
 
 constexpr std::size_t kFewestSlots = 64;
 
-std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t word) {
+  constexpr std::uint64_t kOdd = 0x9e37'79b9'7f4a'7c15;
+  hash = (hash ^ word) * kOdd;
+  return hash ^ (hash >> 29);
+}
+
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// A hash of a name eight bytes a step, each step a bijection of the word
+// taken (the last word of a longer name overlaps the one before), ended by a
+// finalizer that spreads every bit into both halves: the index takes its
+// slot from the low half and its tags from the top bits.
+std::uint64_t HashOf(std::string_view name) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::uint64_t hash = name.size();
+  if (name.size() < kWord) {
+    std::uint64_t word = 0;
+    for (const char c : name) word = word << 8 | static_cast<unsigned char>(c);
+    hash = Mixed(hash, word);
+  } else {
+    std::size_t i = 0;
+    for (; i + kWord <= name.size(); i += kWord) hash = Mixed(hash, WordAt(name.data() + i));
+    if (i < name.size()) hash = Mixed(hash, WordAt(name.data() + name.size() - kWord));
+  }
+  hash ^= hash >> 33;
+  hash *= 0xff51'afd7'ed55'8ccd;
+  hash ^= hash >> 33;
+  hash *= 0xc4ce'b9fe'1a85'ec53;
+  return hash ^ (hash >> 33);
+}
 
 }  // namespace
 
