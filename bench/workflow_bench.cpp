@@ -150,6 +150,12 @@ const BenchFolder& RenamedFolder() {
   return folder;
 }
 
+// Puts on the disk what earlier passes left for the journal to commit, so
+// that no pass pays at its first sync for renames another one made: the bare
+// loop syncs nothing and would leave its 100,000 renames to whichever pass
+// comes next. Not part of any timing.
+void SettleDisk() { ::sync(); }
+
 // The program renaming the rows of each pass, with its log in a folder of
 // its own.
 class ProgramRenames {
@@ -182,6 +188,7 @@ void RenameWithProgram(benchmark::State& state, int count) {
   for (auto _ : state) {
     state.PauseTiming();
     program.Prepare(pass);
+    SettleDisk();
     state.ResumeTiming();
 
     const bool renamed = program.Rename();
@@ -197,6 +204,9 @@ void RenameWithBareLoop(benchmark::State& state) {
   const BenchFolder& folder = RenamedFolder();
   RenamePass pass;
   for (auto _ : state) {
+    state.PauseTiming();
+    SettleDisk();
+    state.ResumeTiming();
     if (!BareRenames(folder.Path(), pass.from, pass.to)) state.SkipWithError("a rename failed");
     pass.Flip();
   }
@@ -207,6 +217,9 @@ void RenameWithPromisedCalls(benchmark::State& state, int count) {
   BenchFolder records;
   RenamePass pass(count);
   for (auto _ : state) {
+    state.PauseTiming();
+    SettleDisk();
+    state.ResumeTiming();
     if (!BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path())) {
       state.SkipWithError("a rename failed");
     }
@@ -246,12 +259,17 @@ void RenamesSideBySide(benchmark::State& state) {
   const std::array<std::function<std::optional<double>(const RenamePass&)>, 3> ways = {
       [&](const RenamePass& pass) {
         program.Prepare(pass);
+        SettleDisk();
         return TimeOf([&] { return program.Rename(); });
       },
       [&](const RenamePass& pass) {
+        SettleDisk();
         return TimeOf([&] { return BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path()); });
       },
-      [&](const RenamePass& pass) { return TimeOf([&] { return BareRenames(folder.Path(), pass.from, pass.to); }); }};
+      [&](const RenamePass& pass) {
+        SettleDisk();
+        return TimeOf([&] { return BareRenames(folder.Path(), pass.from, pass.to); });
+      }};
   for (auto _ : state) {
     std::vector<double> to_promised;
     std::vector<double> to_bare;
