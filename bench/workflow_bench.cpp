@@ -10,8 +10,8 @@
 //                the next iteration); a bare renameat2 loop on a folder
 //                handle; the same loop making the calls the program promises
 //                (floor.h); perl rename and mmv renaming the same files.
-// renames 100k: side by side: the program, the loop of the promised calls
-//                and the bare loop in turn, their ratios the medians of the
+// renames 100k: side by side: the program, the loop of the promised calls,
+//                the bare loop and mmv in turn, their ratios the medians of the
 //                rounds' ratios.
 // renames 2k of 100k: the program and the loop of the promised calls
 //                renaming the first 2,048 of those files, the rest of the
@@ -156,6 +156,14 @@ const BenchFolder& RenamedFolder() {
 // comes next. Not part of any timing.
 void SettleDisk() { ::sync(); }
 
+// mmv renaming the files of `pass`, by their patterns; false when it failed.
+bool MmvPass(const RenamePass& pass) {
+  const std::vector<std::string> command = pass.forward
+                                               ? std::vector<std::string>{"mmv", "holiday *.JPG", "holiday_#1.jpg"}
+                                               : std::vector<std::string>{"mmv", "holiday_*.jpg", "holiday #1.JPG"};
+  return RunTool(command, RenamedFolder().Path(), "/dev/null");
+}
+
 // The program renaming the rows of each pass, with its log in a folder of
 // its own.
 class ProgramRenames {
@@ -245,8 +253,8 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The program, the loop of the promised calls and the bare loop renaming the
-// 100,000 files there and back, one after the other, in kPairedRounds rounds,
+// The program, the loop of the promised calls, the bare loop and mmv renaming
+// the 100,000 files there and back, one after the other, in kPairedRounds rounds,
 // each round in another order. The three times of a round meet the machine
 // at one speed, which on a virtual machine moves from minute to minute more
 // than the program differs from the loops; the median of the rounds' ratios
@@ -256,7 +264,8 @@ void RenamesSideBySide(benchmark::State& state) {
   BenchFolder records;
   ProgramRenames program(kRenamed);
   // One pass of each way, timed alone: the program's rows are prepared first.
-  const std::array<std::function<std::optional<double>(const RenamePass&)>, 3> ways = {
+  if (!ToolInstalled("mmv")) return state.SkipWithError("mmv is not installed");
+  const std::array<std::function<std::optional<double>(const RenamePass&)>, 4> ways = {
       [&](const RenamePass& pass) {
         program.Prepare(pass);
         SettleDisk();
@@ -269,13 +278,18 @@ void RenamesSideBySide(benchmark::State& state) {
       [&](const RenamePass& pass) {
         SettleDisk();
         return TimeOf([&] { return BareRenames(folder.Path(), pass.from, pass.to); });
+      },
+      [&](const RenamePass& pass) {
+        SettleDisk();
+        return TimeOf([&] { return MmvPass(pass); });
       }};
   for (auto _ : state) {
     std::vector<double> to_promised;
     std::vector<double> to_bare;
+    std::vector<double> to_mmv;
     for (int round = 0; round < kPairedRounds; ++round) {
-      std::array<double, 3> seconds{};
-      for (int k = 0; k < 3; ++k) {
+      std::array<double, ways.size()> seconds{};
+      for (std::size_t k = 0; k < ways.size(); ++k) {
         const std::size_t way = static_cast<std::size_t>(round + k) % ways.size();
         RenamePass pass;
         const std::optional<double> there = ways[way](pass);
@@ -286,9 +300,11 @@ void RenamesSideBySide(benchmark::State& state) {
       }
       to_promised.push_back(seconds[0] / seconds[1]);
       to_bare.push_back(seconds[0] / seconds[2]);
+      to_mmv.push_back(seconds[0] / seconds[3]);
     }
     state.counters["to promised calls"] = Median(to_promised);
     state.counters["to bare loop"] = Median(to_bare);
+    state.counters["to mmv"] = Median(to_mmv);
   }
 }
 
@@ -316,13 +332,9 @@ void RenameWithPerl(benchmark::State& state) {
 
 void RenameWithMmv(benchmark::State& state) {
   if (!ToolInstalled("mmv")) return state.SkipWithError("mmv is not installed");
-  const BenchFolder& folder = RenamedFolder();
   RenamePass pass;
   for (auto _ : state) {
-    const std::vector<std::string> command = pass.forward
-                                                 ? std::vector<std::string>{"mmv", "holiday *.JPG", "holiday_#1.jpg"}
-                                                 : std::vector<std::string>{"mmv", "holiday_*.jpg", "holiday #1.JPG"};
-    if (!RunTool(command, folder.Path(), "/dev/null")) state.SkipWithError("mmv failed");
+    if (!MmvPass(pass)) state.SkipWithError("mmv failed");
     pass.Flip();
   }
 }
@@ -371,5 +383,6 @@ int main(int argc, char** argv) {
       {PairedRatio{"renames 100k: side by side", "to promised calls", "renames 100k: program",
                    "renames 100k: promised calls", "at most 1.05x"},
        PairedRatio{"renames 100k: side by side", "to bare loop", "renames 100k: program", "renames 100k: bare loop",
-                   "at most 1.25x"}});
+                   "at most 1.25x"},
+       PairedRatio{"renames 100k: side by side", "to mmv", "renames 100k: program", "renames 100k: mmv", "under 1x"}});
 }
