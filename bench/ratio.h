@@ -24,6 +24,12 @@ struct Ratio {
   std::string goal;  // shown beside the ratio, e.g. "at most 0.7x"
 };
 
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // A ratio that the benchmark `benchmark` measured itself, program and floor
 // side by side in each of its rounds, and gave as its counter `counter`.
 struct PairedRatio {
@@ -67,11 +73,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const PairedRatio& ratio : paired_) {
       auto values = counters_.find({ratio.benchmark, ratio.counter});
       if (values == counters_.end()) continue;
-      std::vector<double> runs = values->second;
-      std::sort(runs.begin(), runs.end());
       char line[512];
       std::snprintf(line, sizeof line, "%s / %s, side by side: %.2fx (median of %zu runs; goal: %s)\n",
-                    ratio.measured.c_str(), ratio.floor.c_str(), runs[runs.size() / 2], runs.size(),
+                    ratio.measured.c_str(), ratio.floor.c_str(), Median(values->second), values->second.size(),
                     ratio.goal.c_str());
       GetOutputStream() << line;
     }

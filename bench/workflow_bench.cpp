@@ -25,7 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,50 +156,127 @@ const BenchFolder& RenamedFolder() {
 // comes next. Not part of any timing.
 void SettleDisk() { ::sync(); }
 
-// mmv renaming the files of `pass`, by their patterns; false when it failed.
-bool MmvPass(const RenamePass& pass) {
-  const std::vector<std::string> command = pass.forward
-                                               ? std::vector<std::string>{"mmv", "holiday *.JPG", "holiday_#1.jpg"}
-                                               : std::vector<std::string>{"mmv", "holiday_*.jpg", "holiday #1.JPG"};
-  return RunTool(command, RenamedFolder().Path(), "/dev/null");
-}
-
-// The program renaming the rows of each pass, with its log in a folder of
-// its own.
-class ProgramRenames {
+// A way of renaming the files of a pass there or back: the program, a loop
+// or a tool, each renaming the first Count() files.
+class RenameWay {
  public:
-  explicit ProgramRenames(int count) : count_(count) {}
-  // Gives the list the rows of `pass`: not part of the rename.
-  void Prepare(const RenamePass& pass) {
-    std::vector<CandidateRow> rows;
-    rows.reserve(count_);
-    for (int i = 0; i < count_; ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
-    list_.Replace(RenamedFolder().Path(), std::move(rows));
-  }
-  // The rename command on the prepared rows; false when a rename failed.
-  bool Rename() {
-    RenameCheckedRows(list_, log_path_, ui_);
-    return list_.Row(count_ - 1).Status == RowStatus::Completed;
-  }
+  explicit RenameWay(int count = kRenamed) : count_(count) {}
+  virtual ~RenameWay() = default;
+  int Count() const { return count_; }
+  // The tool this way runs when it is not installed; nullptr otherwise.
+  virtual const char* MissingTool() const { return nullptr; }
+  // What the renames of `pass` need beforehand, outside the timing.
+  virtual void Prepare(const RenamePass&) {}
+  // The renames of `pass`, the part timed; false when one failed.
+  virtual bool Rename(const RenamePass& pass) = 0;
 
  private:
   int count_;
+};
+
+// The program's rename command, with its log in a folder of its own.
+class ProgramWay : public RenameWay {
+ public:
+  using RenameWay::RenameWay;
+  void Prepare(const RenamePass& pass) override {
+    std::vector<CandidateRow> rows;
+    rows.reserve(Count());
+    for (int i = 0; i < Count(); ++i) rows.push_back(CandidateRow{.NewName = pass.to[i], .OldName = pass.from[i]});
+    list_.Replace(RenamedFolder().Path(), std::move(rows));
+  }
+  bool Rename(const RenamePass&) override {
+    RenameCheckedRows(list_, log_path_, ui_);
+    return list_.Row(Count() - 1).Status == RowStatus::Completed;
+  }
+
+ private:
   BenchFolder exe_;
   CandidateList list_;
   AcceptAll ui_;
   std::string log_path_ = exe_.Path() + "/vasklog.vbk";
 };
 
-void RenameWithProgram(benchmark::State& state, int count) {
-  ProgramRenames program(count);
-  RenamePass pass(count);
+class BareLoopWay : public RenameWay {
+ public:
+  bool Rename(const RenamePass& pass) override { return BareRenames(RenamedFolder().Path(), pass.from, pass.to); }
+};
+
+class PromisedCallsWay : public RenameWay {
+ public:
+  using RenameWay::RenameWay;
+  bool Rename(const RenamePass& pass) override {
+    return BareRenamesWithRecords(RenamedFolder().Path(), pass.from, pass.to, records_.Path());
+  }
+
+ private:
+  BenchFolder records_;
+};
+
+// One perl `rename` process given the names on its input.
+class PerlWay : public RenameWay {
+ public:
+  PerlWay() {
+    std::ofstream(back_) << [] {
+      std::string names;
+      for (const std::string& name : RenamePass().to) names += name + "\n";
+      return names;
+    }();
+  }
+  const char* MissingTool() const override { return ToolInstalled("rename") ? nullptr : "perl rename"; }
+  bool Rename(const RenamePass& pass) override {
+    const std::string expression =
+        pass.forward ? "s/^holiday (\\d+)\\.JPG$/holiday_$1.jpg/" : "s/^holiday_(\\d+)\\.jpg$/holiday $1.JPG/";
+    return RunTool({"rename", expression}, RenamedFolder().Path(), pass.forward ? forward_ : back_);
+  }
+
+ private:
+  BenchFolder input_;
+  std::string forward_ = ListingFile(RenamedFolder(), input_);
+  std::string back_ = input_.Path() + "/back.txt";
+};
+
+// mmv, given the patterns of the names.
+class MmvWay : public RenameWay {
+ public:
+  const char* MissingTool() const override { return ToolInstalled("mmv") ? nullptr : "mmv"; }
+  bool Rename(const RenamePass& pass) override {
+    const std::vector<std::string> command = pass.forward
+                                                 ? std::vector<std::string>{"mmv", "holiday *.JPG", "holiday_#1.jpg"}
+                                                 : std::vector<std::string>{"mmv", "holiday_*.jpg", "holiday #1.JPG"};
+    return RunTool(command, RenamedFolder().Path(), "/dev/null");
+  }
+};
+
+// Skips the benchmark when a tool of `ways` is not installed; false then.
+bool ToolsInstalled(benchmark::State& state, std::initializer_list<const RenameWay*> ways) {
+  for (const RenameWay* way : ways) {
+    if (const char* tool = way->MissingTool()) {
+      state.SkipWithError((std::string(tool) + " is not installed").c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// What comes before each timed pass of `way`: its own preparation, then the
+// disk settled.
+void Ready(RenameWay& way, const RenamePass& pass) {
+  way.Prepare(pass);
+  SettleDisk();
+}
+
+// A Way renaming the files there and back, a pass an iteration.
+template <class Way, class... Args>
+void RenameWith(benchmark::State& state, Args... args) {
+  Way way(args...);
+  if (!ToolsInstalled(state, {&way})) return;
+  RenamePass pass(way.Count());
   for (auto _ : state) {
     state.PauseTiming();
-    program.Prepare(pass);
-    SettleDisk();
+    Ready(way, pass);
     state.ResumeTiming();
 
-    const bool renamed = program.Rename();
+    const bool renamed = way.Rename(pass);
 
     state.PauseTiming();
     if (!renamed) state.SkipWithError("a rename failed");
@@ -208,36 +285,9 @@ void RenameWithProgram(benchmark::State& state, int count) {
   }
 }
 
-void RenameWithBareLoop(benchmark::State& state) {
-  const BenchFolder& folder = RenamedFolder();
-  RenamePass pass;
-  for (auto _ : state) {
-    state.PauseTiming();
-    SettleDisk();
-    state.ResumeTiming();
-    if (!BareRenames(folder.Path(), pass.from, pass.to)) state.SkipWithError("a rename failed");
-    pass.Flip();
-  }
-}
-
-void RenameWithPromisedCalls(benchmark::State& state, int count) {
-  const BenchFolder& folder = RenamedFolder();
-  BenchFolder records;
-  RenamePass pass(count);
-  for (auto _ : state) {
-    state.PauseTiming();
-    SettleDisk();
-    state.ResumeTiming();
-    if (!BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path())) {
-      state.SkipWithError("a rename failed");
-    }
-    pass.Flip();
-  }
-}
-
-// Rounds of the paired renames: each renames the files there and back with
-// each of the three ways in turn.
-constexpr int kPairedRounds = 5;
+// Rounds of the renames side by side: each renames the files there and back
+// with each way in turn.
+constexpr int kSideBySideRounds = 5;
 
 // The seconds `work` took; nullopt when it returned false.
 template <class Work>
@@ -247,95 +297,38 @@ std::optional<double> TimeOf(Work work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The program, the loop of the promised calls, the bare loop and mmv renaming
-// the 100,000 files there and back, one after the other, in kPairedRounds rounds,
-// each round in another order. The three times of a round meet the machine
+// the 100,000 files there and back, one after the other, in kSideBySideRounds
+// rounds, each round in another order. The times of a round meet the machine
 // at one speed, which on a virtual machine moves from minute to minute more
 // than the program differs from the loops; the median of the rounds' ratios
 // tells that difference where the least of rounds far apart cannot.
 void RenamesSideBySide(benchmark::State& state) {
-  const BenchFolder& folder = RenamedFolder();
-  BenchFolder records;
-  ProgramRenames program(kRenamed);
-  // One pass of each way, timed alone: the program's rows are prepared first.
-  if (!ToolInstalled("mmv")) return state.SkipWithError("mmv is not installed");
-  const std::array<std::function<std::optional<double>(const RenamePass&)>, 4> ways = {
-      [&](const RenamePass& pass) {
-        program.Prepare(pass);
-        SettleDisk();
-        return TimeOf([&] { return program.Rename(); });
-      },
-      [&](const RenamePass& pass) {
-        SettleDisk();
-        return TimeOf([&] { return BareRenamesWithRecords(folder.Path(), pass.from, pass.to, records.Path()); });
-      },
-      [&](const RenamePass& pass) {
-        SettleDisk();
-        return TimeOf([&] { return BareRenames(folder.Path(), pass.from, pass.to); });
-      },
-      [&](const RenamePass& pass) {
-        SettleDisk();
-        return TimeOf([&] { return MmvPass(pass); });
-      }};
+  ProgramWay program;
+  PromisedCallsWay promised;
+  BareLoopWay bare;
+  MmvWay mmv;
+  const std::array<RenameWay*, 4> ways = {&program, &promised, &bare, &mmv};
+  if (!ToolsInstalled(state, {&mmv})) return;
   for (auto _ : state) {
-    std::vector<double> to_promised;
-    std::vector<double> to_bare;
-    std::vector<double> to_mmv;
-    for (int round = 0; round < kPairedRounds; ++round) {
+    std::array<std::vector<double>, ways.size()> ratios;  // the program's time to each way's, round by round
+    for (int round = 0; round < kSideBySideRounds; ++round) {
       std::array<double, ways.size()> seconds{};
       for (std::size_t k = 0; k < ways.size(); ++k) {
         const std::size_t way = static_cast<std::size_t>(round + k) % ways.size();
         RenamePass pass;
-        const std::optional<double> there = ways[way](pass);
-        pass.Flip();
-        const std::optional<double> back = ways[way](pass);
-        if (!there || !back) return state.SkipWithError("a rename failed");
-        seconds[way] = *there + *back;
+        for (int leg = 0; leg < 2; ++leg, pass.Flip()) {  // there and back
+          Ready(*ways[way], pass);
+          const std::optional<double> leg_seconds = TimeOf([&] { return ways[way]->Rename(pass); });
+          if (!leg_seconds) return state.SkipWithError("a rename failed");
+          seconds[way] += *leg_seconds;
+        }
       }
-      to_promised.push_back(seconds[0] / seconds[1]);
-      to_bare.push_back(seconds[0] / seconds[2]);
-      to_mmv.push_back(seconds[0] / seconds[3]);
+      for (std::size_t way = 0; way < ways.size(); ++way) ratios[way].push_back(seconds[0] / seconds[way]);
     }
-    state.counters["to promised calls"] = Median(to_promised);
-    state.counters["to bare loop"] = Median(to_bare);
-    state.counters["to mmv"] = Median(to_mmv);
-  }
-}
-
-void RenameWithPerl(benchmark::State& state) {
-  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
-  const BenchFolder& folder = RenamedFolder();
-  BenchFolder input;
-  const std::string forward = ListingFile(folder, input);
-  const std::string back = input.Path() + "/back.txt";
-  std::ofstream(back) << [] {
-    std::string names;
-    for (const std::string& name : RenamePass().to) names += name + "\n";
-    return names;
-  }();
-  RenamePass pass;
-  for (auto _ : state) {
-    const std::string expression =
-        pass.forward ? "s/^holiday (\\d+)\\.JPG$/holiday_$1.jpg/" : "s/^holiday_(\\d+)\\.jpg$/holiday $1.JPG/";
-    if (!RunTool({"rename", expression}, folder.Path(), pass.forward ? forward : back)) {
-      state.SkipWithError("perl rename failed");
-    }
-    pass.Flip();
-  }
-}
-
-void RenameWithMmv(benchmark::State& state) {
-  if (!ToolInstalled("mmv")) return state.SkipWithError("mmv is not installed");
-  RenamePass pass;
-  for (auto _ : state) {
-    if (!MmvPass(pass)) state.SkipWithError("mmv failed");
-    pass.Flip();
+    state.counters["to promised calls"] = Median(ratios[1]);
+    state.counters["to bare loop"] = Median(ratios[2]);
+    state.counters["to mmv"] = Median(ratios[3]);
   }
 }
 
@@ -351,15 +344,18 @@ void RegisterAll() {
   scans("scan 100k", ScannedFolder, &TenRules(), &TenRuleTexts());
   scans("128 rules", ManyRulesFolder, &many, &ManyRuleTexts());
   // An even count of iterations leaves the files under their first names.
-  Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWithProgram, kRenamed))->Iterations(4);
-  Timed(benchmark::RegisterBenchmark("renames 100k: bare loop", RenameWithBareLoop))->Iterations(4);
-  Timed(benchmark::RegisterBenchmark("renames 100k: promised calls", RenameWithPromisedCalls, kRenamed))->Iterations(4);
-  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: program", RenameWithProgram, kFewRenamed))->Iterations(40);
-  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: promised calls", RenameWithPromisedCalls, kFewRenamed))
+  Timed(benchmark::RegisterBenchmark("renames 100k: program", RenameWith<ProgramWay, int>, kRenamed))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: bare loop", RenameWith<BareLoopWay>))->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 100k: promised calls", RenameWith<PromisedCallsWay, int>, kRenamed))
+      ->Iterations(4);
+  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: program", RenameWith<ProgramWay, int>, kFewRenamed))
+      ->Iterations(40);
+  Timed(benchmark::RegisterBenchmark("renames 2k of 100k: promised calls", RenameWith<PromisedCallsWay, int>,
+                                     kFewRenamed))
       ->Iterations(40);
   Timed(benchmark::RegisterBenchmark("renames 100k: side by side", RenamesSideBySide))->Iterations(1);
-  Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWithPerl))->Iterations(2);
-  Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWithMmv))->Iterations(2);
+  Timed(benchmark::RegisterBenchmark("renames 100k: perl rename", RenameWith<PerlWay>))->Iterations(2);
+  Timed(benchmark::RegisterBenchmark("renames 100k: mmv", RenameWith<MmvWay>))->Iterations(2);
 }
 
 }  // namespace
