@@ -60,7 +60,6 @@ struct Chunk {
     Rows.clear();
     Files.clear();
     NewNames.Clear();
-    NewNames.Reserve(kChunkRows, 0);  // an index of the size a chunk fills, not grown name by name
   }
 };
 

@@ -114,7 +114,7 @@ void NameTable::Reserve(std::size_t count, std::size_t bytes) {
 void NameTable::Clear() {
   bytes_.clear();
   starts_.assign(1, 0);
-  slots_.clear();
+  std::fill(slots_.begin(), slots_.end(), Slot{0});  // the index keeps its size: the next names need not grow it
 }
 
 std::string_view NameTable::Name(std::uint32_t id) const {
