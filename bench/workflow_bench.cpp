@@ -285,9 +285,16 @@ void RenameWith(benchmark::State& state, Args... args) {
   }
 }
 
-// Rounds of the renames side by side: each renames the files there and back
-// with each way in turn.
-constexpr int kSideBySideRounds = 5;
+// The way that goes k-th of `count` ways (an even count) in round `round`:
+// the rounds, `count` of them a square, go 0, 1, n-1, 2, n-2, ... and that
+// order shifted by one each round (a Williams square). Each way comes first
+// once and follows every other way once: what a way leaves behind (the
+// folder's entries moved about in their blocks) weighs on each of the others
+// alike, where a plain rotation would always put the same way after it.
+std::size_t WayAt(std::size_t round, std::size_t k, std::size_t count) {
+  const std::size_t first = k % 2 == 1 ? (k + 1) / 2 : (count - k / 2) % count;
+  return (first + round) % count;
+}
 
 // The seconds `work` took; nullopt when it returned false.
 template <class Work>
@@ -298,8 +305,8 @@ std::optional<double> TimeOf(Work work) {
 }
 
 // The program, the loop of the promised calls, the bare loop and mmv renaming
-// the 100,000 files there and back, one after the other, in kSideBySideRounds
-// rounds, each round in another order. The times of a round meet the machine
+// the 100,000 files there and back, one after the other, in two squares of
+// rounds (WayAt), each round in another order. The times of a round meet the machine
 // at one speed, which on a virtual machine moves from minute to minute more
 // than the program differs from the loops; the median of the rounds' ratios
 // tells that difference where the least of rounds far apart cannot.
@@ -312,10 +319,10 @@ void RenamesSideBySide(benchmark::State& state) {
   if (!ToolsInstalled(state, {&mmv})) return;
   for (auto _ : state) {
     std::array<std::vector<double>, ways.size()> ratios;  // the program's time to each way's, round by round
-    for (int round = 0; round < kSideBySideRounds; ++round) {
+    for (std::size_t round = 0; round < 2 * ways.size(); ++round) {
       std::array<double, ways.size()> seconds{};
       for (std::size_t k = 0; k < ways.size(); ++k) {
-        const std::size_t way = static_cast<std::size_t>(round + k) % ways.size();
+        const std::size_t way = WayAt(round, k, ways.size());
         RenamePass pass;
         for (int leg = 0; leg < 2; ++leg, pass.Flip()) {  // there and back
           Ready(*ways[way], pass);
