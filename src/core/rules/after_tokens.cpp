@@ -11,6 +11,7 @@
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/platform/utf16.h"
+#include "core/rules/case_escapes.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
 
@@ -175,7 +176,7 @@ void AppendDate(std::u16string& format, const AfterText::Date& date, FileDates& 
 
 }  // namespace
 
-AfterText::AfterText(std::u16string format) : format_(std::move(format)) {
+AfterText::AfterText(std::u16string format) : format_(PerlCaseOrder(std::move(format))) {
   const std::u16string_view text(format_.c_str());  // the engine reads up to the first U+0000
   std::size_t literal = 0;
   for (std::size_t i = 0; i < text.size();) {

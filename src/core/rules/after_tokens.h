@@ -76,7 +76,8 @@ class AfterText {
   // The counter of every counter token when they are all alike and the
   // format holds no counter mark of its own; nullopt otherwise.
   std::optional<Counter> SoleCounter() const;
-  // The format as written.
+  // The format as the engine reads it: as written, its case escapes in
+  // Perl's order (PerlCaseOrder).
   const std::u16string& Format() const { return format_; }
 
   // The format with every token replaced by its value, escaped so that the
