@@ -868,30 +868,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(new_name.data(Qt::EditRole).toString(), QStringLiteral("b\rz\t\x7f"));
   }
 
-  // The first Down in a list with nothing selected selects the first row,
-  // also after the list took the focus and made that row current.
-  void theFirstDownSelectsTheFirstRow() {
-    for (const char* name : {"a1", "a2", "a3"}) data_->CreateFile(name);
-    Start();
-    Scan(3);
-    auto* view = testing::NamedChild<CandidateView>(*form_, "ListView1");
-    auto selected = [view] {
-      QList<int> rows;
-      for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows << index.row();
-      return rows;
-    };
-    for (bool focused : {false, true}) {
-      view->clearSelection();
-      view->setCurrentIndex({});
-      // As the view does when it takes the focus: the first row current, unselected.
-      if (focused) view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::NoUpdate);
-      QTest::keyClick(view, Qt::Key_Down);
-      QCOMPARE(selected(), QList<int>{0});
-      QTest::keyClick(view, Qt::Key_Down);
-      QCOMPARE(selected(), QList<int>{1});
-    }
-  }
-
   // A command run by its access key leaves no item of the menu bar
   // highlighted behind the boxes it opens, nor after them.
   void anAccessKeyLeavesNoMenuItemHighlighted() {

@@ -365,6 +365,12 @@ class AddTableTest : public QObject {
     QCOMPARE(Selected(), 0);
     QCOMPARE(ButtonStates(), QStringLiteral("1101"));
     QCOMPARE(c.Edit1->text(), QStringLiteral("r1"));
+    // Home and End reach the ends of the list, as in a list of the desktop.
+    QTest::keyClick(c.ListView1, Qt::Key_End);
+    QCOMPARE(Selected(), 11);
+    QCOMPARE(c.Edit1->text(), QStringLiteral("r12"));
+    QTest::keyClick(c.ListView1, Qt::Key_Home);
+    QCOMPARE(Selected(), 0);
   }
 
   // The editor used with the keys alone: Enter adds the typed rule and puts

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A table view drawn as the desktop draws a list in report view.
+// A table view drawn as the desktop draws a list in report view, whose keys
+// move between rows as that list's do.
 
-class QTableView;
+#include <QTableView>
 
 namespace vask {
 
@@ -10,5 +11,23 @@ namespace vask {
 // measuring) that follows the view's font, no row numbers, column titles
 // aligned left.
 void MakeReportView(QTableView* view);
+
+// A list of whole rows: Home, End, PageUp, PageDown and the arrows move the
+// current row and select it, also when the row they reach is the current
+// one (as after the list took the focus, its first row current but not
+// selected). With Ctrl or Shift they keep the table's own meaning.
+class ReportView : public QTableView {
+  Q_OBJECT
+
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SelectCurrentRow();
+};
 
 }  // namespace vask

@@ -14,33 +14,21 @@ void RowColorsDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 
 void CandidateView::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown && OnKeyDown(event)) return;
-  if (SelectCurrentRowFirst(event)) return;
-  QTableView::keyPressEvent(event);
-}
-
-// The view makes the first row current, unselected, when it takes the focus;
-// its Down would then skip that row. With nothing selected the first Down
-// selects the current row, or the first row when none is current.
-bool CandidateView::SelectCurrentRowFirst(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Down || event->modifiers() != Qt::NoModifier) return false;
-  if (!model() || model()->rowCount() == 0 || selectionModel()->hasSelection()) return false;
-  const QModelIndex current = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
-  selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  return true;
+  ReportView::keyPressEvent(event);
 }
 
 void CandidateView::keyReleaseEvent(QKeyEvent* event) {
-  QTableView::keyReleaseEvent(event);
+  ReportView::keyReleaseEvent(event);
   if (OnKeyUp) OnKeyUp(event);
 }
 
 void CandidateView::mousePressEvent(QMouseEvent* event) {
-  QTableView::mousePressEvent(event);
+  ReportView::mousePressEvent(event);
   if (OnMouseDown) OnMouseDown(event);
 }
 
 void CandidateView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableView::mouseDoubleClickEvent(event);
+  ReportView::mouseDoubleClickEvent(event);
   if (OnDblClick) OnDblClick();
 }
 

@@ -4,9 +4,10 @@
 // keys and mouse buttons to the main window, which decides what they do.
 
 #include <QStyledItemDelegate>
-#include <QTableView>
 
 #include <functional>
+
+#include "ui/kit/report_view.h"
 
 namespace vask {
 
@@ -21,11 +22,11 @@ class RowColorsDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-class CandidateView : public QTableView {
+class CandidateView : public ReportView {
   Q_OBJECT
 
  public:
-  using QTableView::QTableView;
+  using ReportView::ReportView;
 
   std::function<bool(QKeyEvent*)> OnKeyDown;  // true: the key was used up
   std::function<void(QKeyEvent*)> OnKeyUp;
@@ -40,9 +41,6 @@ class CandidateView : public QTableView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-
- private:
-  bool SelectCurrentRowFirst(QKeyEvent* event);
 };
 
 }  // namespace vask

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTableView>
 
 #include <algorithm>
 #include <initializer_list>
@@ -180,7 +179,7 @@ QGridLayout* TAddTable::EntryLayout() {
 
 void TAddTable::BuildList() {
   model_ = new RuleListModel(renamer_, this);
-  ListView1 = new QTableView(this);
+  ListView1 = new ReportView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setAccessibleName(tr("置換テーブル"));
   ListView1->setMinimumSize(689, 337);

@@ -18,10 +18,10 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace vask {
 
+class ReportView;
 class RuleListModel;
 
 class TAddTable : public EditorDialog, private RenamerObserver {
@@ -45,7 +45,7 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   QLabel* Label4 = nullptr;         // the table file's name
   QPushButton* Button6 = nullptr;   // "テーブル読込(&L)"
   QPushButton* Button7 = nullptr;   // "テーブル保存(&L)"
-  QTableView* ListView1 = nullptr;  // the rules: before text, after text, the pattern's error
+  ReportView* ListView1 = nullptr;  // the rules: before text, after text, the pattern's error
   QPushButton* Button3 = nullptr;   // "↑"
   QPushButton* Button4 = nullptr;   // "↓"
   QLabel* Label5 = nullptr;         // "テスト"
