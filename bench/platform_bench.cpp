@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_writes.h"
+#include "core/platform/folder_listing.h"
 #include "support/temp_dir.h"
 
 namespace {

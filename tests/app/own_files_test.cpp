@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/app/renamer.h"
-#include "core/platform/files.h"
 #include "core/workflow/prediction.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"

@@ -9,7 +9,8 @@
 
 #include "core/app/build_info.h"
 #include "core/app/settings.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 
 #include "support/gtest_reporter.h"
 #include "support/renamer_access.h"

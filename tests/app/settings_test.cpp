@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_status.h"
 #include "core/rules/table_file_flow.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"

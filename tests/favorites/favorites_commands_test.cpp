@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/favorites/favorites_store.h"
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 #include "support/gtest_reporter.h"
 #include "support/temp_dir.h"
 

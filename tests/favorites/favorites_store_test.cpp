@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_reads.h"
 #include "support/temp_dir.h"
 
 namespace vask {

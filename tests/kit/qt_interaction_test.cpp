@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/when_shown.h"

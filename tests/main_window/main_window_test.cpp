@@ -30,7 +30,8 @@
 
 #include "core/app/build_info.h"
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/profile.h"
 #include "core/platform/text_format.h"
 #include "support/dark_palette.h"

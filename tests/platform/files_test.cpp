@@ -14,7 +14,14 @@
 #include <random>
 #include <unordered_set>
 
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/file_writes.h"
+#include "core/platform/folder_listing.h"
+#include "core/platform/no_replace_rename.h"
 #include "support/temp_dir.h"
 
 namespace vask::files {

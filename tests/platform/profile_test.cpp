@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
 #include "core/platform/profile.h"
 #include "support/profile_files.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/file_status.h"
 #include "core/platform/text_format.h"
 #include "core/rules/table_file.h"
 #include "core/rules/table_file_flow.h"

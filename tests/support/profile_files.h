@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/files.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
 #include "core/platform/profile.h"
 
 namespace vask::profile {

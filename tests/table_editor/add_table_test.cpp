@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "support/designed_form.h"
 #include "support/named_child.h"
 #include "support/qtest_interaction.h"

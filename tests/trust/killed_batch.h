@@ -9,7 +9,7 @@
 #include <csignal>
 #include <string>
 
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
 #include "core/workflow/batch_rename.h"
 #include "support/scripted_interaction.h"
 

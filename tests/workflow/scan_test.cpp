@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/folder_listing.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"
 #include "support/temp_dir.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/codepage.h"
+#include "core/platform/file_paths.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_faults.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/text_format.h"
 #include "core/platform/work_control.h"
 #include "core/workflow/batch_rename.h"

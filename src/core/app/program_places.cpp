@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/app/build_info.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 
 namespace vask {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "core/app/program_files.h"
 #include "core/app/settings.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/file_writes.h"
 #include "core/platform/profile.h"
 #include "core/platform/translation.h"
 

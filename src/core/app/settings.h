@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app/program_files.h"
-#include "core/platform/files.h"
+#include "core/platform/file_status.h"
 #include "core/platform/interaction.h"
 
 namespace vask {

@@ -6,7 +6,7 @@
 
 #include "core/favorites/favorites_store.h"
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_paths.h"
 #include "core/platform/translation.h"
 
 namespace vask {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/file_writes.h"
 
 namespace vask {
 namespace {

@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/file_writes.h"
 
 namespace vask::profile {
 namespace {

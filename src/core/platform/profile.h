@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_status.h"
 
 namespace vask::profile {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/rules/table_file.h"

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/platform/files.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/file_writes.h"
 
 namespace vask {
 namespace {

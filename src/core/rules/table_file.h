@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform/files.h"
+#include "core/platform/file_status.h"
 #include "core/rules/rule_state.h"
 
 namespace vask {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/file_writes.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/rules/table_file.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/interaction.h"
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rules/table_file_names.h"
 
-#include "core/platform/files.h"
+#include "core/platform/file_paths.h"
 
 namespace vask {
 

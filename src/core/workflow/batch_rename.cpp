@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/no_replace_rename.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/listed_files.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 #include "core/workflow/candidate_list.h"

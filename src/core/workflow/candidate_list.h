@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/platform/assert.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_writes.h"
+#include "core/platform/folder_listing.h"
 #include "core/workflow/compact_name.h"
 #include "core/workflow/own_files.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 
 namespace vask {
 namespace {

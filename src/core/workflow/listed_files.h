@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "core/workflow/candidate_list.h"
 
 namespace vask {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/natural_order.h"
 
-#include "core/platform/files.h"
+#include "core/platform/folder_listing.h"
 
 namespace vask {
 namespace {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/own_files.h"
+#include "core/platform/file_paths.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 
 namespace vask {
 

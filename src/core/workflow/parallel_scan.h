@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/platform/files.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"
 #include "core/workflow/scan.h"

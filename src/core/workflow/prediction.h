@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/large_pages.h"
 #include "core/workflow/candidate_list.h"
 #include "core/workflow/name_table.h"

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "core/platform/assert.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/translation.h"
 #include "core/platform/work_control.h"
 #include "core/workflow/rename_counts.h"

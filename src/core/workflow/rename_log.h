@@ -28,7 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_writes.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/parallel_scan.h"

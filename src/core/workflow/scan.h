@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/list_operations.h"

@@ -11,7 +11,11 @@
 
 #include "core/platform/assert.h"
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/file_reads.h"
+#include "core/platform/file_status.h"
+#include "core/platform/folder_listing.h"
 #include "core/platform/translation.h"
 #include "core/workflow/rename_counts.h"
 #include "core/workflow/rename_log.h"

@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "core/favorites/favorites_commands.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 #include "ui/kit/dropped_paths.h"
 #include "ui/kit/error_box.h"
 #include "ui/kit/qt_interaction.h"

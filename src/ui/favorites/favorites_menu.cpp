@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/platform/assert.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
 #include "ui/kit/qt_text.h"
 
 namespace vask {

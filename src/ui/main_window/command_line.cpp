@@ -10,7 +10,8 @@
 
 #include "core/app/renamer.h"
 #include "core/platform/codepage.h"
-#include "core/platform/files.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_paths.h"
 #include "ui/kit/translations.h"
 
 namespace vask {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/platform/files.h"
+#include "core/platform/file_paths.h"
 #include "core/rules/rule_editing.h"
 #include "core/rules/table_file_names.h"
 #include "ui/kit/dropped_paths.h"

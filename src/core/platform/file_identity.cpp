@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform/file_identity.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "core/platform/file_paths.h"
+
+namespace vask::files {
+namespace {
+
+bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+FileIdentity IdentityFrom(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+FolderHandle FolderHandle::Open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder one may enter but not list still takes renames.
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  FolderHandle handle;
+  if (fd >= 0) {
+    handle.fd_ = std::shared_ptr<const int>(new int(fd), [](const int* owned) {
+      ::close(*owned);
+      delete owned;
+    });
+  }
+  return handle;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (!StatPath(path, st)) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (!StatPath(path, st)) return std::nullopt;
+  return FileStamp{.File = IdentityFrom(st),
+                   .Size = static_cast<std::uint64_t>(st.st_size),
+                   .ChangedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                   .Regular = S_ISREG(st.st_mode)};
+}
+
+std::optional<FileIdentity> IdentityOfEntry(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<std::string> LinkTarget(const std::string& path) {
+  std::array<char, PATH_MAX> buffer{};
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+  if (length <= 0) return std::nullopt;
+  std::string target(buffer.data(), static_cast<std::size_t>(length));
+  if (target.starts_with('/')) return target;
+  const std::string folder = ExtractFileDir(path);
+  if (folder.empty()) return target;
+  return (folder == "/" ? folder : folder + "/") + target;
+}
+
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, CStringRef name) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
+  return IdentityFrom(st);
+}
+
+std::optional<FileIdentity> IdentityOf(const FolderHandle& folder) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+  struct stat target {};
+  if (S_ISLNK(st.st_mode) && ::fstatat(folder.Descriptor(), name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode)) {
+    return std::nullopt;
+  }
+  return IdentityFrom(st);
+}
+
+std::optional<std::string> CurrentPath(const FolderHandle& folder) {
+  if (!folder.IsOpen()) return std::nullopt;
+  std::array<char, PATH_MAX> buffer{};
+  const std::string link = "/proc/self/fd/" + std::to_string(folder.Descriptor());
+  ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size() - 1);
+  if (length <= 0 || buffer[0] != '/') return std::nullopt;
+  std::string path(buffer.data(), static_cast<std::size_t>(length));
+  auto identity = IdentityOf(path);
+  if (!identity || identity != IdentityOf(folder)) return std::nullopt;
+  return path;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const FolderHandle& folder, CStringRef name) { return IdentityOfFile(folder, name).has_value(); }
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnly(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace vask::files

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform/no_replace_rename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/platform/fault_points.h"
+#include "core/platform/file_paths.h"
+#include "core/platform/folder_listing.h"
+
+namespace vask::files {
+namespace {
+
+std::error_code LastError() { return {errno, std::system_category()}; }
+
+// The names of every rename below are resolved relative to `dir_fd`: an open
+// folder, or AT_FDCWD for paths.
+bool FolderHasExactEntry(int dir_fd, const std::string& folder, const std::string& name) {
+  auto entries = ListFolderAt(dir_fd, folder);
+  return entries && std::any_of(entries->begin(), entries->end(), [&](const FolderEntry& e) { return e.Name == name; });
+}
+
+// On a case-insensitive file system (a FAT stick) the target of a rename that
+// only changes letter case resolves to the source itself. Only then may the
+// plain rename run: the target name is then no entry of its own.
+bool IsSameFileUnderOtherCase(int dir_fd, CStringRef from, CStringRef to) {
+  struct stat a {
+  }, b{};
+  if (::fstatat(dir_fd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstatat(dir_fd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+  if (ExtractFileDir(from.c_str()) != ExtractFileDir(to.c_str())) return false;
+  return !FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()));
+}
+
+bool RenameAt(int dir_fd, CStringRef from, CStringRef to, unsigned flags) {
+  return ::renameat2(dir_fd, from.c_str(), dir_fd, to.c_str(), flags) == 0;
+}
+
+// Moves `from` to `to` through a free temporary name beside it, never
+// replacing anything; on failure of the second step the file goes back. When
+// it cannot go back, `stranded` learns the name it is left under.
+std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  std::string folder = ExtractFileDir(to.c_str());
+  std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = prefix + std::to_string(attempt);
+    if (!RenameAt(dir_fd, from, temp, RENAME_NOREPLACE)) {
+      if (errno == EEXIST) continue;
+      return LastError();
+    }
+    if (RenameAt(dir_fd, temp, to, RENAME_NOREPLACE)) return {};
+    std::error_code error = LastError();
+    if (!RenameAt(dir_fd, temp, from, RENAME_NOREPLACE) && stranded) *stranded = temp;
+    return error;
+  }
+  return std::make_error_code(std::errc::file_exists);
+}
+
+// Changes only the letter case of a name on a case-insensitive file system.
+// Some kernels take rename() of a name onto the same file for a no-op that
+// succeeds; the folder is read back, and the name goes through a temporary
+// one when the new case did not take.
+std::error_code RenameLetterCase(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  if (!RenameAt(dir_fd, from, to, 0)) return LastError();
+  if (FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()))) return {};
+  return RenameThroughTemporaryName(dir_fd, from, to, stranded);
+}
+
+// For file systems without RENAME_NOREPLACE: link() fails when the target
+// exists, so no file is ever replaced.
+std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to) {
+  if (::linkat(dir_fd, from.c_str(), dir_fd, to.c_str(), 0) != 0) return LastError();
+  if (::unlinkat(dir_fd, from.c_str(), 0) != 0) {
+    std::error_code error = LastError();
+    ::unlinkat(dir_fd, to.c_str(), 0);
+    return error;
+  }
+  return {};
+}
+
+// The rename of RenameNoReplace, without the test seam.
+std::error_code MoveWithoutReplacing(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  if (RenameAt(dir_fd, from, to, RENAME_NOREPLACE)) return {};
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dir_fd, from, to);
+  if (code == EEXIST && IsSameFileUnderOtherCase(dir_fd, from, to)) return RenameLetterCase(dir_fd, from, to, stranded);
+  return {code, std::system_category()};
+}
+
+std::error_code RenameWithSeam(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  std::error_code error;
+  if (ConsumeFault(FaultOp::Rename, error)) return error;
+  error = MoveWithoutReplacing(dir_fd, from, to, stranded);
+  KillIfArmed(FaultOp::Rename);
+  return error;
+}
+
+}  // namespace
+
+std::error_code RenameNoReplace(const FolderHandle& folder, CStringRef from, CStringRef to, std::string* stranded) {
+  if (!folder.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
+  return RenameWithSeam(folder.Descriptor(), from, to, stranded);
+}
+
+}  // namespace vask::files
