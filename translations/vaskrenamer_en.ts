@@ -141,6 +141,10 @@
         <source>[フォルダ|ファイル]</source>
         <translation>[FOLDER|FILE]</translation>
     </message>
+    <message>
+        <source>規則を拡張子を除いた名前に当てる（拡張子を含めない）。</source>
+        <translation>Apply the rules to names without their extension (Leave extensions out).</translation>
+    </message>
 </context>
 <context>
     <name>Favorites</name>
@@ -791,6 +795,14 @@ If it looks right, click Rename.</translation>
     <message>
         <source>進行状況</source>
         <translation>Progress</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;P)</source>
+        <translation>O&amp;ptions</translation>
+    </message>
+    <message>
+        <source>拡張子を含めない(&amp;X)</source>
+        <translation>Leave e&amp;xtensions out</translation>
     </message>
 </context>
 </TS>

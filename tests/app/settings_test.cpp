@@ -160,6 +160,26 @@ TEST_F(SettingsTest, AValueLongerThanAnyPathFallsBack) {
   EXPECT_EQ(Load().CurrentFolder, exe.Path());
 }
 
+// An option is written when it is on, or was on as read; a file that never
+// held one stays without its key, and keys of other versions stay.
+TEST_F(SettingsTest, AnOptionIsKeptOnlyOnceItWasEverOn) {
+  const ProgramFiles program = FilesBesideProgram(exe.Path());
+  exe.CreateFile("vaskrenamer.ini", "[SETTINGS]\nFUTUREKEY=7\n");
+  EXPECT_FALSE(Load().Options.NameOnly);
+  SaveSettings(program, WindowSettings{}, "t", "f");
+  EXPECT_EQ(exe.Read("vaskrenamer.ini").find("NAMEONLY"), std::string::npos);
+
+  SaveSettings(program, WindowSettings{}, "t", "f", ScanOptions{.NameOnly = true});
+  EXPECT_NE(exe.Read("vaskrenamer.ini").find("\nNAMEONLY=1\n"), std::string::npos);
+  const LoadedSettings on = Load();
+  EXPECT_TRUE(on.Options.NameOnly);
+
+  SaveSettings(program, WindowSettings{}, "t", "f", ScanOptions{}, on.Options);
+  EXPECT_NE(exe.Read("vaskrenamer.ini").find("\nNAMEONLY=0\n"), std::string::npos);
+  EXPECT_FALSE(Load().Options.NameOnly);
+  EXPECT_NE(exe.Read("vaskrenamer.ini").find("FUTUREKEY=7"), std::string::npos);
+}
+
 // A path with a line break cannot stand on its line: it is written empty and
 // reads back as the fall-back, never as the part before the break.
 TEST_F(SettingsTest, APathWithALineBreakIsNeverWrittenCut) {

@@ -195,6 +195,18 @@ class CommandLineTest : public QObject {
 
   void withoutAnArgumentThereIsNoStartPath() { QCOMPARE(StartPathOf({}), std::nullopt); }
 
+  // A flag turns its option on beside a path; without one the options stay.
+  void theOptionFlagsTurnTheirOptionsOn() {
+    std::vector<std::string> arguments{"vaskrenamer", "--name-only", "photos"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    QVERIFY(WithStartOptions(3, argv.data(), {}).NameOnly);
+    QVERIFY(WithStartOptions(1, argv.data(), {.NameOnly = true}).NameOnly);
+    QVERIFY(!WithStartOptions(1, argv.data(), {}).NameOnly);
+    QCOMPARE(StartPathOf({"--name-only", "photos"}),
+             std::optional<std::string>(::getcwd(nullptr, 0) + std::string("/photos")));
+  }
+
   void qtOptionsReachQtAndTheProgramStarts_data() {
     QTest::addColumn<QStringList>("arguments");
     const QString style_sheet = style_sheet_;

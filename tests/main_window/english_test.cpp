@@ -76,7 +76,7 @@ class EnglishTest : public QObject {
     QStringList captions;
     for (QAction* action : form.menuBar()->actions()) captions << action->text();
     QCOMPARE(captions, QStringList({"&Open", "&Scan", "&Table editor", "&Rename", "&Favorites", "Se&lect",
-                                    "&Clear done", "&Undo"}));
+                                    "&Clear done", "&Undo", "O&ptions"}));
     QCOMPARE(form.findChild<QAction*>("T1")->toolTip(), QStringLiteral("Scan (F1)"));
     QCOMPARE(form.findChild<QAction*>("M1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QStringList items;

@@ -261,8 +261,9 @@ class MainWindowTest : public QObject {
     for (QAction* action : form_->menuBar()->actions()) {
       captions << action->text() + (action->shortcut().isEmpty() ? QString() : " " + action->shortcut().toString());
     }
-    QCOMPARE(captions, QStringList({"開く(&O)", "スキャン(&T) F1", "テーブル編集(&E)", "リネーム(&R) F3",
-                                    "お気に入り(&F)", "選択(&S)", "完了リスト消去(&C) F4", "元に戻す(&M) Ctrl+Z"}));
+    QCOMPARE(captions,
+             QStringList({"開く(&O)", "スキャン(&T) F1", "テーブル編集(&E)", "リネーム(&R) F3", "お気に入り(&F)",
+                          "選択(&S)", "完了リスト消去(&C) F4", "元に戻す(&M) Ctrl+Z", "オプション(&P)"}));
     QStringList favourites;
     for (QAction* action : Menu("F1")->actions()) favourites << action->text();
     QCOMPARE(favourites.mid(0, 4),

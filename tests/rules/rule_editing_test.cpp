@@ -166,6 +166,12 @@ TEST_P(RunTableTestTest, RunsEveryRuleInOrder) {
   EXPECT_EQ(RunTableTest(Table(c.rules), c.sample), c.expected);
 }
 
+TEST(RunTableTest, FollowsLeavingExtensionsOut) {
+  RuleState rules = Table({{u"t", u"T"}});
+  rules.LeaveExtensionsOut(true);
+  EXPECT_EQ(RunTableTest(rules, u"test.txt"), u"TesT.txt");
+}
+
 std::u16string WithLoneSurrogate() {
   std::u16string text = u"a";
   text += char16_t{0xD800};

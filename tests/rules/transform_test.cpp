@@ -109,6 +109,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The copy a scan thread uses is compiled from the rules compiled, not from
 // rows edited since.
+struct NameOnlyCase {
+  const char* name;
+  const char* expected;
+};
+
+// With extensions left out the rules see the name before its last extension,
+// leading dots part of the name, and the extension comes back unchanged.
+TEST(LeaveExtensionsOut, RulesSeeTheNameWithoutItsLastExtension) {
+  RuleState appended = CompiledTable({{u"^(.*)$", u"$1_x"}});
+  RuleState dots = CompiledTable({{u"\\.", u"_"}});
+  for (RuleState* rules : {&appended, &dots}) rules->LeaveExtensionsOut(true);
+  for (const auto& [rules, c] : std::vector<std::pair<RuleState*, NameOnlyCase>>{
+           {&appended, {"report.txt", "report_x.txt"}},
+           {&appended, {"noext", "noext_x"}},
+           {&appended, {".bashrc", ".bashrc_x"}},
+           {&appended, {"a.tar.gz", "a.tar_x.gz"}},
+           {&appended, {"trailing.", "trailing_x."}},
+           {&appended, {"..", ".._x"}},
+           {&dots, {"a.b.c.txt", "a_b_c.txt"}},
+           {&dots, {".notes.txt", "_notes.txt"}},
+           {&dots, {"...", "___"}},
+       }) {
+    EXPECT_EQ(rules->TransformName(c.name), c.expected) << c.name;
+    EXPECT_EQ(rules->WithOwnEngine().TransformName(c.name), c.expected) << c.name << " on another thread";
+  }
+  // The extension is never the rules' to change.
+  RuleState upper = CompiledTable({{u"txt", u"TXT"}});
+  upper.LeaveExtensionsOut(true);
+  EXPECT_EQ(upper.TransformName("txt.txt"), "TXT.txt");
+  EXPECT_EQ(upper.TransformName("a.txt"), "a.txt");
+  EXPECT_EQ(upper.TransformText(u"txt.txt"), u"TXT.txt");
+  upper.Clear();
+  EXPECT_TRUE(upper.LeavesExtensionsOut()) << "a table read anew keeps the option";
+}
+
+TEST(LeaveExtensionsOut, OffByDefault) {
+  RuleState rules = CompiledTable({{u"txt", u"TXT"}});
+  EXPECT_FALSE(rules.LeavesExtensionsOut());
+  EXPECT_EQ(rules.TransformName("a.txt"), "a.TXT");
+}
+
 TEST(WithOwnEngine, KeepsTheCompiledRulesNotLaterEdits) {
   RuleState state = CompiledTable({{u"a", u"b"}});
   state.ChangeRule(0, u"a", u"c");

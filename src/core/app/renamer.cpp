@@ -30,6 +30,8 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
   SetCurrentFolder(std::move(loaded.CurrentFolder));
+  read_options_ = loaded.Options;
+  SetOptions(loaded.Options);
   LoadFavorites();
   table_file_.Load(rules_, Owner::MainWindow);
   rules_.CompileRules();
@@ -42,9 +44,10 @@ void Renamer::Close(const WindowSettings& window) {
   // Settings changed since they were read are another program's or another
   // copy's: never written over.
   const bool changed = files::StampOf(files_.Settings) != settings_stamp_;
-  ReportSettingsSaved(
-      ui_, files_.Settings,
-      changed ? files::FileStatus::Changed : SaveSettings(files_, window, TableFilePath(), current_folder_));
+  ReportSettingsSaved(ui_, files_.Settings,
+                      changed
+                          ? files::FileStatus::Changed
+                          : SaveSettings(files_, window, TableFilePath(), current_folder_, options_, read_options_));
   SaveFavoritesAtClose();
 }
 
@@ -82,6 +85,13 @@ void Renamer::SetCurrentFolder(std::string folder) {
   if (busy_) return;
   current_folder_ = std::move(folder);
   Notify(&RenamerObserver::CurrentFolderChanged);
+}
+
+void Renamer::SetOptions(const ScanOptions& options) {
+  if (busy_) return;
+  options_ = options;
+  rules_.LeaveExtensionsOut(options.NameOnly);
+  Notify(&RenamerObserver::OptionsChanged);
 }
 
 bool Renamer::DropPaths(const std::vector<std::string>& paths) {

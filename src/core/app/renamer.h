@@ -26,6 +26,7 @@
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file_flow.h"
 #include "core/workflow/candidate_list.h"
+#include "core/workflow/scan_options.h"
 #include "core/workflow/shell_menu.h"
 
 namespace vask {
@@ -36,6 +37,7 @@ class RenamerObserver {
   virtual ~RenamerObserver() = default;
   virtual void CurrentFolderChanged() {}
   virtual void RuleTableChanged() {}  // rows read or compiled, or another table file
+  virtual void OptionsChanged() {}    // the scan options
 };
 
 namespace testing {
@@ -98,6 +100,10 @@ class Renamer {
   bool SetNewName(std::size_t row, std::string name);
   // A file action of the desktop on the files of `rows` (see InvokeShellMenu).
   void RunShellMenu(const std::vector<std::size_t>& rows, ShellMenuMode mode);
+
+  // The options of the next scan, kept in the settings.
+  const ScanOptions& Options() const { return options_; }
+  void SetOptions(const ScanOptions& options);
 
   // The rule table, edited through the rule commands below; none compiles.
   const RuleState& Rules() const { return rules_; }
@@ -172,6 +178,8 @@ class Renamer {
   RuleState rules_;
   TableFileFlow table_file_;
   std::string current_folder_;
+  ScanOptions options_;
+  ScanOptions read_options_;  // the options as the settings file held them
   std::vector<std::string> favorites_;
   bool favorites_unreadable_ = false;                // the favourites file exists but could not be read
   std::vector<std::string> read_favorites_;          // the favourites as read at start

@@ -36,6 +36,15 @@ constexpr std::array<NumericKey, 8> kNumericKeys{{
     {"SCREENLEFT", &WindowSettings::Left},
 }};
 
+// The option keys, after the description's ten: "1" on, "0" off.
+struct OptionKey {
+  const char* name;
+  bool ScanOptions::*field;
+};
+constexpr std::array<OptionKey, 1> kOptionKeys{{
+    {"NAMEONLY", &ScanOptions::NameOnly},
+}};
+
 bool IsClientSizeKey(const NumericKey& key) {
   return key.field == &WindowSettings::ClientWidth || key.field == &WindowSettings::ClientHeight;
 }
@@ -84,18 +93,22 @@ ShowState ShowStateOf(int stored) {
 LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& current) {
   files::FileRead read = files::ReadSmallFile(program.Settings, files::kMaxOwnFileBytes);
   const std::string& content = read.Bytes;  // empty unless read
-  LoadedSettings loaded{current, {}, {}, read.Status};
+  LoadedSettings loaded{current, {}, {}, {}, read.Status};
   for (const NumericKey& key : kNumericKeys) {
     std::string fallback = std::to_string(current.*key.field);
     loaded.Window.*key.field = profile::ParseInt(profile::FindString(content, kSection, key.name, fallback));
   }
   loaded.TableFilePath = ReadTableFilePath(program, content);
   loaded.CurrentFolder = ReadCurrentFolder(program, content);
+  for (const OptionKey& key : kOptionKeys) {
+    loaded.Options.*key.field = profile::ParseInt(profile::FindString(content, kSection, key.name, "0")) != 0;
+  }
   return loaded;
 }
 
 files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings& window,
-                               const std::string& table_file_path, const std::string& current_folder) {
+                               const std::string& table_file_path, const std::string& current_folder,
+                               const ScanOptions& options, const ScanOptions& read) {
   const bool maximised = ShowStateOf(window.WindowState) == ShowState::Maximized;
   std::vector<std::pair<std::string, std::string>> values;
   for (const NumericKey& key : kNumericKeys) {
@@ -104,6 +117,9 @@ files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings
   }
   values.emplace_back("TABLEFILE", PathValue(table_file_path));
   values.emplace_back("SCANDIR", PathValue(current_folder));
+  for (const OptionKey& key : kOptionKeys) {
+    if (options.*key.field || read.*key.field) values.emplace_back(key.name, options.*key.field ? "1" : "0");
+  }
   return profile::WriteStrings(program.Settings, kSection, values);
 }
 

@@ -11,6 +11,7 @@
 #include "core/app/program_files.h"
 #include "core/platform/file_status.h"
 #include "core/platform/interaction.h"
+#include "core/workflow/scan_options.h"
 
 namespace vask {
 
@@ -36,6 +37,7 @@ struct LoadedSettings {
   WindowSettings Window;
   std::string TableFilePath;
   std::string CurrentFolder;
+  ScanOptions Options;  // off where the file has no key for one
   // How the settings file was read: Done or Missing, or why it could not be
   // (the defaults are then in use, and the file is never written over).
   files::FileStatus File = files::FileStatus::Done;
@@ -50,8 +52,11 @@ LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& c
 // Writes the keys in their order, the client size only when not maximised,
 // in one atomic replacement of the file. Done when written; otherwise the
 // file is as it was, and the status says why (see profile::WriteStrings).
+// An option's key is written when it is on in `options` or was on as
+// `read`, so a file that never held it stays without it.
 files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings& window,
-                               const std::string& table_file_path, const std::string& current_folder);
+                               const std::string& table_file_path, const std::string& current_folder,
+                               const ScanOptions& options = {}, const ScanOptions& read = {});
 
 // Tells the user, in a box of the main window, that the settings file at
 // `path` could not be read and will not be written over, when `read` (the

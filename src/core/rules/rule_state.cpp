@@ -17,6 +17,7 @@
 #include "core/platform/utf16.h"
 #include "core/platform/utf8.h"
 #include "core/rules/after_tokens.h"
+#include "core/rules/name_extension.h"
 #include "core/rules/pattern_syntax.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
@@ -53,8 +54,9 @@ struct Workspace {
   Points result;
   Points format;
   Points name;
-  Points composed;  // the name in composed form, when the rules see it so
-  Origins origins;  // of `text`, when they are followed
+  Points composed;   // the name in composed form, when the rules see it so
+  Points extension;  // the extension put back, when extensions are left out
+  Origins origins;   // of `text`, when they are followed
   Origins result_origins;
   std::vector<Segment> segments;
   std::u16string expanded;  // a format with its tokens expanded
@@ -332,6 +334,9 @@ struct RuleState::Compiled {
   // Puts in `work.text` what the rules make of `work.name`; false when that
   // is the name as it was.
   bool Transform(Workspace& work, const TokenValues& values) const;
+  // Transform, of work.name's part before its extension when
+  // `leave_extension_out`; work.text then ends with the extension.
+  bool Transform(Workspace& work, const TokenValues& values, bool leave_extension_out) const;
 };
 
 RuleState::RuleState() = default;
@@ -452,13 +457,23 @@ bool RuleState::Compiled::Transform(Workspace& work, const TokenValues& values) 
   return work.text != work.name;
 }
 
+bool RuleState::Compiled::Transform(Workspace& work, const TokenValues& values, bool leave_extension_out) const {
+  if (!leave_extension_out) return Transform(work, values);
+  const std::size_t start = ExtensionStart(std::u32string_view(work.name));
+  work.extension.assign(work.name, start);
+  work.name.resize(start);
+  if (!Transform(work, values)) return false;
+  work.text += work.extension;
+  return true;
+}
+
 std::string RuleState::TransformName(std::string_view name, const TokenValues& values) const {
   if (!compiled_) return std::string(name);
   Workspace& work = ThreadWorkspace();
   if (!NameToCodePoints(name, work.name)) return std::string(name);
   // A name the code page holds converts back to its own bytes, so a name the
   // rules changed and changed back comes out as it went in.
-  if (!compiled_->Transform(work, values)) return std::string(name);
+  if (!compiled_->Transform(work, values, leave_extensions_out_)) return std::string(name);
   return CodePointsToName(work.text);
 }
 
@@ -470,7 +485,7 @@ std::u16string RuleState::TransformText(const std::u16string& text, const TokenV
   } catch (const std::runtime_error&) {
     return text;  // no rule reads a lone surrogate
   }
-  return compiled_->Transform(work, values) ? ToUnits(work.text) : text;
+  return compiled_->Transform(work, values, leave_extensions_out_) ? ToUnits(work.text) : text;
 }
 
 }  // namespace vask

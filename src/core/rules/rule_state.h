@@ -73,6 +73,11 @@ class RuleState {
   // never renamed by accident. The tokens of the after texts stand for
   // `values`; without them a counter gives its mark and a date its placeholder.
   std::string TransformName(std::string_view name, const TokenValues& values = {}) const;
+  // With `leave_out`, TransformName and TransformText apply the rules to a
+  // name without its extension (see ExtensionStart) and put the extension
+  // back unchanged. Off until set; Clear keeps it.
+  void LeaveExtensionsOut(bool leave_out) { leave_extensions_out_ = leave_out; }
+  bool LeavesExtensionsOut() const { return leave_extensions_out_; }
   // True when a compiled rule's after text holds a counter / a date token.
   bool UsesCounter() const;
   bool UsesDates() const;
@@ -95,6 +100,7 @@ class RuleState {
 
   std::vector<RuleRow> rows_;
   std::shared_ptr<const Compiled> compiled_;  // never changed once built, so copies share it
+  bool leave_extensions_out_ = false;
 };
 
 // `text` in Unicode's composed form (NFC), so that a name written decomposed,

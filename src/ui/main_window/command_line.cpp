@@ -32,6 +32,9 @@ void DescribeOptions(QCommandLineParser& parser) {
       "CommandLine", "正規表現の規則の表から、一つのフォルダの多くのファイルの名前を一度に変更します。"));
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(
+      {QStringLiteral("name-only"),
+       QCoreApplication::translate("CommandLine", "規則を拡張子を除いた名前に当てる（拡張子を含めない）。")});
   parser.addPositionalArgument(
       QCoreApplication::translate("CommandLine", "フォルダ|ファイル"),
       QCoreApplication::translate("CommandLine", "起動時に現在のフォルダにするフォルダ（ファイルならそのフォルダ）。"),
@@ -110,6 +113,14 @@ std::optional<std::string> StartPathArgument(int argc, char** argv) {
   if (paths.isEmpty()) return std::nullopt;
   const std::string path = RawArgument(argc, argv, paths.front());
   return path.empty() ? path : WithoutEmptyParts(files::AbsolutePath(path));
+}
+
+ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  parser.parse(Decoded(argc, argv));
+  if (parser.isSet(QStringLiteral("name-only"))) options.NameOnly = true;
+  return options;
 }
 
 void OpenStartPath(Renamer& renamer, Interaction& ui, const std::string& path) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's command line: --help, --version, and one optional folder or
+// The program's command line: --help, --version, the scan options, and one optional folder or
 // file whose folder becomes current at start, so that a file manager's
 // "open with" works. Qt's own options (-stylesheet FILE, -reverse, -platform
 // NAME...) are left to the application object, which takes them out first.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/platform/interaction.h"
+#include "core/workflow/scan_options.h"
 
 namespace vask {
 
@@ -24,6 +25,9 @@ void AnswerHelpAndVersion(int argc, char** argv);
 // there is none. An unknown option or a second path ends the process with a
 // message on standard error.
 std::optional<std::string> StartPathArgument(int argc, char** argv);
+
+// `options` with those the command line turns on: --name-only.
+ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options);
 
 // Makes the folder of `path` current, as a drop of it on the window does; a
 // path that does not exist is reported in an error box and nothing changes.

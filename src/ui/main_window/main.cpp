@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
+    renamer.SetOptions(vask::WithStartOptions(argc, argv, renamer.Options()));
     if (start_path) vask::OpenStartPath(renamer, ui, *start_path);
     return app.exec();
   } catch (const std::exception& error) {

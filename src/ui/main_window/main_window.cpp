@@ -134,6 +134,20 @@ void TForm1::BuildMenu() {
 
   N2 = command("N2", tr("完了リスト消去(&C)"), &TForm1::N2Click, QKeySequence(Qt::Key_F4));
   M1 = command("M1", tr("元に戻す(&M)"), &TForm1::M1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  BuildOptionsMenu();
+}
+
+void TForm1::BuildOptionsMenu() {
+  P1 = menuBar()->addMenu(tr("オプション(&P)"));
+  P1->setObjectName("P1");
+  auto option = [this](const char* name, const QString& caption) {
+    QAction* action = P1->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this] { RunCommand([this] { OptionClick(); }); });
+    return action;
+  };
+  X1 = option("X1", tr("拡張子を含めない(&X)"));
 }
 
 void TForm1::BuildList() {
@@ -230,6 +244,8 @@ void TForm1::ShowFolderStatus() {
 }
 
 void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
+
+void TForm1::OptionsChanged() { X1->setChecked(renamer_.Options().NameOnly); }
 
 // What the current row has to tell (why it is expected to fail, or how its
 // rename ended), for the keyboard: the tooltip needs the mouse.
@@ -372,6 +388,13 @@ void TForm1::ListFavoritesInMenu() {
 void TForm1::A2Click() { renamer_.AddFolderOfChosenFile(); }
 void TForm1::N4Click() { renamer_.AddCurrentFolder(); }
 void TForm1::FavoriteClick(std::size_t index) { renamer_.ChooseFavorite(index); }
+
+void TForm1::OptionClick() {
+  ScanOptions options = renamer_.Options();
+  options.NameOnly = X1->isChecked();
+  renamer_.SetOptions(options);
+  OptionsChanged();  // a refused change shows the options as they stay
+}
 
 void TForm1::R1Click() { renamer_.RenameCheckedRows(); }
 void TForm1::M1Click() { renamer_.ListLastBatch(); }

@@ -48,6 +48,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void CurrentFolderChanged() override;
+  void OptionsChanged() override;
 
  private:
   // Components.
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   QAction* N1 = nullptr;  // 全解除(&N): uncheck every row
   QAction* N2 = nullptr;  // 完了リスト消去(&C), F4: remove the completed rows
   QAction* M1 = nullptr;  // 元に戻す(&M), Ctrl+Z: list the last batch turned round
+  QMenu* P1 = nullptr;    // オプション(&P): the scan options, each a check item
+  QAction* X1 = nullptr;  // 拡張子を含めない(&X): the rules see names without their extension
 
   // The dialogs, created with the window and shown modally from its menu.
   TAddTable* AddTable = nullptr;
@@ -96,6 +99,8 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void N1Click();
   void N2Click();
   void M1Click();
+  // A check item of the "オプション" menu: the options as the items show them.
+  void OptionClick();
   // A favourite entry of the "お気に入り" menu: its folder becomes current.
   void FavoriteClick(std::size_t index);
 
@@ -125,6 +130,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void ShowPredictionStatus();
   void ShowCurrentRowTip();
   void BuildMenu();
+  void BuildOptionsMenu();
   void BuildList();
   void BuildWorkControls();
   void ShowWorking(bool working);

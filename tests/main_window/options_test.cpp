@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The オプション menu driven as a person uses it: each check item changes
+// what the next scan lists, and is kept in the settings.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include <string>
+
+#include "core/platform/text_format.h"
+#include "support/named_child.h"
+#include "support/profile_files.h"
+#include "support/qtest_interaction.h"
+#include "support/started_program.h"
+
+namespace vask {
+
+using testing::NamedChild;
+using testing::QTestInteraction;
+using testing::StartedProgram;
+
+namespace {
+
+QAction* Action(const TForm1& form, const char* name) { return NamedChild<QAction>(form, name); }
+QMenu* Options(const TForm1& form) { return NamedChild<QMenu>(form, "P1"); }
+QTableView* List(const TForm1& form) { return NamedChild<QTableView>(form, "ListView1"); }
+
+// Opens the オプション menu with a click on the menu bar and clicks `item`.
+void ClickOption(TForm1& form, const char* item) {
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Options(form)->menuAction()).center());
+  QTRY_VERIFY(Options(form)->isVisible());
+  QTest::mouseClick(Options(form), Qt::LeftButton, {}, Options(form)->actionGeometry(Action(form, item)).center());
+  QTRY_VERIFY(!Options(form)->isVisible());
+}
+
+// Scans with F1; the new names of the rows, in list order.
+QStringList ScannedNewNames(TForm1& form, QTestInteraction& ui, int expected_rows) {
+  ui.ExpectMessageBox(FormatCounts(u"マッチするファイルが%d個ありました。", {expected_rows}), u"結果", Buttons::Ok,
+                      Icon::Information, Answer::Ok);
+  QTest::keyClick(List(form), Qt::Key_F1);
+  QStringList names;
+  const QAbstractItemModel* rows = List(form)->model();
+  for (int row = 0; row < rows->rowCount(); ++row) names << rows->index(row, 0).data().toString();
+  return names;
+}
+
+std::string StoredOption(const StartedProgram& program, const char* key) {
+  return profile::ReadString(program.exe / "vaskrenamer.ini", "SETTINGS", key, "missing");
+}
+
+}  // namespace
+
+class OptionsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void theOptionsMenuFollowsTheMenuBar() {
+    QTestInteraction ui;
+    StartedProgram program(ui);
+    const TForm1& form = *program.form;
+    QCOMPARE(form.menuBar()->actions().last(), Options(form)->menuAction());
+    QCOMPARE(Options(form)->title(), QStringLiteral("オプション(&P)"));
+    QCOMPARE(Action(form, "X1")->text(), QStringLiteral("拡張子を含めない(&X)"));
+    QVERIFY(Action(form, "X1")->isCheckable());
+    QVERIFY(!Action(form, "X1")->isChecked());
+    program.form->close();
+    QCOMPARE(StoredOption(program, "NAMEONLY"), "missing");  // never chosen, never written
+  }
+
+  // With extensions left out the rules (a -> b) see each name before its
+  // last extension; a dotfile and a name without extension are seen whole.
+  // The choice is written at close, and a start with it shows it ticked.
+  void leavingExtensionsOutChangesTheScanAndIsKept() {
+    QTestInteraction ui;
+    StartedProgram program(ui);
+    for (const char* name : {"data.a", ".a", "aa", "note.md"}) program.data.CreateFile(name);
+    TForm1& form = *program.form;
+    QCOMPARE(ScannedNewNames(form, ui, 3), QStringList({".b", "bb", "dbtb.b"}));
+
+    ClickOption(form, "X1");
+    QVERIFY(Action(form, "X1")->isChecked());
+    QCOMPARE(ScannedNewNames(form, ui, 3), QStringList({".b", "bb", "dbtb.a"}));
+    form.close();
+    QCOMPARE(StoredOption(program, "NAMEONLY"), "1");
+
+    StartedProgram again(ui, "NAMEONLY=1\n");
+    QVERIFY(Action(*again.form, "X1")->isChecked());
+    ClickOption(*again.form, "X1");
+    again.form->close();
+    QCOMPARE(StoredOption(again, "NAMEONLY"), "0");
+  }
+};
+
+}  // namespace vask
+
+QTEST_MAIN(vask::OptionsTest)
+#include "options_test.moc"
