@@ -13,6 +13,7 @@
 
 #include <unicode/unistr.h>
 
+#include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file.h"

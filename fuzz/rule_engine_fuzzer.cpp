@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/platform/utf16.h"
+#include "core/rules/compiled_rules.h"
 #include "core/rules/required_text.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"

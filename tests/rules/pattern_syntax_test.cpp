@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/rules/compiled_rules.h"
 #include "core/rules/pattern_syntax.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"

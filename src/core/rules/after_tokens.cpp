@@ -12,6 +12,7 @@
 #include "core/platform/translation.h"
 #include "core/platform/utf16.h"
 #include "core/rules/case_escapes.h"
+#include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The rule table in memory and its compiled form.
+// The rule table in memory: its rows, and the compiled rules built from them
+// (compiled_rules.h).
 //
 // A rule is a pair of texts: the before text, a regular expression, and the
 // after text, the replacement format. Both are stored as they were read or
@@ -20,6 +21,8 @@ namespace vask {
 
 // A rule as stored: [0] the before text, [1] the after text.
 using RuleRow = std::array<std::u16string, 2>;
+
+class CompiledRules;
 
 class RuleState {
  public:
@@ -94,18 +97,13 @@ class RuleState {
   RuleState WithOwnEngine() const;
 
  private:
-  struct Compiled;
   // The index of `row`, which must be a row in use.
   std::size_t Index(int row) const;
 
   std::vector<RuleRow> rows_;
-  std::shared_ptr<const Compiled> compiled_;  // never changed once built, so copies share it
+  std::shared_ptr<const CompiledRules> compiled_;  // never changed once built, so copies share it
   bool leave_extensions_out_ = false;
 };
-
-// `text` in Unicode's composed form (NFC), so that a name written decomposed,
-// as some systems write names, matches rules typed in the usual composed form.
-std::u16string ComposedText(std::u16string text);
 
 // `text` without any line feed (U+000A); every other unit stays.
 std::u16string StripLineFeeds(std::u16string_view text);
@@ -114,15 +112,5 @@ std::u16string StripLineFeeds(std::u16string_view text);
 // inside it (pasted) is dropped, as it would split the table file's lines and
 // shift every later rule.
 std::u16string StoredRuleText(std::u16string_view typed);
-
-// The engine's error text for `pattern`, or an empty text when it compiles.
-std::u16string CheckPattern(std::u16string_view pattern);
-
-// `text` after one rule compiled afresh from its texts (line feeds dropped),
-// the tokens of its after text standing for `values`. Throws
-// std::runtime_error when the engine rejects the pattern or gives up, and for
-// a malformed token.
-std::u16string ApplyRuleTexts(const std::u16string& text, std::u16string_view before, std::u16string_view after,
-                              const TokenValues& values = {});
 
 }  // namespace vask
