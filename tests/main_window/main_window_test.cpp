@@ -216,6 +216,13 @@ class MainWindowTest : public QObject {
     return entries;
   }
 
+  // Ctrl+Z as the user presses it, the question answered OK.
+  void PressUndo() {
+    ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
+                          u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+  }
+
  private Q_SLOTS:
   void init() {
     exe_ = std::make_unique<TempDir>();
@@ -1045,6 +1052,51 @@ class MainWindowTest : public QObject {
     ExpectRename(renamed, 0);
     QTest::keyClick(List(), Qt::Key_F3);
     QCOMPARE(data_->Names(), original);
+  }
+
+  // The undo batch is the last batch: a second undo lists the forward rename again.
+  void aSecondUndoListsTheForwardRenameAgain() {
+    data_->CreateFile("a.txt");
+    Start();
+    Scan(1);
+    ExpectRename(1, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+    PressUndo();
+    ExpectRename(1, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+    QCOMPARE(data_->Names(), std::vector<std::string>{"a.txt"});
+    PressUndo();
+    QCOMPARE(Model()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("b.txt"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("a.txt"));
+    QVERIFY(Checked(0));
+  }
+
+  // After a batch with no success the undo empties the list and says nothing;
+  // with its files all gone it lists each as missing; without the log it says so.
+  void theUndoListsTheLastBatchAsItsLogHoldsIt() {
+    for (auto name : {"a1.txt", "b1.txt", "a2.txt"}) data_->CreateFile(name);
+    Start();
+    Scan(2);
+    ExpectRename(1, 1);
+    QTest::keyClick(List(), Qt::Key_F3);
+    ::unlink((*data_ / "b2.txt").c_str());
+    PressUndo();
+    QCOMPARE(Model()->rowCount(), 1);
+    QCOMPARE(Cell(0, 1), QStringLiteral("b2.txt"));
+    QCOMPARE(Cell(0, 2), QStringLiteral("元ファイルが見つかりません。"));
+    QVERIFY(Checked(0));
+
+    ExpectScanResult(1);
+    QTest::keyClick(List(), Qt::Key_F1);
+    ExpectRename(0, 1);
+    QTest::keyClick(List(), Qt::Key_F3);
+    PressUndo();
+    QCOMPARE(Model()->rowCount(), 0);
+
+    ::unlink((*exe_ / "vasklog.vbk").c_str());
+    ui_->ExpectMessageBox(u"リネームのログファイルがありません。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
   }
 
   // The "結果" column keeps its designed width; its tooltip shows the whole

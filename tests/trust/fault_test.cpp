@@ -56,18 +56,14 @@ class BrokenBatch : public WorkflowTest {
   }
 
   // Undoes what the batch did and renames it back: the undo lists exactly
-  // the renames that happened, or says there is nothing to undo.
+  // the renames that happened; none when the batch renamed nothing and its
+  // log is the last one (killed before that, the batch before stays last).
   void UndoWhatHappened() {
     const std::size_t happened = RenamesOnDisk().size();
-    if (happened == 0) {
-      ExpectUndoQuestion();
-      ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
-      ListLastBatch(list_, log_path_, ui_);
-      return;
-    }
+    if (happened == 0 && !(files::FileExists(LogPath()) && Log() == folder_.Path() + "\n")) return;
     Undo();
     ASSERT_EQ(list_.Size(), happened);
-    Rename(static_cast<int>(happened), 0);
+    if (happened > 0) Rename(static_cast<int>(happened), 0);
   }
 
   std::vector<CandidateRow> rows_;
@@ -223,17 +219,20 @@ TEST_F(BrokenBatch, ABatchKilledAfterItsFirstRenameIsTheLastOne) {
   EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   ASSERT_EQ(list_.Size(), 1u);
   EXPECT_EQ(list_.Row(0).OldName, "x");
-  EXPECT_EQ(Log(), folder_.Path() + "\n");
+  // Settled before it was read, the log holds the rename.
+  EXPECT_EQ(Log(), folder_.Path() + "\na\nx\n");
 }
 
-// An undo killed or stopped half-way leaves the rest of its batch to the next
-// undo, never a redo of what it undid; undoing again restores every name.
-TEST_F(BrokenBatch, AnUndoCutShortLeavesTheRestUndoable) {
+// An undo killed or stopped half-way is the last batch, with what it undid:
+// the undo lists those renames forward again, and the history's undo of the
+// batch lists the rest of it, never a redo of what the undo undid.
+TEST_F(BrokenBatch, AnUndoCutShortLeavesTheRestUndoableThroughTheHistory) {
   rows_ = {Row("w", "a"), Row("x", "b"), Row("y", "c"), Row("z", "d")};
   for (bool kill : {true, false}) {
     SCOPED_TRACE(kill ? "killed" : "stopped");
     ListRows(rows_);
     Rename(4, 0);
+    const std::uint64_t forward = HistoryBatches(log_path_).front().Number;
     Undo();
     ASSERT_EQ(list_.Size(), 4u);
     if (kill) {
@@ -245,6 +244,12 @@ TEST_F(BrokenBatch, AnUndoCutShortLeavesTheRestUndoable) {
       RenameCheckedRows(list_, log_path_, ui_, stop);
     }
     Undo();
+    ASSERT_EQ(list_.Size(), 2u);
+    EXPECT_EQ(list_.Row(0).OldName, "c");
+    EXPECT_EQ(list_.Row(1).OldName, "d");
+
+    ExpectUndoQuestion();
+    ListHistoryBatch(list_, log_path_, forward, ui_);
     ASSERT_EQ(list_.Size(), 2u);
     EXPECT_EQ(list_.Row(0).OldName, "x");
     EXPECT_EQ(list_.Row(1).OldName, "w");

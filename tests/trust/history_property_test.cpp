@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random histories over one folder: batches and undos, each run to its end,
-// stopped by the user part-way or killed part-way. Whatever happened, undoing
-// until nothing is left to undo brings back every name the folder had, and
-// no file is ever lost or touched by a batch that did not list it.
+// Random histories over one folder: batches and undos (of the last batch, or
+// of any batch through the history), each run to its end, stopped by the
+// user part-way or killed part-way. Whatever happened, undoing every batch
+// still in effect through the history, newest first, brings back every name
+// the folder had, and no file is ever lost or touched by a batch that did
+// not list it.
 
 #include <algorithm>
 #include <cstdint>
@@ -96,8 +98,15 @@ class RandomHistory : public WorkflowTest {
   }
 
   void UndoStep() {
-    steps_ << "undo:";
-    if (!ListUndo()) {
+    const std::vector<HistoryBatch> batches = HistoryBatches(log_path_);
+    const bool of_history = !batches.empty() && Below(2) == 0;
+    const std::uint64_t batch = of_history ? batches[Below(batches.size())].Number : 0;
+    if (of_history) {
+      steps_ << "undo of batch " << batch << ":";
+    } else {
+      steps_ << "undo:";
+    }
+    if (!(of_history ? ListHistoryUndo(batch) : ListUndo())) {
       steps_ << " nothing\n";
       return;
     }
@@ -108,10 +117,20 @@ class RandomHistory : public WorkflowTest {
   // Lists the undo of the last batch; false when there is nothing to undo.
   bool ListUndo() {
     list_.Replace(folder_.Path(), {});
-    Confirming ui(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。");
+    Confirming ui{std::u16string(kUndoQuestion)};
     ListLastBatch(list_, log_path_, ui);
     return list_.Size() > 0;
   }
+  // Lists the undo of batch `batch` through the history; false when none of
+  // its renames is in effect.
+  bool ListHistoryUndo(std::uint64_t batch) {
+    list_.Replace(folder_.Path(), {});
+    Confirming ui{std::u16string(kUndoQuestion)};
+    ListHistoryBatch(list_, log_path_, batch, ui);
+    return list_.Size() > 0;
+  }
+  static constexpr std::u16string_view kUndoQuestion =
+      u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。";
 
   // Renames the listed rows to the end, stopped after a random count of
   // renames, or killed after a random rename or write.
@@ -139,20 +158,19 @@ class RandomHistory : public WorkflowTest {
     }
   }
 
-  // Undoes batch after batch until nothing is left to undo.
+  // Undoes, newest first, every batch of the history with renames in effect.
   void UndoEverything() {
-    for (std::size_t undos = 0; undos <= 2 * kMostSteps; ++undos) {
-      steps_ << "final undo:";
-      if (!ListUndo()) {
+    for (const HistoryBatch& batch : HistoryBatches(log_path_)) {
+      steps_ << "final undo of batch " << batch.Number << ":";
+      if (!ListHistoryUndo(batch.Number)) {
         steps_ << " nothing\n";
-        return;
+        continue;
       }
       for (const auto& row : list_.Rows()) steps_ << ' ' << row.OldName << "->" << row.NewName;
       steps_ << '\n';
       Confirming ui(u"リネームを行います。");
       RenameCheckedRows(list_, log_path_, ui);
     }
-    ADD_FAILURE() << "undo found something to undo after every undo";
   }
 
   std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }

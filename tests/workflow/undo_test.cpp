@@ -36,54 +36,33 @@ TEST_F(UndoCommand, ListsTheBatchTurnedRoundAndRenamesItBack) {
   EXPECT_EQ(folder_.Names(), Names{"a.txt"});
   EXPECT_EQ(folder_.Read("a.txt"), "A");
 
-  // The undo batch is never undone itself: nothing is left to undo.
-  ExpectUndoQuestion();
-  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
-  ListLastBatch(list_, log_path_, ui_);
+  // The undo batch is the last batch: a further undo lists the forward rename again.
+  Undo();
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).NewName, "b.txt");
+  EXPECT_EQ(list_.Row(0).OldName, "a.txt");
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Pending);
 }
 
-// Each undo goes one batch further back, so undoing the whole history brings
-// every name back, whichever folders the batches renamed in.
-TEST_F(UndoCommand, GoesBackThroughTheHistory) {
-  TempDir other;
+// Only the log tells the undo what the last batch was: without it the undo
+// has nothing to list, whatever the history keeps; a log put in its place is
+// the one listed.
+TEST_F(UndoCommand, ListsWhatTheLogHoldsNotTheHistory) {
   folder_.CreateFile("a", "A");
-  other.CreateFile("c", "C");
   ListRows({Row("b", "a")});
   Rename(1, 0);
-  list_.Replace(other.Path(), {Row("d", "c")});
-  Rename(1, 0);
+  ASSERT_EQ(::unlink(LogPath().c_str()), 0);
+  ExpectError(u"リネームのログファイルがありません。");
+  ListLastBatch(list_, log_path_, ui_);
 
+  TempDir other;
+  other.CreateFile("y", "Y");
+  exe_.CreateFile("vasklog.vbk", other.Path() + "\nx\ny\n");
   Undo();
   EXPECT_EQ(list_.ListedFolder(), other.Path());
-  Rename(1, 0);
-  Undo();
-  EXPECT_EQ(list_.ListedFolder(), folder_.Path());
   ASSERT_EQ(list_.Size(), 1u);
-  EXPECT_EQ(list_.Row(0).OldName, "b");
-  Rename(1, 0);
-  EXPECT_EQ(folder_.Names(), Names{"a"});
-  EXPECT_EQ(other.Names(), Names{"c"});
-}
-
-// A file moved back and forth: undoing the second batch and then the first
-// puts the file under the second batch's new name again; the second batch,
-// undone already, must not look as if it were in effect and be undone again.
-TEST_F(UndoCommand, AnUndoneBatchStaysUndoneWhenItsNamesComeBack) {
-  folder_.CreateFile("e", "E");
-  ListRows({Row("c", "e")});
-  Rename(1, 0);
-  ListRows({Row("e", "c")});
-  Rename(1, 0);
-  for (const char* name : {"c", "e"}) {
-    Undo();
-    ASSERT_EQ(list_.Size(), 1u);
-    EXPECT_EQ(list_.Row(0).NewName, name);
-    Rename(1, 0);
-  }
-  ExpectUndoQuestion();
-  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
-  ListLastBatch(list_, log_path_, ui_);
-  EXPECT_EQ(folder_.Names(), Names{"e"});
+  EXPECT_EQ(list_.Row(0).OldName, "y");
+  EXPECT_EQ(list_.Row(0).Status, RowStatus::Pending);
 }
 
 // Another folder put at the path of the batch's folder is never touched: the
@@ -186,35 +165,42 @@ TEST_F(UndoCommand, ListsTheFolderOfTheBatchNotTheOneListedNow) {
   EXPECT_EQ(list_.Row(0).OldName, "b");
 }
 
-// A batch in which nothing is renamed is passed over, so the batch before
-// can still be undone.
-TEST_F(UndoCommand, ABatchWithoutSuccessLeavesTheBatchBeforeToUndo) {
+// A batch in which nothing is renamed leaves a log of its folder alone: the
+// undo empties the list, lists nothing and says nothing, and the batch
+// before is no longer the last.
+TEST_F(UndoCommand, ABatchWithoutSuccessListsNothing) {
   folder_.CreateFile("a", "A");
   ListRows({Row("b", "a")});
   Rename(1, 0);
-  ListRows({Row("d", "gone"), Row("b", "b")});  // the second row is completed, checked again
-  list_.Update(1, [](CandidateRow& row) { row.Status = RowStatus::Completed; });
+  TempDir other;
+  list_.Replace(other.Path(), {Row("d", "gone"), Row("b", "b")});
+  list_.Update(1, [](CandidateRow& row) { row.Status = RowStatus::Completed; });  // checked again, completed
   Rename(0, 1);
-  EXPECT_EQ(Log(), folder_.Path() + "\n");
+  EXPECT_EQ(Log(), other.Path() + "\n");
 
   Undo();
-  ASSERT_EQ(list_.Size(), 1u);
-  EXPECT_EQ(list_.Row(0).OldName, "b");
-  Rename(1, 0);
-  EXPECT_EQ(folder_.Names(), Names{"a"});
-  EXPECT_EQ(folder_.Read("a"), "A");
+  EXPECT_EQ(list_.Size(), 0u);
+  EXPECT_EQ(list_.ListedFolder(), other.Path());
+  EXPECT_EQ(folder_.Names(), Names{"b"});
 }
 
-// A log with the folder alone, as a batch without success once left it.
-TEST_F(UndoCommand, NothingToUndoIsSaidAndTheListStays) {
-  ListRows({Row("y", "x")});
-  exe_.CreateFile("vasklog.vbk", folder_.Path() + "\n");
-  ExpectUndoQuestion();
-  ui_.ExpectMessageBox(u"元に戻すリネームがありません。", u"情報", Buttons::Ok, Icon::Information, Answer::Ok);
+// Every file of the batch gone: each rename is listed missing, checked, and
+// fails at the rename.
+TEST_F(UndoCommand, ABatchWhoseFilesAreAllGoneListsThemMissing) {
+  folder_.CreateFile("a");
+  folder_.CreateFile("c");
+  ListRows({Row("b", "a"), Row("d", "c")});
+  Rename(2, 0);
+  for (const char* name : {"b", "d"}) ::unlink((folder_ / name).c_str());
 
-  ListLastBatch(list_, log_path_, ui_);
-  ASSERT_EQ(list_.Size(), 1u);
-  EXPECT_EQ(list_.Row(0).OldName, "x");
+  Undo();
+  ASSERT_EQ(list_.Size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(list_.Row(i).Status, RowStatus::Missing);
+    EXPECT_EQ(list_.Row(i).Result, RowResult::NotFound);
+    EXPECT_TRUE(list_.Row(i).Checked);
+  }
+  Rename(0, 2);
 }
 
 TEST_F(UndoCommand, CutShortLogListsTheCompletePairsOnly) {

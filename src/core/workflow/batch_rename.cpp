@@ -171,12 +171,24 @@ void MarkOutcome(CandidateRow& row, const RowDone& done) {
 
 }  // namespace
 
-std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui) {
+std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui,
+                                   WorkRunner& runner) {
   if (std::none_of(list.Rows().begin(), list.Rows().end(), [](const CandidateRow& r) { return r.Checked; })) {
     return std::nullopt;
   }
   if (ui.MessageBox(Owner::MainWindow, VASK_TR("BatchRename", "リネームを行います。"), VASK_TR("BatchRename", "確認"),
                     Buttons::OkCancel, Icon::Information) != Answer::Ok) {
+    return std::nullopt;
+  }
+  // A batch the program died in is settled before this one can move a file;
+  // its cost grows with that batch, so it runs as long work, and a stop
+  // there ends the command before anything is renamed.
+  bool settled = false;
+  runner.Run([&](const WorkControl& control) { settled = SettleLastBatch(log_path, control); });
+  if (!settled) {
+    BatchOutcome stopped;
+    stopped.Stopped = true;
+    ReportBatch(stopped, ui);
     return std::nullopt;
   }
   // The renames act in the folder the rows were listed from, wherever it is
@@ -237,12 +249,12 @@ void ReportBatch(const BatchOutcome& outcome, Interaction& ui) {
 }
 
 void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interaction& ui, WorkRunner& runner) {
-  auto log = BeginBatch(list, log_path, ui);
+  auto log = BeginBatch(list, log_path, ui, runner);
   if (!log) return;
   BatchOutcome outcome;
   runner.Run(
       [&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), list.Own(), *log, control); });
-  log->End(list.Folder());
+  log->End(list.Folder(), outcome.Stopped);
   ApplyOutcome(list, outcome);
   ReportBatch(outcome, ui);
 }

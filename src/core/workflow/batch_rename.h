@@ -33,9 +33,12 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
 // its own: BeginBatch and ReportBatch ask and tell on the window's thread,
 // RenameRows works on any thread, ApplyOutcome marks the rows on the window's.
 
-// Asks once and begins the rename log. nullopt, after asking nothing, when no
-// row is checked, and when the user cancels.
-std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui);
+// Asks once, settles through `runner` a batch the program died in, and
+// begins the rename log. nullopt, after asking nothing, when no row is
+// checked; nullopt when the user cancels, or stops the settling (told as a
+// batch that renamed nothing).
+std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui,
+                                   WorkRunner& runner = WorkHere());
 
 // What a batch did to one row.
 struct RowDone {

@@ -27,6 +27,9 @@ constexpr std::u16string_view kForeignQuestion = VASK_TR_NOOP(
 
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
 constexpr std::string_view kEndLine = "end";
+// Before "end": the user stopped the batch, or it was settled after it broke off.
+constexpr std::string_view kStoppedLine = "stopped";
+constexpr std::string_view kBrokenOffLine = "broken-off";
 constexpr std::string_view kLogEnding = ".vbk";
 constexpr std::string_view kRecordsEnding = ".rec";
 
@@ -135,49 +138,81 @@ bool EndsWithEndLine(std::string_view records) {
   return records.ends_with(kEndLine) && records.substr(0, records.size() - kEndLine.size()).ends_with('\n');
 }
 
-// Settles `batch`, which did not end (the program died during it, or its
-// log failed): the renames of its intents that the disk shows made go into
-// its log, then "end" into its records. Left as it is when its folder or
-// files cannot be read or written.
-void SettleBatch(const HistoryBatch& batch, const std::string& log_path) {
+// The records and the log of `batch` as read, when it did not end (the
+// program died during it, or its log failed) and both can be read.
+struct Unended {
+  files::FileRead Records;
+  files::FileRead Log;
+};
+std::optional<Unended> ReadUnended(const HistoryBatch& batch, const std::stop_token& stop) {
   // A batch that ended wrote "end" last: nothing to settle, nothing more to
   // read of records that may hold a million intents.
   const files::FileRead records_end = files::ReadFileEnd(batch.RecordsPath, kEndLine.size() + 2);
-  if (records_end.Status != files::FileStatus::Done || EndsWithEndLine(records_end.Bytes)) return;
-  const files::FileRead records_read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes);
-  if (records_read.Status != files::FileStatus::Done) return;
-  const files::FileRead log_read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes);
-  if (log_read.Status != files::FileStatus::Done) return;
-  const std::optional<BatchRecords> records = ParseBatchRecords(records_read.Bytes);
-  const std::optional<LoggedBatch> logged = ParseRenameLog(log_read.Bytes);
-  if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return;
-  const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
-  if (!folder.IsOpen() || files::IdentityOf(folder) != records->Folder) return;
+  if (records_end.Status != files::FileStatus::Done || EndsWithEndLine(records_end.Bytes)) return std::nullopt;
+  Unended read{files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes, stop),
+               files::ReadSmallFile(batch.LogPath, kMaxLogBytes, stop)};
+  if (read.Records.Status != files::FileStatus::Done || read.Log.Status != files::FileStatus::Done) {
+    return std::nullopt;
+  }
+  return read;
+}
+
+// The log lines of the intents of `records` that its log lacks and that the
+// disk shows made. Empty once `control.Stop` is requested.
+std::string RenamesMadeButNotLogged(const BatchRecords& records, const LoggedBatch& logged,
+                                    const files::FolderHandle& folder, const WorkControl& control) {
   std::string made;
-  const std::vector<bool> is_logged = WhichAreLogged(*records, *logged, {});
-  for (std::size_t i = 0; i < records->Intents.Size(); ++i) {
-    const RenameIntent intent = records->Intents[i];
+  const std::vector<bool> is_logged = WhichAreLogged(records, logged, control.Stop);
+  ProgressSteps progress(control, records.Intents.Size());
+  for (std::size_t i = 0; i < records.Intents.Size(); ++i) {
+    if (StopRequestedAt(i + 1, control.Stop)) return {};
+    const RenameIntent intent = records.Intents[i];
     if (!is_logged[i] && MadeOnDisk(folder, intent)) {
       made.append(intent.OldName).append("\n").append(intent.NewName).append("\n");
     }
+    progress.Done(i + 1);
   }
+  return control.Stop.stop_requested() ? std::string() : made;
+}
+
+// Writes the settled log and then "end" into the records of `batch`.
+void WriteSettled(const HistoryBatch& batch, const std::string& log_path, const Unended& read,
+                  const std::string& made) {
   // A line cut short by the death is dropped, as the reader drops it.
-  const std::string log = log_read.Bytes.substr(0, log_read.Bytes.rfind('\n') + 1) + made;
+  const std::string log = read.Log.Bytes.substr(0, read.Log.Bytes.rfind('\n') + 1) + made;
   // The log, a second name of the batch's log, stays one.
   const bool linked = files::IdentityOf(log_path) == files::IdentityOf(batch.LogPath);
   auto log_file = files::ReplacingFile::Start(batch.LogPath, files::ReplacingFile::Links::Refuse);
   if (!log_file || !log_file->WriteAndCommit(log)) return;
   if (linked) files::ReplaceByLink(batch.LogPath, log_path);
-  const std::string ended =
-      records_read.Bytes.substr(0, records_read.Bytes.rfind('\n') + 1) + std::string(kEndLine) + "\n";
+  const std::string ended = read.Records.Bytes.substr(0, read.Records.Bytes.rfind('\n') + 1) +
+                            std::string(kBrokenOffLine) + "\n" + std::string(kEndLine) + "\n";
   auto records_file = files::ReplacingFile::Start(batch.RecordsPath, files::ReplacingFile::Links::Refuse);
   if (records_file) records_file->WriteAndCommit(ended);
 }
 
-// Removes the batches older than the last kHistoryBatches, the new one counted.
-void TrimHistory(const std::vector<HistoryBatch>& batches, std::uint64_t newest) {
+// The most bytes of a batch's records that hold its first line.
+constexpr std::size_t kHeaderBytes = 256;
+
+// True when the records at `path` are those of an undo batch.
+bool IsUndoBatch(const std::string& records_path) {
+  const files::FileRead start = files::ReadFileStart(records_path, kHeaderBytes);
+  if (start.Status != files::FileStatus::Done) return false;
+  const std::optional<BatchRecords> records = ParseBatchRecords(start.Bytes.substr(0, start.Bytes.find('\n') + 1));
+  return records && records->Kind == BatchLog::Kind::Undo;
+}
+
+// Removes, of `batches` (newest first), those older than the kHistoryBatches
+// newest batches that were no undo, the new one counted: the undos made of
+// those are newer than they are, so however many undos were made, that many
+// batches stay within reach.
+void TrimHistory(const std::vector<HistoryBatch>& batches, bool new_is_undo) {
+  std::size_t renames = new_is_undo ? 0 : 1;
   for (const HistoryBatch& batch : batches) {
-    if (batch.Number + kHistoryBatches > newest) continue;
+    if (renames < kHistoryBatches) {
+      if (!IsUndoBatch(batch.RecordsPath)) ++renames;
+      continue;
+    }
     files::RemoveFile(batch.LogPath);
     files::RemoveFile(batch.RecordsPath);
   }
@@ -196,17 +231,10 @@ bool IsCopyOfStart(const std::string& copy, const std::string& original) {
 }
 
 // True when a file stands in the log's place that the program did not write:
-// neither a second name of a batch's log of the history nor, where the file
-// system has no second names, a copy of the newest one. A log beside no
-// history is one of an earlier version, which the history adopts.
+// no batch's log of the history. A log beside no history is one of an
+// earlier version, which the history adopts.
 bool IsForeignLog(const std::string& log_path) {
-  const std::optional<files::FileIdentity> log = files::IdentityOf(log_path);
-  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
-  if (!log || batches.empty()) return false;
-  for (const HistoryBatch& batch : batches) {
-    if (files::IdentityOf(batch.LogPath) == log) return false;
-  }
-  return !IsCopyOfStart(log_path, batches.front().LogPath);
+  return files::FileExists(log_path) && !HistoryBatches(log_path).empty() && !BatchOfLog(log_path);
 }
 
 }  // namespace
@@ -237,7 +265,6 @@ bool BatchLog::Start(const std::string& log_path, const std::string& listed_fold
   }
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   if (batches.empty()) AdoptOldLog(log_path, history);
-  if (!batches.empty()) SettleBatch(batches.front(), log_path);
   const std::uint64_t number = batches.empty() ? 1 : batches.front().Number + 1;
   const std::string records_path = BatchPath(history, number, kRecordsEnding);
   const std::string batch_log_path = BatchPath(history, number, kLogEnding);
@@ -261,7 +288,7 @@ bool BatchLog::Start(const std::string& log_path, const std::string& listed_fold
   log_path_ = log_path;
   batch_log_path_ = batch_log_path;
   listed_folder_ = listed_folder;
-  TrimHistory(batches, number);
+  TrimHistory(batches, undoes.has_value());
   return true;
 }
 
@@ -292,10 +319,12 @@ bool BatchLog::WritePending(std::optional<files::OutputFile>& file, std::string&
   return written;
 }
 
-void BatchLog::End(const files::FolderHandle& folder) {
+void BatchLog::End(const files::FolderHandle& folder, bool stopped) {
   if (!Logs()) return;
   // "end" only after the log holds every rename on the disk.
-  if (WriteRenames() && log_->Sync()) records_->Write(std::string(kEndLine) + "\n");
+  if (WriteRenames() && log_->Sync()) {
+    records_->Write((stopped ? std::string(kStoppedLine) + "\n" : std::string()) + std::string(kEndLine) + "\n");
+  }
   records_->Sync();
   records_.reset();
   log_.reset();
@@ -390,8 +419,10 @@ std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::st
   for (std::size_t at = header_end + 1, end; (end = bytes.find('\n', at)) != std::string_view::npos; at = end + 1) {
     if (StopRequestedAt(++count, stop)) break;
     const std::string_view line = bytes.substr(at, end - at);
-    if (line == kEndLine) {
-      records.Ended = true;
+    if (line == kEndLine || line == kStoppedLine || line == kBrokenOffLine) {
+      records.Ended = records.Ended || line == kEndLine;
+      records.Stopped = records.Stopped || line == kStoppedLine;
+      records.BrokenOff = records.BrokenOff || line == kBrokenOffLine;
       continue;
     }
     const std::size_t old_end = line.find('\0');
@@ -413,6 +444,36 @@ void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const fil
         return is_logged[i] || (look_on_disk && (!folder.IsOpen() || MadeOnDisk(folder, intent)));
       },
       stop);
+}
+
+bool SettleLastBatch(const std::string& log_path, const WorkControl& control) {
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  if (batches.empty()) return true;
+  const HistoryBatch& batch = batches.front();
+  std::optional<Unended> read = ReadUnended(batch, control.Stop);
+  if (control.Stop.stop_requested()) return false;
+  if (!read) return true;
+  const std::optional<BatchRecords> records = ParseBatchRecords(read->Records.Bytes, control.Stop);
+  const std::optional<LoggedBatch> logged = ParseRenameLog(read->Log.Bytes, control.Stop);
+  if (control.Stop.stop_requested()) return false;
+  if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return true;
+  const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
+  if (!folder.IsOpen() || files::IdentityOf(folder) != records->Folder) return true;
+  const std::string made = RenamesMadeButNotLogged(*records, *logged, folder, control);
+  if (control.Stop.stop_requested()) return false;
+  WriteSettled(batch, log_path, *read, made);
+  return true;
+}
+
+std::optional<HistoryBatch> BatchOfLog(const std::string& log_path) {
+  const std::optional<files::FileIdentity> log = files::IdentityOf(log_path);
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  if (!log || batches.empty()) return std::nullopt;
+  for (const HistoryBatch& batch : batches) {
+    if (files::IdentityOf(batch.LogPath) == log) return batch;
+  }
+  if (IsCopyOfStart(log_path, batches.front().LogPath)) return batches.front();
+  return std::nullopt;
 }
 
 void RemoveStaleLogTemporaries(const std::string& log_path) {

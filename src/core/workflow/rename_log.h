@@ -35,8 +35,8 @@
 
 namespace vask {
 
-// How many batches the history keeps: enough to reach past the batches that
-// renamed nothing, the undo batches and an undo stopped half-way, while the
+// How many batches that were no undo the history keeps, with every undo made
+// of them: enough to reach past the batches that renamed nothing, while the
 // records of large batches (some 40 bytes a rename) stay a few tens of MB.
 inline constexpr std::size_t kHistoryBatches = 16;
 
@@ -77,10 +77,11 @@ class BatchLog {
   // the log then records nothing more. Always true without a log.
   bool WriteRenames();
 
-  // Puts what was written on the disk, marks the batch ended when its log
-  // holds every rename, and closes the log; when the folder of the batch now
-  // has another path, line 1 is made to name it.
-  void End(const files::FolderHandle& folder);
+  // Puts what was written on the disk, marks the batch ended (and `stopped`
+  // by the user, when it was) when its log holds every rename, and closes the
+  // log; when the folder of the batch now has another path, line 1 is made to
+  // name it.
+  void End(const files::FolderHandle& folder, bool stopped = false);
 
  private:
   BatchLog() = default;
@@ -172,8 +173,10 @@ struct BatchRecords {
   BatchLog::Kind Kind = BatchLog::Kind::Rename;
   std::optional<std::uint64_t> Undoes;  // the batch an undo batch undid; none in records of older versions
   files::FileIdentity Folder;
-  LoggedRenames Intents;  // in the order they were written
-  bool Ended = false;     // the log holds every rename the batch made
+  LoggedRenames Intents;   // in the order they were written
+  bool Ended = false;      // the log holds every rename the batch made
+  bool Stopped = false;    // the user stopped the batch
+  bool BrokenOff = false;  // the batch broke off (killed, or its log failed) and was settled after
 };
 
 // Keeps in `records.Intents` only the renames that happened: of an ended
@@ -198,6 +201,18 @@ struct HistoryBatch {
 // Removes what saves of the log and of its history left behind when the
 // program died in the middle of one.
 void RemoveStaleLogTemporaries(const std::string& log_path);
+
+// Settles the newest batch of the history beside the log at `log_path` when
+// it did not end (the program died during it, or its log failed): the
+// renames of its intents that the disk shows made go into its log, then
+// "end" into its records, while no later batch can have moved the files.
+// Reports its progress through `control`; false, with the batch as it was,
+// once `control.Stop` is requested.
+bool SettleLastBatch(const std::string& log_path, const WorkControl& control = {});
+
+// The batch of the history whose log the log at `log_path` is (a second name
+// of it, or a copy of the newest one); nullopt for a log of no batch.
+std::optional<HistoryBatch> BatchOfLog(const std::string& log_path);
 
 // The batches of the history beside the log at `log_path`, newest first.
 std::vector<HistoryBatch> HistoryBatches(const std::string& log_path);

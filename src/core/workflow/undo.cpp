@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <list>
-#include <map>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -17,37 +15,18 @@
 #include "core/platform/file_status.h"
 #include "core/platform/folder_listing.h"
 #include "core/platform/translation.h"
-#include "core/workflow/rename_counts.h"
+#include "core/workflow/history.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
 namespace {
 
-// Where the renames of one batch are read from: its log, and its records when
-// it has them (a log of an earlier version of the program has none).
-struct BatchSource {
-  std::uint64_t Number = 0;
-  std::string LogPath;
-  std::string RecordsPath;  // empty: no records
-};
-
-// The batches an undo looks at, newest first: the history, or the log alone
-// when there is no history.
-std::vector<BatchSource> BatchSources(const std::string& log_path) {
-  std::vector<BatchSource> sources;
-  for (const HistoryBatch& batch : HistoryBatches(log_path)) {
-    sources.push_back({batch.Number, batch.LogPath, batch.RecordsPath});
-  }
-  if (sources.empty()) sources.push_back({0, log_path, {}});
-  return sources;
-}
-
-// What the walk through the history found.
+// What the reading of a batch found.
 struct Found {
   enum class Outcome { Rows, NothingToUndo, EmptyLog, Unreadable, FolderMissing, FolderReplaced, Stopped };
-  Outcome What = Outcome::NothingToUndo;
-  std::uint64_t Batch = 0;  // the batch the rows undo
-  std::string Path;         // the folder of the rows, or the file that could not be read
+  Outcome What = Outcome::Rows;
+  std::optional<std::uint64_t> Batch;  // the batch of the history the rows undo
+  std::string Path;                    // the folder of the rows, or the file that could not be read
   files::FolderHandle Folder;
   std::vector<CandidateRow> Rows;
 
@@ -61,19 +40,12 @@ struct Found {
 };
 
 // The row that renames `intent.NewName` back to `intent.OldName`: pending
-// while the new name holds the file, missing when neither name does; nullopt
-// when the file is under its old name (the rename never happened, or was
-// undone). Without an inode (an old log) only the new name is looked at.
-std::optional<CandidateRow> ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
+// while the new name holds the file the batch moved, missing otherwise (gone,
+// or another file took the name). Without an inode (a log alone) a file
+// under the new name is taken for it.
+CandidateRow ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
   CandidateRow row{.NewName = std::string(intent.OldName), .OldName = std::string(intent.NewName)};
-  if (intent.Inode == 0) {
-    if (files::FileExists(folder, row.OldName)) return row;
-  } else {
-    const auto now = files::IdentityOfFile(folder, row.OldName);
-    if (now && now->Inode == intent.Inode) return row;
-    const auto before = files::IdentityOf(folder, row.NewName);
-    if (before && before->Inode == intent.Inode) return std::nullopt;
-  }
+  if (InEffect(folder, intent)) return row;
   row.Result = RowResult::NotFound;
   row.Status = RowStatus::Missing;
   return row;
@@ -114,11 +86,10 @@ void DropMissingRowsOfFoundFiles(std::vector<CandidateRow>& rows, const std::vec
   });
 }
 
-// The rows that undo the renames still in effect of `renames`, last rename
-// first: a name the batch freed and then gave to another file is free again
-// by the time its own file is renamed back. A file the batch moved twice is
-// listed once, by the move in effect. Ends early when `control.Stop` is
-// requested.
+// The rows that undo `renames`, last rename first: a name the batch freed
+// and then gave to another file is free again by the time its own file is
+// renamed back. A file the batch moved twice is listed once, by the move in
+// effect. Ends early when `control.Stop` is requested.
 std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedRenames& renames,
                                       const WorkControl& control) {
   std::vector<CandidateRow> rows;
@@ -132,114 +103,72 @@ std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const L
     // A name kept as it was leaves nothing to undo.
     if (intent.OldName == intent.NewName) continue;
     if (missing.Listed(intent)) continue;
-    std::optional<CandidateRow> row = ReverseRow(folder, intent);
-    if (!row) continue;
-    if (row->Status == RowStatus::Missing) missing.Add(intent);
-    rows.push_back(std::move(*row));
+    CandidateRow row = ReverseRow(folder, intent);
+    if (row.Status == RowStatus::Missing) missing.Add(intent);
+    rows.push_back(std::move(row));
     files.push_back(intent.Inode);
   }
   DropMissingRowsOfFoundFiles(rows, files);
   return rows;
 }
 
-bool AnyPending(const std::vector<CandidateRow>& rows) {
-  return std::any_of(rows.begin(), rows.end(),
-                     [](const CandidateRow& row) { return row.Status == RowStatus::Pending; });
-}
-
-// The renames undo batches undid, by the batch they undid: each as its
-// batch made it, which an undo made turned round. The undo batches' records
-// are kept while the walk goes on.
-class UndoneRenames {
- public:
-  // Keeps the records of an undo batch, holding only the renames it made.
-  void Add(BatchRecords undo) {
-    VASK_ASSERT(undo.Undoes.has_value());
-    const std::uint64_t batch = *undo.Undoes;
-    kept_.push_back(std::move(undo));
-    by_batch_[batch].push_back(&kept_.back());
-  }
-  // Leaves out of `renames`, batch `batch`'s, those an undo undid. Renames
-  // with inodes are matched with them, the renames of a log without records
-  // (no inode) by their names alone. Ends early once `stop` is requested.
-  void LeaveOutUndone(std::uint64_t batch, LoggedRenames& renames, bool with_inodes, const std::stop_token& stop) {
-    const auto undos = by_batch_.find(batch);
-    if (undos == by_batch_.end()) return;
-    RenameCounts undone(with_inodes ? RenameCounts::Key::NamesAndInode : RenameCounts::Key::Names);
-    for (const BatchRecords* undo : undos->second) undone.Add(undo->Intents, /*turned=*/true, stop);
-    renames.KeepOnly([&](const RenameIntent& rename, std::size_t) { return !undone.Take(rename); }, stop);
-  }
-
- private:
-  std::list<BatchRecords> kept_;  // never moves what it holds
-  std::map<std::uint64_t, std::vector<const BatchRecords*>> by_batch_;
-};
-
-// Looks at the renames of batch `number`, read back from its log and its
-// records when it has them. nullopt when it has nothing to undo and the walk
-// goes on to the batch before; an undo batch adds what it undid to `undone`.
-std::optional<Found> LookAtRenames(std::uint64_t number, std::optional<BatchRecords> records, LoggedBatch logged,
-                                   UndoneRenames& undone, const WorkControl& control) {
+// What reading `made` found, with its rows made by `make_rows`.
+template <class MakeRows>
+Found RowsOf(MadeRenames made, std::optional<std::uint64_t> batch, MakeRows make_rows, const WorkControl& control) {
   using Outcome = Found::Outcome;
-  // Only an absolute folder surely names the folder of the batch. It is held
-  // open from here, so the rows stay in the folder they were listed from.
-  files::FolderHandle folder =
-      logged.Folder.starts_with('/') ? files::FolderHandle::Open(logged.Folder) : files::FolderHandle();
-  const bool replaced = records && folder.IsOpen() && files::IdentityOf(folder) != records->Folder;
-  const files::FolderHandle batch_folder = replaced ? files::FolderHandle() : folder;
-  if (records) KeepRenamesMade(*records, logged, batch_folder, control.Stop);
-  if (records && records->Kind == BatchLog::Kind::Undo) {  // an undo is never undone
-    if (records->Undoes) undone.Add(std::move(*records));
-    return std::nullopt;
+  switch (made.What) {
+    case MadeRenames::Outcome::Read: break;
+    case MadeRenames::Outcome::Unreadable: return Found::Only(Outcome::Unreadable, made.Path);
+    case MadeRenames::Outcome::EmptyLog: return Found::Only(Outcome::EmptyLog);
+    case MadeRenames::Outcome::FolderMissing: return Found::Only(Outcome::FolderMissing);
+    case MadeRenames::Outcome::FolderReplaced: return Found::Only(Outcome::FolderReplaced);
+    case MadeRenames::Outcome::Stopped: return Found::Only(Outcome::Stopped);
   }
-  LoggedRenames& renames = records ? records->Intents : logged.Renames;
-  undone.LeaveOutUndone(number, renames, records.has_value(), control.Stop);
+  Found found;
+  found.Batch = batch;
+  found.Rows = make_rows(made.Folder, made.Renames(), control);
   if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-  if (renames.Empty()) return std::nullopt;
-  if (!folder.IsOpen()) return Found::Only(Outcome::FolderMissing);
-  if (replaced) return Found::Only(Outcome::FolderReplaced);
-  std::vector<CandidateRow> rows = ReverseRows(folder, renames, control);
-  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-  if (!AnyPending(rows)) return std::nullopt;
-  return Found{.What = Outcome::Rows,
-               .Batch = number,
-               .Path = std::move(logged.Folder),
-               .Folder = std::move(folder),
-               .Rows = std::move(rows)};
+  found.Path = std::move(made.Path);
+  found.Folder = std::move(made.Folder);
+  return found;
 }
 
-// Reads one batch of the history and looks at its renames; nullopt as
-// LookAtRenames gives it, and for a batch without a log.
-std::optional<Found> LookAt(const BatchSource& source, bool only_source, UndoneRenames& undone,
-                            const WorkControl& control) {
-  using Outcome = Found::Outcome;
-  std::optional<BatchRecords> records;
-  if (!source.RecordsPath.empty() && files::FileExists(source.RecordsPath)) {
-    files::FileRead read = files::ReadSmallFile(source.RecordsPath, kMaxLogBytes, control.Stop);
-    if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-    if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.RecordsPath);
-    records = ParseBatchRecords(std::move(read.Bytes), control.Stop);
-  }
-  if (!files::FileExists(source.LogPath) && !only_source) return std::nullopt;
-  files::FileRead read = files::ReadSmallFile(source.LogPath, kMaxLogBytes, control.Stop);
-  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-  if (read.Status != files::FileStatus::Done) return Found::Only(Outcome::Unreadable, source.LogPath);
-  std::optional<LoggedBatch> logged = ParseRenameLog(std::move(read.Bytes), control.Stop);
-  if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
-  if (!logged) return only_source ? std::optional(Found::Only(Outcome::EmptyLog)) : std::nullopt;
-  return LookAtRenames(source.Number, std::move(records), std::move(*logged), undone, control);
+// Reads the log at `log_path`, with its batch's records when it is the log of
+// a batch of the history, and makes the rows that undo its renames in its
+// folder, held open.
+Found ReadLastBatch(const std::string& log_path, const WorkControl& control) {
+  // A batch the program died in is settled first, so that its log holds
+  // every rename it made.
+  if (!SettleLastBatch(log_path, control)) return Found::Only(Found::Outcome::Stopped);
+  const std::optional<HistoryBatch> batch = BatchOfLog(log_path);
+  MadeRenames made = ReadMadeRenames(batch.value_or(HistoryBatch{0, log_path, {}}), control.Stop);
+  return RowsOf(std::move(made), batch ? std::optional(batch->Number) : std::nullopt, ReverseRows, control);
 }
 
-// The newest batch of the history that still has renames in effect, turned
-// round; undo batches are passed over, so undoing again goes further back.
-Found FindBatchToUndo(const std::string& log_path, const WorkControl& control) {
-  const std::vector<BatchSource> sources = BatchSources(log_path);
-  UndoneRenames undone;
-  for (const BatchSource& source : sources) {
-    if (control.Stop.stop_requested()) return Found::Only(Found::Outcome::Stopped);
-    if (auto found = LookAt(source, sources.size() == 1, undone, control)) return std::move(*found);
+// The rows that undo the renames of `renames` still in effect, last first.
+std::vector<CandidateRow> ReverseRowsInEffect(const files::FolderHandle& folder, const LoggedRenames& renames,
+                                              const WorkControl& control) {
+  std::vector<CandidateRow> rows;
+  ProgressSteps progress(control, renames.Size());
+  for (std::size_t done = 1; done <= renames.Size() && !control.Stop.stop_requested(); ++done) {
+    const RenameIntent rename = renames[renames.Size() - done];
+    progress.Done(done);
+    if (rename.OldName != rename.NewName && InEffect(folder, rename)) rows.push_back(ReverseRow(folder, rename));
   }
-  return Found{};
+  return rows;
+}
+
+// Reads batch `number` of the history beside the log at `log_path` and makes
+// the rows that undo its renames still in effect.
+Found ReadHistoryBatch(const std::string& log_path, std::uint64_t number, const WorkControl& control) {
+  if (!SettleLastBatch(log_path, control)) return Found::Only(Found::Outcome::Stopped);
+  for (const HistoryBatch& batch : HistoryBatches(log_path)) {
+    if (batch.Number != number) continue;
+    Found found = RowsOf(ReadMadeRenames(batch, control.Stop), number, ReverseRowsInEffect, control);
+    if (found.What == Found::Outcome::Rows && found.Rows.empty()) return Found::Only(Found::Outcome::NothingToUndo);
+    return found;
+  }
+  return Found::Only(Found::Outcome::Unreadable, HistoryFolder(log_path) + "/" + std::to_string(number) + ".vbk");
 }
 
 // Tells the user why nothing was listed.
@@ -267,25 +196,24 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
   }
 }
 
-}  // namespace
+// Asks whether to list the undo.
+bool ConfirmUndo(Interaction& ui) {
+  return ui.MessageBox(
+             Owner::MainWindow,
+             VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。"),
+             VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) == Answer::Ok;
+}
 
-void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui,
-                   const std::vector<std::string>& own_files, WorkRunner& runner) {
-  if (HistoryBatches(path).empty() && !files::FileExists(path)) {
-    return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
-  }
-  if (ui.MessageBox(
-          Owner::MainWindow,
-          VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。"),
-          VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) != Answer::Ok) {
-    return;
-  }
-  // The history is read and the rows and their predictions are made on the
-  // runner's thread, as a scan's are; the list shown takes them at once.
+// Lists in `list` the rows `find` finds through `runner`, or tells why none.
+template <class Find>
+void ListFound(CandidateList& list, Interaction& ui, const std::vector<std::string>& own_files, WorkRunner& runner,
+               Find find) {
+  // The rows and their predictions are made on the runner's thread, as a
+  // scan's are; the list shown takes them at once.
   CandidateList listed;
   Found found;
   runner.Run([&](const WorkControl& control) {
-    found = FindBatchToUndo(path, control);
+    found = find(control);
     if (found.What != Found::Outcome::Rows) return;
     // The listing the predictions start from is read through the open folder too.
     std::optional<files::PackedListing> listing = files::ListFolderPacked(found.Folder, control.Stop);
@@ -294,13 +222,31 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
       return;
     }
     listed.Replace(found.Path, found.Folder, std::move(found.Rows), std::move(listing));
-    listed.MarkAsUndoOf(found.Batch);
+    if (found.Batch) listed.MarkAsUndoOf(*found.Batch);
     listed.ProtectOwnFiles(OwnFiles::In(found.Folder, own_files));
     listed.PredictedFailures();
   });
   if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);
   files::SetWorkingFolder(found.Path);
   list.ReplaceWith(std::move(listed));
+}
+
+}  // namespace
+
+void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui,
+                   const std::vector<std::string>& own_files, WorkRunner& runner) {
+  if (!files::FileExists(path)) {
+    return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
+  }
+  if (!ConfirmUndo(ui)) return;
+  ListFound(list, ui, own_files, runner, [&](const WorkControl& control) { return ReadLastBatch(path, control); });
+}
+
+void ListHistoryBatch(CandidateList& list, const std::string& log_path, std::uint64_t batch, Interaction& ui,
+                      const std::vector<std::string>& own_files, WorkRunner& runner) {
+  if (!ConfirmUndo(ui)) return;
+  ListFound(list, ui, own_files, runner,
+            [&](const WorkControl& control) { return ReadHistoryBatch(log_path, batch, control); });
 }
 
 }  // namespace vask

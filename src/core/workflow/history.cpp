@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/workflow/history.h"
+
+#include <utility>
+
+#include "core/platform/file_reads.h"
+
+namespace vask {
+namespace {
+
+// The records of `batch` when it has them; nullopt when the file is gone or
+// is no batch's records.
+std::optional<BatchRecords> ReadRecords(const HistoryBatch& batch, const std::stop_token& stop) {
+  files::FileRead read = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes, stop);
+  if (read.Status != files::FileStatus::Done) return std::nullopt;
+  return ParseBatchRecords(std::move(read.Bytes), stop);
+}
+
+HistoryEntry::End EndOf(const std::optional<BatchRecords>& records) {
+  using End = HistoryEntry::End;
+  if (!records) return End::Ended;  // a log of an earlier version
+  if (records->BrokenOff) return End::BrokenOff;
+  if (records->Stopped) return End::Stopped;
+  return records->Ended ? End::Ended : End::Running;
+}
+
+// The entry of `batch`; nullopt once `stop` is requested.
+std::optional<HistoryEntry> EntryOf(const HistoryBatch& batch, const std::stop_token& stop) {
+  MadeRenames made = ReadMadeRenames(batch, stop);
+  if (made.What == MadeRenames::Outcome::Stopped) return std::nullopt;
+  HistoryEntry entry;
+  entry.Number = batch.Number;
+  if (const auto stamp = files::StampOf(batch.RecordsPath)) entry.WrittenNs = stamp->ChangedNs;
+  if (const auto stamp = files::StampOf(batch.LogPath); stamp && entry.WrittenNs == 0) {
+    entry.WrittenNs = stamp->ChangedNs;
+  }
+  entry.Folder = made.Logged.Folder;
+  entry.How = EndOf(made.Records);
+  if (made.Records) {
+    entry.Kind = made.Records->Kind;
+    entry.Undoes = made.Records->Undoes;
+  }
+  const LoggedRenames& renames = made.Renames();
+  for (std::size_t i = 0; i < renames.Size(); ++i) {
+    if (StopRequestedAt(i + 1, stop)) return std::nullopt;
+    const RenameIntent rename = renames[i];
+    if (rename.OldName == rename.NewName) continue;
+    ++entry.Made;
+    if (made.What == MadeRenames::Outcome::Read && InEffect(made.Folder, rename)) ++entry.InEffect;
+  }
+  return entry;
+}
+
+}  // namespace
+
+MadeRenames ReadMadeRenames(const HistoryBatch& batch, const std::stop_token& stop) {
+  using Outcome = MadeRenames::Outcome;
+  MadeRenames made;
+  made.Records = ReadRecords(batch, stop);
+  files::FileRead read = files::ReadSmallFile(batch.LogPath, kMaxLogBytes, stop);
+  if (stop.stop_requested()) {
+    made.What = Outcome::Stopped;
+    return made;
+  }
+  std::optional<LoggedBatch> logged =
+      read.Status == files::FileStatus::Done ? ParseRenameLog(std::move(read.Bytes), stop) : std::nullopt;
+  if (!logged) {
+    made.What = read.Status == files::FileStatus::Done ? Outcome::EmptyLog : Outcome::Unreadable;
+    made.Path = batch.LogPath;
+    made.Records.reset();
+    return made;
+  }
+  made.Logged = std::move(*logged);
+  made.Path = made.Logged.Folder;
+  // Only an absolute folder surely names the folder of the batch.
+  if (made.Path.starts_with('/')) made.Folder = files::FolderHandle::Open(made.Path);
+  const bool replaced = made.Records && made.Folder.IsOpen() && files::IdentityOf(made.Folder) != made.Records->Folder;
+  if (made.Records) KeepRenamesMade(*made.Records, made.Logged, replaced ? files::FolderHandle() : made.Folder, stop);
+  if (stop.stop_requested()) {
+    made.What = Outcome::Stopped;
+  } else if (!made.Folder.IsOpen()) {
+    made.What = Outcome::FolderMissing;
+  } else if (replaced) {
+    made.What = Outcome::FolderReplaced;
+    made.Folder = files::FolderHandle();
+  }
+  return made;
+}
+
+bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename) {
+  const auto now = files::IdentityOfFile(folder, std::string(rename.NewName));
+  return now && (rename.Inode == 0 || now->Inode == rename.Inode);
+}
+
+std::optional<std::vector<HistoryEntry>> ReadHistory(const std::string& log_path, const WorkControl& control) {
+  if (!SettleLastBatch(log_path, control)) return std::nullopt;
+  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
+  std::vector<HistoryEntry> entries;
+  ProgressSteps progress(control, batches.size());
+  for (const HistoryBatch& batch : batches) {
+    std::optional<HistoryEntry> entry = EntryOf(batch, control.Stop);
+    if (!entry) return std::nullopt;
+    entries.push_back(std::move(*entry));
+    progress.Done(entries.size());
+  }
+  return entries;
+}
+
+}  // namespace vask
