@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libboost-regex-dev libicu-dev
   libexiv2-dev  # the date a photo was taken, for the ${exif:...} token
+  libtag1-dev  # the tags of a music file, for the ${tag:...} token
   qt6-base-dev qt6-translations-l10n libqt6svg6
   qt6-tools-dev qt6-l10n-tools  # Qt6LinguistTools: lupdate and lrelease for the translations
   libgtest-dev libbenchmark-dev

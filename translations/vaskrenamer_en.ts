@@ -43,6 +43,66 @@
         <source>〈撮影日時〉</source>
         <translation>&lt;taken&gt;</translation>
     </message>
+    <message>
+        <source>桁数は1から20までです</source>
+        <translation>The width is 1 to 20 digits</translation>
+    </message>
+    <message>
+        <source>フォルダの書式が正しくありません</source>
+        <translation>The folder token is not well formed</translation>
+    </message>
+    <message>
+        <source>フォルダの階層は1から64までです</source>
+        <translation>The folder level is 1 to 64</translation>
+    </message>
+    <message>
+        <source>数値の書式が正しくありません</source>
+        <translation>The number token is not well formed</translation>
+    </message>
+    <message>
+        <source>数値に足す数は+Nか-Nで、Nは999999999までです</source>
+        <translation>The number to add is +N or -N, N at most 999999999</translation>
+    </message>
+    <message>
+        <source>変換の名前がありません</source>
+        <translation>The transform has no ID</translation>
+    </message>
+    <message>
+        <source>ICUが知らない変換です</source>
+        <translation>ICU knows no such transform</translation>
+    </message>
+    <message>
+        <source>タグの書式が正しくありません</source>
+        <translation>The tag token is not well formed</translation>
+    </message>
+    <message>
+        <source>不明なタグです</source>
+        <translation>Unknown tag</translation>
+    </message>
+    <message>
+        <source>桁数は番号のタグにだけ付けられます</source>
+        <translation>Only a number tag takes a width</translation>
+    </message>
+    <message>
+        <source>タグがありません</source>
+        <translation>No such tag</translation>
+    </message>
+    <message>
+        <source>数値がありません</source>
+        <translation>No number</translation>
+    </message>
+    <message>
+        <source>その階層のフォルダがありません</source>
+        <translation>No folder that many levels up</translation>
+    </message>
+    <message>
+        <source>〈フォルダ〉</source>
+        <translation>&lt;folder&gt;</translation>
+    </message>
+    <message>
+        <source>〈タグ〉</source>
+        <translation>&lt;tag&gt;</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>

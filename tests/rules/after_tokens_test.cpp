@@ -85,6 +85,22 @@ TEST(AfterTokens, MalformedTokensAreRefusedWithTheirText) {
       {u"${date:%Y}", u"不明なトークンです: ${date:%Y}"},
       {u"x_${counter}", u"不明なトークンです: ${counter}"},
       {u"${#:4", u"トークンが閉じていません: ${#:4"},
+      {u"${#:3:time}", u"連番の書式が正しくありません: ${#:3:time}"},
+      {u"${#:mtime}", u"連番の書式が正しくありません: ${#:mtime}"},
+      {u"${#:3:mtime:1}", u"連番の書式が正しくありません: ${#:3:mtime:1}"},
+      {u"${dir:0}", u"フォルダの階層は1から64までです: ${dir:0}"},
+      {u"${dir:x}", u"フォルダの階層は1から64までです: ${dir:x}"},
+      {u"${dir:1:2}", u"フォルダの書式が正しくありません: ${dir:1:2}"},
+      {u"${num:0}", u"桁数は1から20までです: ${num:0}"},
+      {u"${num:3:1}", u"数値に足す数は+Nか-Nで、Nは999999999までです: ${num:3:1}"},
+      {u"${num:3:+}", u"数値に足す数は+Nか-Nで、Nは999999999までです: ${num:3:+}"},
+      {u"${num:3:+1:2}", u"数値の書式が正しくありません: ${num:3:+1:2}"},
+      {u"${tr}", u"変換の名前がありません: ${tr}"},
+      {u"${tr:No-Such-Transform}", u"ICUが知らない変換です: ${tr:No-Such-Transform}"},
+      {u"${tag}", u"タグの書式が正しくありません: ${tag}"},
+      {u"${tag:composer}", u"不明なタグです: ${tag:composer}"},
+      {u"${tag:artist:2}", u"桁数は番号のタグにだけ付けられます: ${tag:artist:2}"},
+      {u"${tag:track:21}", u"桁数は1から20までです: ${tag:track:21}"},
       {u"${mtime:%Y", u"トークンが閉じていません: ${mtime:%Y"},
   };
   for (const auto& c : cases) {
@@ -96,7 +112,10 @@ TEST(AfterTokens, MalformedTokensAreRefusedWithTheirText) {
     EXPECT_EQ(rules.ValidRuleCount(), 1);
     EXPECT_EQ(CheckRuleTexts(u"a", c.after), c.error);
   }
-  for (const std::u16string good : {u"${#}", u"${#:20:999999999:999999999}", u"${mtime:%-d %^a %Ey %Od %%}", u""})
+  for (const std::u16string good :
+       {u"${#}", u"${#:20:999999999:999999999}", u"${mtime:%-d %^a %Ey %Od %%}", u"", u"${#:3:1:1:exif}",
+        u"${#:2:size}", u"${dir}", u"${dir:64}", u"${num}", u"${num:3:-999999999}",
+        u"${tr:NFD; [:Nonspacing Mark:] Remove; NFC}", u"${tag:albumartist}", u"${tag:disc:2}"})
     EXPECT_EQ(CheckAfterText(good), u"");
   EXPECT_NE(CheckRuleTexts(u"(", u"${#}"), u"");  // the pattern's error first
 }
@@ -149,12 +168,47 @@ TEST(AfterTokens, OnlyALastRuleOfOneCounterIsFilledIn) {
     ASSERT_EQ(counter.has_value(), c.filled);
     if (!counter) continue;
     for (std::int64_t number : {0, 41}) {
-      EXPECT_EQ(FillCounterMarks(rules.TransformName("xa.txt"), *counter, number),
+      EXPECT_EQ(FillCounterMarks(rules.TransformName("xa.txt"), rules.ValidRuleCount() - 1, *counter, number),
                 rules.TransformName("xa.txt", {.Number = number, .Dates = nullptr}));
     }
   }
   EXPECT_TRUE(NameHoldsCounterMark("a\xF3\xB0\x80\x80"));
   EXPECT_FALSE(NameHoldsCounterMark("a"));
+}
+
+// ${num} and ${tr} stand for each match of their rule in turn.
+TEST(AfterTokens, NumbersAndTransformsActOnEachMatch) {
+  const testing::OneRuleCase cases[] = {
+      {u"\\d+", u"${num:3}", "ep7 part 12.mkv", "ep007 part 012.mkv"},
+      {u"(?<=ep)\\d+", u"${num:2:+1}", "ep9.mkv", "ep10.mkv"},
+      {u"(?<=ep)\\d+", u"${num:1:-10}", "ep12.mkv", "ep2.mkv"},
+      {u"[０-９]+", u"${num:2}", "第７話.mp4", "第07話.mp4"},
+      {u"^\\d+", u"${num}_$&", "007.txt", "7_007.txt"},
+      {u"^.+(?=\\.)", u"${tr:Fullwidth-Halfwidth}", "ＡＢＣ１２３.txt", "ABC123.txt"},
+      {u"^.+(?=\\.)", u"${tr:Hiragana-Katakana}", "ひらがな.txt", "ヒラガナ.txt"},
+      {u"^.+(?=\\.)", u"${tr:Latin-ASCII}", "Crème brûlée.txt", "Creme brulee.txt"},
+      {u"[^.]+", u"${tr:NFD; [:Nonspacing Mark:] Remove; NFC}", "Ça où.été", "Ca ou.ete"},
+      // A value holding a $ or a \\ is text to the format.
+      {u"^.+", u"${tr:Any-Upper}", "a$1\\x", "A$1\\X"},
+  };
+  testing::ExpectOneRuleNames(cases);
+  // A match that is no number, or a number below 0, gives the name no number.
+  for (const auto& [after, name] : {std::pair{u"${num:2}", "a.txt"}, std::pair{u"${num:2:-5}", "3.txt"}}) {
+    RuleState rules;
+    testing::SetRuleRows(rules, {{u"^[^.]+", after}});
+    const std::string result = rules.TransformName(name);
+    EXPECT_EQ(NameMissingValue(result), u"数値がありません") << result;
+  }
+}
+
+TEST(AfterTokens, FolderTokensNameTheFoldersAboveAndMarkTheNameAboveTheRoot) {
+  RuleState rules;
+  testing::SetRuleRows(rules, {{u"^a", u"${dir}-${dir:2}-${dir:3}"}});
+  const auto named = [&](std::string_view folder) { return rules.TransformName("a.txt", {.Folder = folder}); };
+  EXPECT_EQ(named("/home/写真/2019"), "2019-写真-home.txt");
+  EXPECT_EQ(named("/home/x/../写真/./2019/"), "2019-写真-home.txt");
+  EXPECT_EQ(NameMissingValue(named("/home/x")), u"その階層のフォルダがありません");
+  EXPECT_EQ(rules.TransformName("a.txt"), "〈フォルダ〉-〈フォルダ〉-〈フォルダ〉.txt");
 }
 
 // A value is plain text to the engine: digits after a group reference stay
@@ -178,11 +232,12 @@ TEST(AfterTokens, ValuesNeverActAsFormatDirectives) {
       {u"^a", u"${mtime:%Y-%m-%d %H.%M}", "2026-12-01 10.20.txt"},
       {u"^a", u"${exif:%Y}", "2026.txt"},  // no photo: the file time
       {u"^a", u"${mtime:年%Y月}", "年2026月.txt"},
+      {u"^a", u"${dir:1}", "$1\\x.txt"},
   };
   for (const auto& c : cases) {
     RuleState rules;
     testing::SetRuleRows(rules, {{c.before, c.after}});
-    EXPECT_EQ(rules.TransformName("a.txt", {.Number = 6, .Dates = &dates}), c.expected);
+    EXPECT_EQ(rules.TransformName("a.txt", {.Number = 6, .Dates = &dates, .Folder = "/tmp/$1\\x"}), c.expected);
   }
   // A file without dates leaves the name to the rules that need none.
   FileDates gone(AT_FDCWD, dir / "gone.txt");

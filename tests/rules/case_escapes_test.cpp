@@ -13,10 +13,8 @@ namespace vask {
 namespace {
 
 TEST(CaseEscapes, EitherOrderOfALetterAndASpanEscapeGivesPerlsResult) {
-  const struct {
-    std::u16string before, after;
-    std::string name, expected;  // as perl's rename gives it
-  } cases[] = {
+  const testing::OneRuleCase cases[] = {
+      // as perl's rename gives them
       {u"(\\w+)", u"\\u\\L$1", "this IS a LONG line.txt", "This Is A Long Line.Txt"},
       {u"(\\w+)", u"\\L\\u$1", "this IS a LONG line.txt", "This Is A Long Line.Txt"},
       {u"(\\w+)", u"\\l\\U$1", "this IS a long line.txt", "tHIS iS a lONG lINE.tXT"},
@@ -27,11 +25,7 @@ TEST(CaseEscapes, EitherOrderOfALetterAndASpanEscapeGivesPerlsResult) {
       // A backslash escaped stays a backslash: no case escape follows it.
       {u"^(\\w+)", u"\\\\u\\L$1", "ABC.txt", "\\uabc.txt"},
   };
-  for (const auto& c : cases) {
-    RuleState rules;
-    testing::SetRuleRows(rules, {{c.before, c.after}});
-    EXPECT_EQ(rules.TransformName(c.name), c.expected) << c.name << " " << std::string(c.after.begin(), c.after.end());
-  }
+  testing::ExpectOneRuleNames(cases);
 }
 
 TEST(CaseEscapes, OnlyAPairOfEscapesIsReordered) {

@@ -2,6 +2,9 @@
 #pragma once
 // A rule table filled from before and after texts, as a table file would give.
 
+#include <gtest/gtest.h>
+
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,21 @@ inline void FillRuleRows(RuleState& state, const RuleRows& rows) {
 inline void SetRuleRows(RuleState& state, const RuleRows& rows) {
   FillRuleRows(state, rows);
   state.CompileRules();
+}
+
+// A name one rule renames, and what it gives.
+struct OneRuleCase {
+  std::u16string Before, After;
+  std::string Name, Expected;
+};
+
+// Checks each case with a table of its rule alone.
+inline void ExpectOneRuleNames(std::span<const OneRuleCase> cases) {
+  for (const OneRuleCase& c : cases) {
+    RuleState rules;
+    SetRuleRows(rules, {{c.Before, c.After}});
+    EXPECT_EQ(rules.TransformName(c.Name), c.Expected) << c.Name << " " << std::string(c.After.begin(), c.After.end());
+  }
 }
 
 }  // namespace vask::testing

@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/file_paths.h"
 #include "core/workflow/natural_order.h"
+#include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
 #include "support/exif_jpeg.h"
+#include "support/music_file.h"
 #include "support/rule_rows.h"
 #include "support/scoped_env.h"
 #include "workflow_fixture.h"
@@ -50,6 +53,12 @@ class TokensScan : public WorkflowTest {
 TEST(NaturalOrder, ComparesNumbersAsNumbersAndTheRestAsTheList) {
   const std::vector<std::string> ordered = {"a",    "a0",   "a00b", "a01", "A1", "a1",      "a1b",     "a2",
                                             "a010", "A10x", "a10y", "a99", "B1", "b1.jpg2", "b1.jpg10"};
+  // Full-width digits are digits of the same value, whatever their width.
+  const std::vector<std::string> japanese = {"写真１", "写真2", "写真０３", "写真１０", "写真11", "写真１２a"};
+  for (std::size_t i = 0; i < japanese.size(); ++i) {
+    for (std::size_t j = 0; j < japanese.size(); ++j)
+      EXPECT_EQ(NaturallyBefore(japanese[i], japanese[j]), i < j) << japanese[i] << " " << japanese[j];
+  }
   for (std::size_t i = 0; i < ordered.size(); ++i) {
     for (std::size_t j = 0; j < ordered.size(); ++j)
       EXPECT_EQ(NaturallyBefore(ordered[i], ordered[j]), i < j) << ordered[i] << " " << ordered[j];
@@ -93,7 +102,81 @@ TEST_F(TokensScan, DatesComeFromThePhotoElseTheFileTime) {
             (Pairs{{"a.jpg", "20190704_080910_a.jpg"},
                    {"b.jpg", "20261201_102030_b.jpg"},
                    {"c.jpg", "20200102_030405_c.jpg"},
-                   {"d.txt", "01.12.2026_04.txt"}}));
+                   {"d.txt", "01.12.2026_01.txt"}}));  // the first its own rule numbers
+}
+
+// Each rule numbers the files it renames, and no other: a text file another
+// rule renames takes no number from the photos.
+TEST_F(TokensScan, EachRuleNumbersItsOwnFiles) {
+  for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "a.txt", "b.md", "c.md"}) folder_.CreateFile(name);
+  EXPECT_EQ(Scan({{u"^IMG_\\d+\\.JPG$", u"photo_${#:3}.jpg"}, {u"^a\\.txt$", u"notes.txt"}, {u"\\.md$", u"_${#}.md"}}),
+            (Pairs{{"a.txt", "notes.txt"},
+                   {"b.md", "b_1.md"},
+                   {"c.md", "c_2.md"},
+                   {"IMG_1.JPG", "photo_001.jpg"},
+                   {"IMG_2.JPG", "photo_002.jpg"}}));
+}
+
+TEST_F(TokensScan, CountersNumberInTheOrderTheyName) {
+  // By name b, c, a; by time c, a, b; by size a, b, c.
+  folder_.CreateFile("b.dat", "xx");
+  folder_.CreateFile("c.dat", "xxx");
+  folder_.CreateFile("a.dat", "x");
+  Touch("c.dat", 1000);
+  Touch("a.dat", 2000);
+  Touch("b.dat", 3000);
+  const struct {
+    std::u16string after;
+    Pairs expected;
+  } cases[] = {
+      {u"${#:1:1:1:name}", {{"a.dat", "1"}, {"b.dat", "2"}, {"c.dat", "3"}}},
+      {u"${#:1:1:1:mtime}", {{"a.dat", "2"}, {"b.dat", "3"}, {"c.dat", "1"}}},
+      {u"${#:1:1:1:size}", {{"a.dat", "1"}, {"b.dat", "2"}, {"c.dat", "3"}}},
+      {u"${#:2:list}", {{"a.dat", "01"}, {"b.dat", "02"}, {"c.dat", "03"}}},
+      {u"${#:1:mtime}_${#}", {{"a.dat", "2_1"}, {"b.dat", "3_2"}, {"c.dat", "1_3"}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Scan({{u"^(.)\\.dat$", c.after + u"_$1"}}), [&] {
+      Pairs with_letter = c.expected;
+      for (auto& [old_name, new_name] : with_letter) new_name += "_" + old_name.substr(0, 1);
+      return with_letter;
+    }());
+  // By the time taken: the photo of 2019 first, the file without one by its own time.
+  folder_.CreateFile("p.jpg", PhotoJpeg("2019:07:04 08:09:10"));
+  folder_.CreateFile("q.jpg", PhotoJpeg("2001:01:01 00:00:00"));
+  folder_.CreateFile("r.jpg", "no picture");
+  Touch("r.jpg", 1500);
+  EXPECT_EQ(Scan({{u"^(.)\\.jpg$", u"${#:1:1:1:exif}_$1.jpg"}}),
+            (Pairs{{"p.jpg", "3_p.jpg"}, {"q.jpg", "2_q.jpg"}, {"r.jpg", "1_r.jpg"}}));
+}
+
+TEST_F(TokensScan, FullWidthNumbersAreNumberedInTheirOrder) {
+  for (const char* name : {"写真１０.jpg", "写真２.jpg", "写真１.jpg"}) folder_.CreateFile(name);
+  EXPECT_EQ(Scan({{u"^写真.*\\.jpg$", u"photo_${#}.jpg"}}),
+            (Pairs{{"写真１.jpg", "photo_1.jpg"}, {"写真１０.jpg", "photo_3.jpg"}, {"写真２.jpg", "photo_2.jpg"}}));
+}
+
+TEST_F(TokensScan, FolderTokensGiveTheNamesOfTheFoldersAbove) {
+  const std::string folder = folder_.Path().substr(folder_.Path().rfind('/') + 1);
+  const std::string parent = files::ExtractFileName(files::ExtractFileDir(folder_.Path()));
+  folder_.CreateFile("a.txt");
+  EXPECT_EQ(Scan({{u"^a", u"${dir}_${dir:2}"}}), (Pairs{{"a.txt", folder + "_" + parent + ".txt"}}));
+}
+
+// A file without the tag is listed, predicted to fail and left as it is.
+TEST_F(TokensScan, MusicIsNamedByItsTagsAndAFileWithoutTheTagIsNotRenamed) {
+  folder_.CreateFile("01.mp3", Mp3({{"TPE1", "Ünïcode Artist"}, {"TIT2", "First"}, {"TRCK", "3/12"}}));
+  folder_.CreateFile("02.mp3", Mp3({{"TPE1", "Nobody"}}));
+  folder_.CreateFile("03.mp3", Mp3({}));
+  EXPECT_EQ(Scan({{u"^\\d+\\.mp3$", u"${tag:track:2} ${tag:artist} - ${tag:title}.mp3"}}),
+            (Pairs{{"01.mp3", "03 Ünïcode Artist - First.mp3"},
+                   {"02.mp3", "\xF3\xB0\x84\x80 Nobody - \xF3\xB0\x84\x80.mp3"},
+                   {"03.mp3", "\xF3\xB0\x84\x80 \xF3\xB0\x84\x80 - \xF3\xB0\x84\x80.mp3"}}));
+  EXPECT_EQ(list_.PredictedFailures(), 2u);
+  EXPECT_EQ(PredictionTip(list_, 1), u"予想される結果: タグがありません");
+  EXPECT_EQ(PredictionTip(list_, 0), u"");
+  Rename(1, 2);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"02.mp3", "03 Ünïcode Artist - First.mp3", "03.mp3"}));
 }
 
 // Ten and eleven lose their leading 1 to a later rule and take the names of

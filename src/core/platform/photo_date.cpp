@@ -16,6 +16,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include "core/platform/file_bytes.h"
+
 namespace vask {
 namespace {
 
@@ -137,26 +139,11 @@ JpegWalk WalkJpeg(std::span<const unsigned char> bytes) {
 constexpr std::size_t kFirstRead = 64 * 1024;
 constexpr std::size_t kMostRead = 1024 * 1024;
 
-// Reads up to `size` bytes from the start of `fd` into `bytes`; false on an error.
-bool ReadStart(int fd, std::size_t size, std::vector<unsigned char>& bytes) {
-  bytes.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
-  return true;
-}
-
 // The date of the open regular file `fd`, reading no more of it than needed.
 std::optional<std::tm> PhotoTakenInFile(int fd, std::size_t file_size) {
   std::vector<unsigned char> bytes;
   for (std::size_t size = std::min(kFirstRead, file_size);; size = std::min(size * 4, std::min(kMostRead, file_size))) {
-    if (!ReadStart(fd, size, bytes)) return std::nullopt;
+    if (!ReadBytesAt(fd, 0, size, bytes)) return std::nullopt;
     if (IsTiff(bytes)) return DateInTiff(bytes);
     if (!IsJpeg(bytes)) return std::nullopt;
     const JpegWalk walk = WalkJpeg(bytes);
@@ -168,18 +155,6 @@ std::optional<std::tm> LocalTime(std::time_t time) {
   std::tm local{};
   if (!::localtime_r(&time, &local)) return std::nullopt;
   return local;
-}
-
-// The file opened for reading, or -1 when it is not a regular file (a FIFO
-// would block, a device never end) or cannot be opened. Links are not followed.
-int OpenRegularFile(int folder, const std::string& name, struct stat& status) {
-  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 }  // namespace

@@ -3,14 +3,20 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
+#include <unicode/translit.h>
 #include <unicode/utf16.h>
 
+#include "core/platform/codepage.h"
+#include "core/platform/music_tags.h"
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/platform/utf16.h"
+#include "core/platform/utf8.h"
 #include "core/rules/case_escapes.h"
 #include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
@@ -61,28 +67,130 @@ std::optional<std::int64_t> CounterField(std::u16string_view field) {
   return value;
 }
 
-// The counter of `token`, whose arguments (after "${#") are `arguments`.
-AfterText::Counter ReadCounter(std::u16string_view arguments, std::u16string_view token) {
-  AfterText::Counter counter;
-  if (arguments.empty()) return counter;
-  if (arguments.front() != u':') Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
-  std::vector<std::int64_t> fields;
+// The order a counter's last field names, or nullopt for another text.
+std::optional<CounterOrder> ReadOrder(std::u16string_view field) {
+  if (field == u"name") return CounterOrder::Name;
+  if (field == u"mtime") return CounterOrder::Modified;
+  if (field == u"exif") return CounterOrder::Taken;
+  if (field == u"size") return CounterOrder::Size;
+  if (field == u"list") return CounterOrder::List;
+  return std::nullopt;
+}
+
+// The fields of a token's arguments (after its name), split at each colon;
+// an empty list for no arguments, nullopt when they do not start with a colon.
+std::optional<std::vector<std::u16string_view>> Fields(std::u16string_view arguments) {
+  std::vector<std::u16string_view> fields;
+  if (arguments.empty()) return fields;
+  if (arguments.front() != u':') return std::nullopt;
   std::u16string_view rest = arguments.substr(1);
   while (true) {
     const std::size_t colon = rest.find(u':');
-    const auto field = CounterField(rest.substr(0, colon));
-    if (!field || fields.size() == 3) Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
-    fields.push_back(*field);
-    if (colon == std::u16string_view::npos) break;
+    fields.push_back(rest.substr(0, colon));
+    if (colon == std::u16string_view::npos) return fields;
     rest = rest.substr(colon + 1);
   }
-  if (fields[0] < 1 || fields[0] > kMaxWidth) Refuse(VASK_TR("AfterTokens", "連番の桁数は1から20までです"), token);
-  counter.Width = static_cast<int>(fields[0]);
-  if (fields.size() > 1) counter.Start = fields[1];
-  if (fields.size() > 2) counter.Step = fields[2];
+}
+
+// The counter of `token`, whose arguments (after "${#") are `arguments`.
+AfterText::Counter ReadCounter(std::u16string_view arguments, std::u16string_view token) {
+  AfterText::Counter counter;
+  const auto fields = Fields(arguments);
+  if (!fields) Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
+  if (fields->empty()) return counter;
+  std::vector<std::int64_t> numbers;
+  for (std::size_t i = 0; i < fields->size(); ++i) {
+    const auto order = i > 0 && i + 1 == fields->size() ? ReadOrder((*fields)[i]) : std::nullopt;
+    const auto field = CounterField((*fields)[i]);
+    if (order) {
+      counter.Order = *order;
+    } else if (!field || numbers.size() == 3) {
+      Refuse(VASK_TR("AfterTokens", "連番の書式が正しくありません"), token);
+    } else {
+      numbers.push_back(*field);
+    }
+  }
+  if (numbers[0] < 1 || numbers[0] > kMaxWidth) Refuse(VASK_TR("AfterTokens", "連番の桁数は1から20までです"), token);
+  counter.Width = static_cast<int>(numbers[0]);
+  if (numbers.size() > 1) counter.Start = numbers[1];
+  if (numbers.size() > 2) counter.Step = numbers[2];
   if (counter.Start > kMaxStartOrStep || counter.Step < 1 || counter.Step > kMaxStartOrStep)
     Refuse(VASK_TR("AfterTokens", "連番の開始値は0から999999999まで、増分は1から999999999までです"), token);
   return counter;
+}
+
+// The width of a ${num} or ${tag} token: 1 to 20 digits.
+int ReadWidth(std::u16string_view field, std::u16string_view token) {
+  const auto width = CounterField(field);
+  if (!width || *width < 1 || *width > kMaxWidth) Refuse(VASK_TR("AfterTokens", "桁数は1から20までです"), token);
+  return static_cast<int>(*width);
+}
+
+AfterText::Folder ReadFolder(std::u16string_view arguments, std::u16string_view token) {
+  constexpr std::int64_t kMostLevels = 64;
+  const auto fields = Fields(arguments);
+  if (!fields || fields->size() > 1) Refuse(VASK_TR("AfterTokens", "フォルダの書式が正しくありません"), token);
+  if (fields->empty()) return {};
+  const auto levels = CounterField(fields->front());
+  if (!levels || *levels < 1 || *levels > kMostLevels)
+    Refuse(VASK_TR("AfterTokens", "フォルダの階層は1から64までです"), token);
+  return {.Levels = static_cast<int>(*levels)};
+}
+
+AfterText::Number ReadNumber(std::u16string_view arguments, std::u16string_view token) {
+  const auto fields = Fields(arguments);
+  if (!fields || fields->size() > 2) Refuse(VASK_TR("AfterTokens", "数値の書式が正しくありません"), token);
+  AfterText::Number number;
+  if (fields->empty()) return number;
+  number.Width = ReadWidth(fields->front(), token);
+  if (fields->size() == 1) return number;
+  const std::u16string_view add = (*fields)[1];
+  const auto amount = add.empty() ? std::nullopt : CounterField(add.substr(1));
+  if (!amount || (add.front() != u'+' && add.front() != u'-') || *amount > kMaxStartOrStep)
+    Refuse(VASK_TR("AfterTokens", "数値に足す数は+Nか-Nで、Nは999999999までです"), token);
+  number.Add = add.front() == u'-' ? -*amount : *amount;
+  return number;
+}
+
+// A transliterator for each ICU transform ID, made once on each thread: ICU
+// does not let threads share one.
+icu::Transliterator* ThreadTransliterator(const std::u16string& id) {
+  thread_local std::unordered_map<std::u16string, std::unique_ptr<icu::Transliterator>> made;
+  auto& transliterator = made[id];
+  if (!transliterator) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    const icu::UnicodeString name(false, id.data(), static_cast<int32_t>(id.size()));
+    transliterator.reset(icu::Transliterator::createInstance(name, UTRANS_FORWARD, where, status));
+    if (U_FAILURE(status)) transliterator.reset();
+  }
+  return transliterator.get();
+}
+
+AfterText::Transform ReadTransform(std::u16string_view arguments, std::u16string_view token) {
+  constexpr std::size_t kLongestId = 256;
+  if (arguments.size() < 2 || arguments.front() != u':')
+    Refuse(VASK_TR("AfterTokens", "変換の名前がありません"), token);
+  AfterText::Transform transform{.Id = std::u16string(arguments.substr(1))};
+  if (transform.Id.size() > kLongestId || !ThreadTransliterator(transform.Id))
+    Refuse(VASK_TR("AfterTokens", "ICUが知らない変換です"), token);
+  return transform;
+}
+
+AfterText::Tag ReadTag(std::u16string_view arguments, std::u16string_view token) {
+  const auto fields = Fields(arguments);
+  if (!fields || fields->empty() || fields->size() > 2)
+    Refuse(VASK_TR("AfterTokens", "タグの書式が正しくありません"), token);
+  const std::u16string_view name = fields->front();
+  const auto tag = MusicTagNamed(std::string(name.begin(), name.end()));
+  if (!tag || std::any_of(name.begin(), name.end(), [](char16_t unit) { return unit > 0x7F; }))
+    Refuse(VASK_TR("AfterTokens", "不明なタグです"), token);
+  AfterText::Tag read{.Name = std::string(name.begin(), name.end()), .Width = 0};
+  if (fields->size() == 2) {
+    if (!IsNumberTag(*tag)) Refuse(VASK_TR("AfterTokens", "桁数は番号のタグにだけ付けられます"), token);
+    read.Width = ReadWidth((*fields)[1], token);
+  }
+  return read;
 }
 
 std::wstring WideText(std::u16string_view text) {
@@ -126,7 +234,8 @@ std::optional<ReadTokenResult> ReadToken(std::u16string_view text, std::size_t a
     while (name_end < text.size() && IsNamePart(text[name_end])) ++name_end;
   }
   const std::u16string_view name = text.substr(name_start, name_end - name_start);
-  const bool known = name == u"#" || name == u"mtime" || name == u"exif";
+  const bool known = name == u"#" || name == u"mtime" || name == u"exif" || name == u"dir" || name == u"num" ||
+                     name == u"tr" || name == u"tag";
   const std::size_t close = text.find(u'}', name_end);
   if (!known && (name_end >= text.size() || (text[name_end] != u':' && text[name_end] != u'}') ||
                  close == std::u16string_view::npos))
@@ -138,6 +247,14 @@ std::optional<ReadTokenResult> ReadToken(std::u16string_view text, std::size_t a
   ReadTokenResult result{.End = close + 1, .Piece = {}};
   if (name == u"#") {
     result.Piece.CounterToken = ReadCounter(arguments, token);
+  } else if (name == u"dir") {
+    result.Piece.FolderToken = ReadFolder(arguments, token);
+  } else if (name == u"num") {
+    result.Piece.NumberToken = ReadNumber(arguments, token);
+  } else if (name == u"tr") {
+    result.Piece.TransformToken = ReadTransform(arguments, token);
+  } else if (name == u"tag") {
+    result.Piece.TagToken = ReadTag(arguments, token);
   } else {
     if (arguments.empty() || arguments.front() != u':') Refuse(VASK_TR("AfterTokens", "日付の書式がありません"), token);
     result.Piece.DateToken = ReadDate(name == u"exif", arguments.substr(1), token);
@@ -175,6 +292,95 @@ void AppendDate(std::u16string& format, const AfterText::Date& date, FileDates& 
   for (wchar_t point : text) AppendLiteral(format, static_cast<char32_t>(point));
 }
 
+// Writes the mark of a token with no value for this name. A name the code
+// page cannot hold the mark in is left to the rules that need no value.
+void AppendMissing(std::u16string& format, char32_t mark) {
+  if (!codepage::IsUtf8()) throw std::runtime_error("a token has no value for the name");
+  utf16::Append(mark, format);
+}
+
+std::u16string ZeroPadded(std::uint64_t value, int width) {
+  const std::string digits = std::to_string(value);
+  std::u16string padded(static_cast<std::size_t>(std::max<int>(width - static_cast<int>(digits.size()), 0)), u'0');
+  padded.append(digits.begin(), digits.end());
+  return padded;
+}
+
+// The value of the digits `match` is made of (ASCII or full width), or
+// nullopt when it holds anything else or is no number a name would hold.
+std::optional<std::int64_t> MatchedNumber(std::u32string_view match) {
+  constexpr std::size_t kMostDigits = 18;
+  if (match.empty() || match.size() > kMostDigits) return std::nullopt;
+  std::int64_t value = 0;
+  for (char32_t point : match) {
+    int digit = -1;
+    if (point >= U'0' && point <= U'9') digit = static_cast<int>(point - U'0');
+    if (point >= U'０' && point <= U'９') digit = static_cast<int>(point - U'０');
+    if (digit < 0) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+void AppendNumber(std::u16string& format, const AfterText::Number& number, std::u32string_view match) {
+  const auto value = MatchedNumber(match);
+  if (!value || *value + number.Add < 0) return AppendMissing(format, kNoNumberMark);
+  AppendLiteral(format, ZeroPadded(static_cast<std::uint64_t>(*value + number.Add), number.Width));
+}
+
+void AppendTransformed(std::u16string& format, const AfterText::Transform& transform, std::u32string_view match) {
+  icu::Transliterator* transliterator = ThreadTransliterator(transform.Id);
+  if (!transliterator) throw std::runtime_error("the transform is not known");
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(match.data()), static_cast<int32_t>(match.size()));
+  transliterator->transliterate(text);
+  if (static_cast<std::size_t>(text.length()) > kMaxResultLength) throw std::runtime_error("the transform is too long");
+  AppendLiteral(format, std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
+}
+
+// The components of `path`, read as the system reads it: "." dropped and
+// ".." taking back the one before.
+std::vector<std::string_view> PathComponents(std::string_view path) {
+  std::vector<std::string_view> components;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view component = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+  }
+  return components;
+}
+
+void AppendFolder(std::u16string& format, const AfterText::Folder& folder, std::string_view path) {
+  const std::vector<std::string_view> components = PathComponents(path);
+  if (static_cast<std::size_t>(folder.Levels) > components.size()) return AppendMissing(format, kNoFolderMark);
+  const std::string_view name = components[components.size() - static_cast<std::size_t>(folder.Levels)];
+  AppendLiteral(format, codepage::ToWide(name));
+}
+
+void AppendTag(std::u16string& format, const AfterText::Tag& tag, FileTags& tags) {
+  const std::optional<std::u16string>& value = tags.Get(*MusicTagNamed(tag.Name));
+  if (!value || value->empty()) return AppendMissing(format, kNoTagMark);
+  if (tag.Width == 0) return AppendLiteral(format, *value);
+  const auto number = MatchedNumber(std::u32string(value->begin(), value->end()));
+  if (!number) return AppendMissing(format, kNoTagMark);
+  AppendLiteral(format, ZeroPadded(static_cast<std::uint64_t>(*number), tag.Width));
+}
+
+// The digits of `counter` for this name, or its rule's mark while the names
+// to number are being found.
+void AppendCounter(std::u16string& format, const AfterText::Counter& counter, const TokenValues& values) {
+  std::optional<std::int64_t> number = values.Number;
+  const std::size_t slot = CounterSlot(values.Rule, counter.Order);
+  if (slot < values.RuleNumbers.size() && values.RuleNumbers[slot] >= 0) number = values.RuleNumbers[slot];
+  if (number) return AppendLiteral(format, CounterDigits(counter, *number));
+  utf16::Append(kCounterMark + static_cast<char32_t>(values.Rule), format);
+}
+
 }  // namespace
 
 AfterText::AfterText(std::u16string format) : format_(PerlCaseOrder(std::move(format))) {
@@ -199,8 +405,11 @@ AfterText::AfterText(std::u16string format) : format_(PerlCaseOrder(std::move(fo
       ++i;
     } else if (auto token = ReadToken(text, i)) {
       token->Piece.Text = text.substr(literal, i - literal);
-      has_counter_ = has_counter_ || token->Piece.CounterToken.has_value();
-      has_dates_ = has_dates_ || token->Piece.DateToken.has_value();
+      const Piece& piece = token->Piece;
+      has_counter_ = has_counter_ || piece.CounterToken.has_value();
+      has_dates_ = has_dates_ || piece.DateToken.has_value();
+      has_tags_ = has_tags_ || piece.TagToken.has_value();
+      reads_match_ = reads_match_ || piece.NumberToken.has_value() || piece.TransformToken.has_value();
       pieces_.push_back(std::move(token->Piece));
       i = literal = token->End;
     } else {
@@ -225,11 +434,22 @@ void AfterText::Expand(const TokenValues& values, std::u16string& format) const 
   for (const Piece& piece : pieces_) {
     format += piece.Text;
     if (piece.CounterToken) {
-      if (values.Number) {
-        AppendLiteral(format, CounterDigits(*piece.CounterToken, *values.Number));
+      AppendCounter(format, *piece.CounterToken, values);
+    } else if (piece.NumberToken) {
+      AppendNumber(format, *piece.NumberToken, values.Match);
+    } else if (piece.TransformToken) {
+      AppendTransformed(format, *piece.TransformToken, values.Match);
+    } else if (piece.FolderToken) {
+      if (values.Folder) {
+        AppendFolder(format, *piece.FolderToken, *values.Folder);
       } else {
-        format.push_back(kCounterMarkLead);
-        format.push_back(kCounterMarkTrail);
+        AppendLiteral(format, Translate("AfterTokens", kFolderPlaceholder));
+      }
+    } else if (piece.TagToken) {
+      if (values.Tags) {
+        AppendTag(format, *piece.TagToken, *values.Tags);
+      } else {
+        AppendLiteral(format, Translate("AfterTokens", kTagPlaceholder));
       }
     } else if (values.Dates) {
       AppendDate(format, *piece.DateToken, *values.Dates);
@@ -239,6 +459,15 @@ void AfterText::Expand(const TokenValues& values, std::u16string& format) const 
     }
   }
   format += tail_;
+}
+
+std::vector<CounterOrder> AfterText::CounterOrders() const {
+  std::vector<CounterOrder> orders;
+  for (const Piece& piece : pieces_) {
+    if (piece.CounterToken && std::find(orders.begin(), orders.end(), piece.CounterToken->Order) == orders.end())
+      orders.push_back(piece.CounterToken->Order);
+  }
+  return orders;
 }
 
 std::optional<AfterText::Counter> AfterText::SoleCounter() const {
@@ -252,23 +481,65 @@ std::optional<AfterText::Counter> AfterText::SoleCounter() const {
   return sole;
 }
 
-bool HoldsCounterMark(std::u16string_view text) {
-  constexpr char16_t kMark[] = {kCounterMarkLead, kCounterMarkTrail};
-  return text.find(std::u16string_view(kMark, 2)) != std::u16string_view::npos;
+namespace {
+
+bool IsCounterMark(char32_t point) { return point >= kCounterMark && point < kCounterMark + kCounterMarks; }
+
+// Calls take(point, at, length) for each private-use character of plane 15
+// in a UTF-8 name, the marks among them; false from take ends the walk.
+template <class Take>
+void ForEachPlane15Point(std::string_view name, Take take) {
+  constexpr std::size_t kLength = 4;
+  for (std::size_t at = name.find('\xF3'); at != std::string_view::npos; at = name.find('\xF3', at + 1)) {
+    if (at + kLength > name.size() || static_cast<unsigned char>(name[at + 1]) != 0xB0) continue;
+    const auto third = static_cast<unsigned char>(name[at + 2]), fourth = static_cast<unsigned char>(name[at + 3]);
+    if ((third & 0xC0) != 0x80 || (fourth & 0xC0) != 0x80) continue;
+    if (!take(0xF0000 + (static_cast<char32_t>(third & 0x3F) << 6) + (fourth & 0x3F), at, kLength)) return;
+  }
 }
 
-namespace {
-constexpr std::string_view kUtf8Mark = "\xF3\xB0\x80\x80";  // U+F0000
+std::string Utf8Of(char32_t point) {
+  std::string bytes;
+  utf8::Encode(std::u32string(1, point), bytes);
+  return bytes;
+}
+
 }  // namespace
 
-bool NameHoldsCounterMark(std::string_view name) { return name.find(kUtf8Mark) != std::string_view::npos; }
+bool HoldsCounterMark(std::u16string_view text) {
+  bool holds = false;
+  utf16::ForEachCodePoint(text, [&](char32_t point) { holds = holds || IsCounterMark(point); });
+  return holds;
+}
 
-std::string FillCounterMarks(std::string name, const AfterText::Counter& counter, std::int64_t number) {
+bool NameHoldsCounterMark(std::string_view name) {
+  bool holds = false;
+  ForEachPlane15Point(name, [&](char32_t point, std::size_t, std::size_t) { return !(holds = IsCounterMark(point)); });
+  return holds;
+}
+
+bool NameHoldsCounterMarkOf(std::string_view name, int rule) {
+  return name.find(Utf8Of(kCounterMark + static_cast<char32_t>(rule))) != std::string_view::npos;
+}
+
+std::string FillCounterMarks(std::string name, int rule, const AfterText::Counter& counter, std::int64_t number) {
   const std::u16string digits = CounterDigits(counter, number);
   const std::string ascii(digits.begin(), digits.end());
-  for (std::size_t at = name.find(kUtf8Mark); at != std::string::npos; at = name.find(kUtf8Mark, at + ascii.size()))
-    name.replace(at, kUtf8Mark.size(), ascii);
+  const std::string mark = Utf8Of(kCounterMark + static_cast<char32_t>(rule));
+  for (std::size_t at = name.find(mark); at != std::string::npos; at = name.find(mark, at + ascii.size()))
+    name.replace(at, mark.size(), ascii);
   return name;
+}
+
+std::u16string NameMissingValue(std::string_view name) {
+  std::u16string reason;
+  ForEachPlane15Point(name, [&](char32_t point, std::size_t, std::size_t) {
+    if (point == kNoTagMark) reason = VASK_TR("AfterTokens", "タグがありません");
+    if (point == kNoNumberMark) reason = VASK_TR("AfterTokens", "数値がありません");
+    if (point == kNoFolderMark) reason = VASK_TR("AfterTokens", "その階層のフォルダがありません");
+    return reason.empty();
+  });
+  return reason;
 }
 
 std::u16string CheckAfterText(std::u16string_view after) {
@@ -286,11 +557,7 @@ std::u16string CheckRuleTexts(std::u16string_view before, std::u16string_view af
 }
 
 std::u16string CounterDigits(const AfterText::Counter& counter, std::int64_t number) {
-  const std::string digits = std::to_string(counter.Start + number * counter.Step);
-  std::u16string padded(static_cast<std::size_t>(std::max<int>(counter.Width - static_cast<int>(digits.size()), 0)),
-                        u'0');
-  padded.append(digits.begin(), digits.end());
-  return padded;
+  return ZeroPadded(static_cast<std::uint64_t>(counter.Start + number * counter.Step), counter.Width);
 }
 
 }  // namespace vask

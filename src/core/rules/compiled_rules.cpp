@@ -101,7 +101,8 @@ void FormatPoints(const std::u16string& format, Points& points) {
 }
 
 // Puts in `work.result` the text with every match of `rule` replaced by the
-// format `format_of()` gives (asked for at the first match), match by match
+// format `format_of(match)` gives (asked for at the first match, and at each
+// match when `per_match`), match by match
 // as the engine's own replace walks them: each search starts where the last
 // match ended, and after an empty match the next one may not be empty at the
 // same place. False, with nothing built, when the rule does not match: such a
@@ -110,12 +111,12 @@ void FormatPoints(const std::u16string& format, Points& points) {
 // of the result: a copied code point keeps its origin, a written one is kProduced.
 template <class FormatOf>
 bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const FormatOf& format_of, Workspace& work,
-                    const Origins* origins = nullptr) {
+                    const Origins* origins = nullptr, bool per_match = false) {
   auto& match = work.match;
   const PointIterator begin = text.begin();
   const PointIterator end = text.end();
   if (!boost::regex_search(begin, end, match, rule, kReplace)) return false;
-  FormatPoints(format_of(), work.format);
+  FormatPoints(format_of(match), work.format);
   Points& result = work.result;
   result.clear();
   work.result_origins.clear();
@@ -134,6 +135,7 @@ bool ReplaceMatches(const Points& text, const boost::u32regex& rule, const Forma
     auto flags = kReplace;
     if (match.length() == 0) flags |= boost::regex_constants::match_not_initial_null;
     found = boost::regex_search(copied, end, match, rule, flags, begin);
+    if (found && per_match) FormatPoints(format_of(match), work.format);
   }
   copy(copied, end);
   CheckResult(result);
@@ -286,7 +288,7 @@ boost::u32regex CompilePattern(std::u16string_view pattern) { return CompilePoin
 std::u16string ApplyRule(const std::u16string& text, const boost::u32regex& rule, const std::u16string& format) {
   Workspace& work = ThreadWorkspace();
   ToCodePoints(text, work.text);
-  const auto format_of = [&]() -> const std::u16string& { return format; };
+  const auto format_of = [&](const auto&) -> const std::u16string& { return format; };
   if (ReplaceMatches(work.text, rule, format_of, work)) return ToUnits(work.result);
   // The text comes back as it is, held to the same checks as a result.
   FormatPoints(format, work.format);
@@ -315,16 +317,24 @@ namespace {
 // following the origins of its code points when asked.
 void Apply(const std::vector<CompiledRules::Rule>& rules, Workspace& work, const TokenValues& values,
            bool follow_origins) {
-  for (const CompiledRules::Rule& rule : rules) {
+  TokenValues rule_values = values;
+  for (std::size_t index = 0; index < rules.size(); ++index) {
+    const CompiledRules::Rule& rule = rules[index];
     if (!MayContainMatch(work.text, rule.Required)) continue;
-    // A format with tokens is expanded only for a name the rule matches.
-    const auto format_of = [&]() -> const std::u16string& {
+    rule_values.Rule = static_cast<int>(index);
+    // A format with tokens is expanded only for a name the rule matches,
+    // and for each match when a token reads it.
+    const auto format_of = [&](const boost::match_results<PointIterator>& match) -> const std::u16string& {
       if (!rule.After.HasTokens()) return rule.After.Format();
-      rule.After.Expand(values, work.expanded);
+      rule_values.Match = std::u32string_view(work.text).substr(
+          static_cast<std::size_t>(match[0].first - work.text.cbegin()), static_cast<std::size_t>(match.length()));
+      rule.After.Expand(rule_values, work.expanded);
       return work.expanded;
     };
     try {
-      if (!ReplaceMatches(work.text, rule.Pattern, format_of, work, follow_origins ? &work.origins : nullptr)) continue;
+      if (!ReplaceMatches(work.text, rule.Pattern, format_of, work, follow_origins ? &work.origins : nullptr,
+                          rule.After.ReadsMatch()))
+        continue;
       work.text.swap(work.result);
       work.origins.swap(work.result_origins);
     } catch (const std::runtime_error&) {
@@ -393,6 +403,19 @@ bool CompiledRules::UsesCounter() const {
 
 bool CompiledRules::UsesDates() const {
   return std::any_of(rules_.begin(), rules_.end(), [](const Rule& rule) { return rule.After.HasDates(); });
+}
+
+bool CompiledRules::UsesTags() const {
+  return std::any_of(rules_.begin(), rules_.end(), [](const Rule& rule) { return rule.After.HasTags(); });
+}
+
+std::vector<CounterUse> CompiledRules::CountersInUse() const {
+  std::vector<CounterUse> uses;
+  for (std::size_t rule = 0; rule < rules_.size(); ++rule) {
+    for (CounterOrder order : rules_[rule].After.CounterOrders())
+      uses.push_back({.Rule = static_cast<int>(rule), .Order = order});
+  }
+  return uses;
 }
 
 std::optional<AfterText::Counter> CompiledRules::LastRuleCounter() const {

@@ -36,9 +36,12 @@ class CompiledRules {
   std::string TransformName(std::string_view name, const TokenValues& values, bool leave_extension_out) const;
   // `text` after every rule, as TransformName works on a name.
   std::u16string TransformText(const std::u16string& text, const TokenValues& values, bool leave_extension_out) const;
-  // True when a rule's after text holds a counter / a date token.
+  // True when a rule's after text holds a counter / a date token / a tag token.
   bool UsesCounter() const;
   bool UsesDates() const;
+  bool UsesTags() const;
+  // As RuleState::CountersInUse tells.
+  std::vector<CounterUse> CountersInUse() const;
   // The counter of the last rule when it alone holds counters, as
   // RuleState::LastRuleCounter tells.
   std::optional<AfterText::Counter> LastRuleCounter() const;

@@ -9,6 +9,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/file_identity.h"
+#include "core/platform/music_tags.h"
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/rules/table_file.h"
@@ -79,8 +80,16 @@ bool ConfirmRemoveRule(Interaction& ui) {
 
 std::u16string RunTableTest(const RuleState& rules, std::u16string sample, const std::string& folder) {
   std::optional<FileDates> dates;
-  if (const auto path = SampleFile(sample, folder)) dates.emplace(AT_FDCWD, *path);
-  const TokenValues values{.Number = 0, .Dates = dates ? &*dates : nullptr};
+  std::optional<FileTags> tags;
+  if (const auto path = SampleFile(sample, folder)) {
+    dates.emplace(AT_FDCWD, *path);
+    tags.emplace(AT_FDCWD, *path);
+  }
+  const TokenValues values{.Number = 0,
+                           .Dates = dates ? &*dates : nullptr,
+                           .RuleNumbers = {},
+                           .Tags = tags ? &*tags : nullptr,
+                           .Folder = folder.empty() ? std::nullopt : std::optional<std::string_view>(folder)};
   RuleState compiled = rules;  // the table as edited, which the rules in use may not be yet
   compiled.CompileRules();
   return compiled.TransformText(sample, values);

@@ -69,6 +69,12 @@ bool RuleState::UsesCounter() const { return compiled_ && compiled_->UsesCounter
 
 bool RuleState::UsesDates() const { return compiled_ && compiled_->UsesDates(); }
 
+bool RuleState::UsesTags() const { return compiled_ && compiled_->UsesTags(); }
+
+std::vector<CounterUse> RuleState::CountersInUse() const {
+  return compiled_ ? compiled_->CountersInUse() : std::vector<CounterUse>{};
+}
+
 std::optional<AfterText::Counter> RuleState::LastRuleCounter() const {
   return compiled_ ? compiled_->LastRuleCounter() : std::nullopt;
 }

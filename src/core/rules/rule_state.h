@@ -81,11 +81,17 @@ class RuleState {
   // back unchanged. Off until set; Clear keeps it.
   void LeaveExtensionsOut(bool leave_out) { leave_extensions_out_ = leave_out; }
   bool LeavesExtensionsOut() const { return leave_extensions_out_; }
-  // True when a compiled rule's after text holds a counter / a date token.
+  // True when a compiled rule's after text holds a counter / a date token /
+  // a tag token.
   bool UsesCounter() const;
   bool UsesDates() const;
+  bool UsesTags() const;
+  // Each compiled rule with counters, and each order they number in, once,
+  // in table order.
+  std::vector<CounterUse> CountersInUse() const;
   // The counter of the last rule when it alone holds counters, all alike:
-  // then FillCounterMarks of the name TransformName gives without a number
+  // then FillCounterMarks (of the last rule, ValidRuleCount() - 1) of the
+  // name TransformName gives without a number
   // is the name it gives with that number, the rules before the last having
   // seen no digits of it. nullopt for any other table.
   std::optional<AfterText::Counter> LastRuleCounter() const;

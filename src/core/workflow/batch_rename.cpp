@@ -9,6 +9,7 @@
 #include "core/platform/no_replace_rename.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
+#include "core/rules/after_tokens.h"
 #include "core/workflow/listed_files.h"
 #include "core/workflow/name_table.h"
 #include "core/workflow/rename_log.h"
@@ -97,6 +98,7 @@ std::optional<files::FileIdentity> FileOfRow(const files::FolderHandle& folder, 
                                              const ListedFiles& listed, std::size_t i) {
   const CandidateRow& row = rows[i];
   if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return std::nullopt;
+  if (!NameMissingValue(row.NewName).empty()) return std::nullopt;  // a token had no value for the file
   if (std::optional<files::FileIdentity> file = listed.Of(i)) return file;
   return files::IdentityOfFile(folder, row.OldName);
 }

@@ -17,8 +17,9 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/large_pages.h"
+#include "core/platform/music_tags.h"
 #include "core/platform/photo_date.h"
-#include "core/workflow/natural_order.h"
+#include "core/workflow/counter_numbers.h"
 
 namespace vask {
 namespace {
@@ -135,14 +136,16 @@ OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t t
 class ChunkedScan {
  public:
   ChunkedScan(const OrderedListing& listing, const RuleState& rules, const WorkControl& control,
-              const LeftOutTest& left_out, int folder)
+              const LeftOutTest& left_out, int folder, std::string_view folder_path)
       : listing_(listing),
         rules_(rules),
         control_(control),
         left_out_(left_out),
         folder_(folder),
+        folder_path_(folder_path),
         uses_counter_(rules.UsesCounter()),
         uses_dates_(rules.UsesDates()),
+        uses_tags_(rules.UsesTags()),
         chunks_((listing.Files + kChunkNames - 1) / kChunkNames),
         progress_(control, listing.Files) {}
 
@@ -209,7 +212,13 @@ class ChunkedScan {
       // A counter gives its mark here; the names are numbered once the rows are known.
       std::optional<FileDates> dates;
       if (uses_dates_) dates.emplace(folder_, name);
-      std::string new_name = rules.TransformName(name, {.Number = std::nullopt, .Dates = dates ? &*dates : nullptr});
+      std::optional<FileTags> tags;
+      if (uses_tags_) tags.emplace(folder_, name);
+      std::string new_name = rules.TransformName(name, {.Number = std::nullopt,
+                                                        .Dates = dates ? &*dates : nullptr,
+                                                        .RuleNumbers = {},
+                                                        .Tags = tags ? &*tags : nullptr,
+                                                        .Folder = folder_path_});
       if (new_name != name) {
         if (left_out_ && left_out_(name)) continue;
         if (uses_counter_ && dates) chunk.Dates.push_back(std::move(*dates));
@@ -244,32 +253,12 @@ class ChunkedScan {
     }
   }
 
-  // Gives the rows their numbers: in natural order of their old names, from
-  // 0, each row's new name made again with its number, or, when only the
-  // last rule numbers, its marks filled in. A row whose new name comes out
-  // as its old one is dropped, as the scan drops any such name.
   void NumberRows(std::vector<CandidateRow>& rows, std::size_t threads) {
-    const std::optional<AfterText::Counter> last_counter = rules_.LastRuleCounter();
-    const bool fill = last_counter && codepage::IsUtf8();
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto before = [&](std::size_t a, std::size_t b) { return NaturallyBefore(rows[a].OldName, rows[b].OldName); };
-    // Names numbered with leading zeros, as cameras and scanners write them,
-    // are listed in natural order already.
-    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
-    RunOnThreads(threads, [&](std::size_t part) {
-      for (std::size_t k = order.size() * part / threads; k < order.size() * (part + 1) / threads; ++k) {
-        CandidateRow& row = rows[order[k]];
-        const auto number = static_cast<std::int64_t>(k);
-        if (fill && !NameHoldsCounterMark(row.OldName)) {
-          row.NewName = FillCounterMarks(row.NewName.str(), *last_counter, number);
-          continue;
-        }
-        FileDates* dates = dates_.empty() ? nullptr : &dates_[order[k]];
-        row.NewName = rules_.TransformName(row.OldName, {.Number = number, .Dates = dates});
-      }
+    const CounterFiles files{
+        .Folder = folder_, .FolderPath = folder_path_, .Dates = dates_.empty() ? nullptr : &dates_};
+    NumberCounterRows(rows, rules_, files, [&](const std::function<void(std::size_t, std::size_t)>& work) {
+      RunOnThreads(threads, [&](std::size_t part) { work(part, threads); });
     });
-    std::erase_if(rows, [](const CandidateRow& row) { return row.NewName == row.OldName; });
   }
 
   const OrderedListing& listing_;
@@ -277,8 +266,10 @@ class ChunkedScan {
   const WorkControl& control_;
   const LeftOutTest& left_out_;
   const int folder_;
+  const std::string_view folder_path_;
   const bool uses_counter_;
   const bool uses_dates_;
+  const bool uses_tags_;
   std::vector<FileDates> dates_;  // beside the rows gathered, as in Chunk
   std::vector<Chunk> chunks_;
   ProgressSteps progress_;
@@ -292,7 +283,7 @@ class ChunkedScan {
 }  // namespace
 
 ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
-                      const LeftOutTest& left_out, int folder) {
+                      const LeftOutTest& left_out, int folder, std::string_view folder_path) {
   const std::size_t threads = ThreadsFor(listing.Size());
   OrderedListing ordered = InListingOrder(listing, threads);
   listing = {};  // the entries live on in `ordered`
@@ -303,7 +294,7 @@ ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, cons
   // resident, freed, beside the new rows (some 30 MiB of a rescan of
   // 1,000,000 files).
   ::malloc_trim(0);
-  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out, folder).Run(threads);
+  ScannedRows scanned = ChunkedScan(ordered, rules, control, left_out, folder, folder_path).Run(threads);
   scanned.Listing = std::move(ordered.Entries);
   return scanned;
 }

@@ -19,11 +19,12 @@ using LeftOutTest = std::function<bool(const std::string& name)>;
 // The rows for the files of `listing` (not its folders) whose names the rules
 // change and `left_out` keeps, in listing order, exactly as one thread would
 // give them, and the entries of `listing` in the order ScannedRows::Listing
-// tells. The date tokens of the rules read the files in the open folder
-// `folder` (a descriptor); a counter numbers the rows in natural order of
-// their old names. Reports progress on the calling thread; when
-// `control.Stop` is requested, ends soon with part of the rows.
+// tells. The date and tag tokens of the rules read the files in the open
+// folder `folder` (a descriptor), whose path `folder_path` the folder tokens
+// read; a counter numbers the rows its rule renames (NumberCounterRows).
+// Reports progress on the calling thread; when `control.Stop` is requested,
+// ends soon with part of the rows.
 ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
-                      const LeftOutTest& left_out, int folder = -1);
+                      const LeftOutTest& left_out, int folder = -1, std::string_view folder_path = {});
 
 }  // namespace vask

@@ -9,6 +9,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
+#include "core/rules/after_tokens.h"
 
 namespace vask {
 namespace {
@@ -26,7 +27,8 @@ constexpr std::size_t kReferenceBudget = 1 << 16;
 constexpr std::size_t kLongestName = NAME_MAX;
 
 bool MayGiveName(const CandidateRow& row) {
-  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && row.NewName.size() <= kLongestName;
+  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && row.NewName.size() <= kLongestName &&
+         NameMissingValue(row.NewName).empty();
 }
 
 std::u16string RowText(const CandidateRow& row, std::size_t i) {
@@ -48,7 +50,10 @@ Rgb RowBackground(RowStatus status, const RowPrediction& prediction) {
 std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
   const RowPrediction& prediction = list.Predicted(i);
   if (!IsPredictedFailure(prediction)) return {};
-  std::u16string tip = VASK_TR("Prediction", "予想される結果: ") + ResultText(prediction.Result);
+  const std::u16string missing = NameMissingValue(list.Row(i).NewName);
+  const bool for_missing = prediction.Result == RowResult::NameInvalid && !missing.empty();
+  std::u16string tip =
+      VASK_TR("Prediction", "予想される結果: ") + (for_missing ? missing : ResultText(prediction.Result));
   if (prediction.ClashRow != kNoRow)
     tip += VASK_TR("Prediction", "\n重なる行: ") + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
   return tip;

@@ -99,9 +99,10 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   auto listing = files::ListFolderPacked(handle, control.Stop, candidates.Watch());
   if (control.Stop.stop_requested()) return Stopped();
   if (!listing) return std::nullopt;
+  const std::string path = files::AbsolutePath(folder);
   ScannedRows scanned = ScanNames(
       std::move(*listing), rules, control,
-      [&](const std::string& name) { return IsOwn(handle, name, own, candidates); }, handle.Descriptor());
+      [&](const std::string& name) { return IsOwn(handle, name, own, candidates); }, handle.Descriptor(), path);
   if (control.Stop.stop_requested()) return Stopped();
   scanned.Folder = std::move(handle);
   scanned.Own = std::move(own);
