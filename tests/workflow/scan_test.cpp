@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/scan.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/file_paths.h"
 #include "core/platform/folder_listing.h"
+#include "core/workflow/parallel_scan.h"
 #include "support/gtest_reporter.h"
 #include "support/rule_rows.h"
 #include "support/temp_dir.h"
@@ -423,6 +425,24 @@ TEST_P(ThreadedScan, ReportsProgressAndYieldsNothingWhenStopped) {
 INSTANTIATE_TEST_SUITE_P(CodePages, ThreadedScan, ::testing::Values("UTF-8", "windows-932"), [](const auto& info) {
   return std::string(info.param == std::string("UTF-8") ? "Utf8" : "ShiftJis");
 });
+
+// A process confined to some of the cores (taskset) scans on one thread each,
+// not on one for every core of the machine.
+TEST(ScanThreads, OneForEachCoreTheProcessMayRunOn) {
+  cpu_set_t usable;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &usable)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const std::size_t confined = ScanThreadsFor(1'000'000);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof usable, &usable), 0);
+  EXPECT_EQ(confined, 1u);
+  EXPECT_EQ(ScanThreadsFor(1'000'000), static_cast<std::size_t>(CPU_COUNT(&usable)));
+  EXPECT_EQ(ScanThreadsFor(100), 1u) << "a small folder on one thread";
+}
 
 TEST(FolderStatusText, JoinsThePatternToTheFolder) {
   EXPECT_EQ(FolderStatusText("/home/user/写真"), u"現在のフォルダ: /home/user/写真/*.*");

@@ -2,6 +2,7 @@
 #include "core/workflow/parallel_scan.h"
 
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,10 +29,13 @@ namespace {
 // the threads share the work evenly and a stop takes effect soon.
 constexpr std::size_t kChunkNames = 1024;
 
-// One thread a core, and one alone for a folder of a chunk or less.
-std::size_t ThreadsFor(std::size_t names) {
-  const std::size_t chunks = (names + kChunkNames - 1) / kChunkNames;
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
+// The cores the process may run on, which a confinement (taskset, a
+// container's share) makes fewer than the machine has; more threads than
+// cores only take turns.
+std::size_t UsableCores() {
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<std::size_t>(CPU_COUNT(&cores));
+  return std::thread::hardware_concurrency();
 }
 
 // Runs work(0) .. work(count - 1), each on a thread of its own but the first,
@@ -282,9 +286,14 @@ class ChunkedScan {
 
 }  // namespace
 
+std::size_t ScanThreadsFor(std::size_t entries) {
+  const std::size_t chunks = (entries + kChunkNames - 1) / kChunkNames;
+  return std::clamp<std::size_t>(UsableCores(), 1, std::max<std::size_t>(chunks, 1));
+}
+
 ScannedRows ScanNames(files::PackedListing listing, const RuleState& rules, const WorkControl& control,
                       const LeftOutTest& left_out, int folder, std::string_view folder_path) {
-  const std::size_t threads = ThreadsFor(listing.Size());
+  const std::size_t threads = ScanThreadsFor(listing.Size());
   OrderedListing ordered = InListingOrder(listing, threads);
   listing = {};  // the entries live on in `ordered`
   // What is free goes back to the system before the rows are made: the

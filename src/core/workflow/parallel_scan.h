@@ -3,6 +3,7 @@
 // The heart of the scan: the names of a folder transformed on every core,
 // chunk by chunk, and gathered into rows in listing order.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace vask {
 
 // Tells a file the scan leaves out by its name; called on any thread.
 using LeftOutTest = std::function<bool(const std::string& name)>;
+
+// The threads a scan of a listing of `entries` entries works on: one a core
+// the process may run on, and one alone for a folder of a chunk or less.
+std::size_t ScanThreadsFor(std::size_t entries);
 
 // The rows for the files of `listing` (not its folders) whose names the rules
 // change and `left_out` keeps, in listing order, exactly as one thread would
