@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scan of a folder of 1,000,000 files and ten rules, against its floors
 // (see floor.h): the scan command into the candidate list with its
-// predictions, the bare one-thread loop, and one perl
+// predictions, on every core and confined to 1, 2, 4 and 8 of them, with the
+// CPU time of all its threads; the bare one-thread loop, and one perl
 // `rename -n` process given the names on its input. Then the peak memory of
 // a process that does nothing but that scan. VASK_BENCH_MILLIONS=3 makes the
 // folder 3,000,000 files, to see how the time and the memory grow.
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "core/platform/large_pages.h"
+#include "core/workflow/parallel_scan.h"
 #include "core/workflow/scan.h"
 #include "floor.h"
 #include "ratio.h"
@@ -55,16 +59,46 @@ void ScanIntoShownList(CandidateList& list) {
   benchmark::DoNotOptimize(list.PredictedFailures());
 }
 
-void ScanWithProgram(benchmark::State& state) {
+// Confines the calling thread, and the threads it starts, to the first
+// `cores` of the cores it may run on, as taskset does; back to them all at
+// the end.
+class Confinement {
+ public:
+  explicit Confinement(int cores) {
+    ::sched_getaffinity(0, sizeof all_, &all_);
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+      if (CPU_ISSET(cpu, &all_)) CPU_SET(cpu, &some), ++taken;
+    }
+    ::sched_setaffinity(0, sizeof some, &some);
+  }
+  ~Confinement() { ::sched_setaffinity(0, sizeof all_, &all_); }
+  Confinement(const Confinement&) = delete;
+  Confinement& operator=(const Confinement&) = delete;
+
+ private:
+  cpu_set_t all_;
+};
+
+// The scan on `cores` cores (every one when 0), its CPU time counted.
+void ScanWithProgram(benchmark::State& state, int cores) {
+  const Confinement confined(cores > 0 ? cores : CPU_SETSIZE);
   CandidateList list;
+  const double cpu = ProcessCpuMilliseconds();
   for (auto _ : state) ScanIntoShownList(list);
+  CountProcessCpu(state, cpu);
+  CountCoresAndThreads(state, ScanThreadsFor(static_cast<std::size_t>(Millions()) * 1'000'000));
   state.counters["rows"] = static_cast<double>(list.Size());
 }
 
 void ScanWithBareLoop(benchmark::State& state) {
   const BareRules bare(TenRuleTexts());
   std::size_t rows = 0;
+  const double cpu = ProcessCpuMilliseconds();
   for (auto _ : state) rows = BareScan(MillionFolder().Path(), bare);
+  CountProcessCpu(state, cpu);
+  CountCoresAndThreads(state);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -114,8 +148,24 @@ int main(int argc, char** argv) {
   const std::string program = "scan " + Size() + ": program";
   const std::string bare = "scan " + Size() + ": bare loop";
   const std::string perl = "scan " + Size() + ": perl rename -n";
-  Timed(benchmark::RegisterBenchmark(program.c_str(), ScanWithProgram))->Iterations(3);
+  const std::string one_core = program + " on 1 core";
+  Timed(benchmark::RegisterBenchmark(program.c_str(), ScanWithProgram, 0))->Iterations(3);
   Timed(benchmark::RegisterBenchmark(bare.c_str(), ScanWithBareLoop))->Iterations(3);
   Timed(benchmark::RegisterBenchmark(perl.c_str(), ScanWithPerl))->Iterations(3);
-  return RunWithRatios(argc, argv, {Ratio{program, bare, "at most 0.6x"}, Ratio{program, perl, "at most 0.5x"}});
+  std::vector<Ratio> ratios = {Ratio{program, bare, UsableCores() >= 8 ? "at most 0.15x" : "none set"},
+                               Ratio{program, perl, UsableCores() >= 8 ? "at most 0.3x" : "none set"},
+                               Ratio{program, one_core, "at most 1.3x", "cpu ms"}};
+  // The same scan confined to fewer cores than the machine has.
+  for (const int cores : {1, 2, 4, 8}) {
+    if (cores >= UsableCores()) break;
+    const std::string confined = program + " on " + std::to_string(cores) + (cores == 1 ? " core" : " cores");
+    Timed(benchmark::RegisterBenchmark(confined.c_str(), ScanWithProgram, cores))->Iterations(3);
+    const char* goal = cores == 1   ? "at most 0.55x"
+                       : cores == 2 ? "at most 0.35x"
+                       : cores >= 8 ? "at most 0.15x"
+                                    : "none set";
+    ratios.push_back(Ratio{confined, bare, goal});
+    if (cores > 1) ratios.push_back(Ratio{confined, one_core, "at most 1.3x", "cpu ms"});
+  }
+  return RunWithRatios(argc, argv, std::move(ratios));
 }
