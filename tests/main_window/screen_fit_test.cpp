@@ -5,9 +5,11 @@
 // does not shrink a later start and a stored size larger than the screen
 // shrinks to it.
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,7 +20,9 @@
 #include "support/profile_files.h"
 #include "support/qtest_interaction.h"
 #include "support/started_program.h"
+#include "support/when_shown.h"
 #include "ui/favorites/fav_dialog.h"
+#include "ui/kit/qt_interaction.h"
 #include "ui/kit/work_runner.h"
 #include "ui/main_window/application.h"
 #include "ui/table_editor/add_table.h"
@@ -114,6 +118,41 @@ class ScreenFitTest : public QObject {
     TForm1& form = Start("SCREENWIDTH=5000\nSCREENHEIGHT=4000\nSCREENLEFT=0\nSCREENTOP=0\n");
     QVERIFY(form.width() <= Screen().width());
     QVERIFY(form.frameGeometry().height() <= Screen().height());
+  }
+
+  // The table editor opened from the menu, over the program's own boxes:
+  // the notice of a table file made anew when the file was removed while the
+  // program ran leaves the editor at the size of its first opening, within
+  // the screen, title bar included.
+  void theTableEditorKeepsItsSizeAfterItsNotice() {
+    QtInteraction boxes(ProgramTitle());
+    program_ = std::make_unique<StartedProgram>(boxes);
+    QMenuBar* bar = program_->form->menuBar();
+    // The editor's size as it shows, with its title bar on top.
+    auto open_editor = [&] {
+      QSize shown;
+      testing::WhenShown<TAddTable>([&](TAddTable* editor) {
+        shown = editor->size() + QSize(0, editor->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        QTest::mouseClick(editor->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+      });
+      QTest::mouseClick(bar, Qt::LeftButton, {},
+                        bar->actionGeometry(program_->form->findChild<QAction*>("S1")).center());
+      return shown;
+    };
+    const QSize designed = open_editor();
+    QVERIFY2(Screen().size().boundedTo(designed) == designed,
+             qPrintable(QStringLiteral("%1x%2").arg(designed.width()).arg(designed.height())));
+    program_ = std::make_unique<StartedProgram>(boxes);
+    bar = program_->form->menuBar();
+    ::remove((program_->exe / "vasksetting.vsk").c_str());
+    QString notice;
+    testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+      notice = box->text();
+      box->buttons().first()->click();
+    });
+    QCOMPARE(open_editor(), designed);
+    QCOMPARE(notice, QStringLiteral("設定ファイルが存在しなかったため、作成しました。"));
+    QCOMPARE(open_editor(), designed);
   }
 };
 

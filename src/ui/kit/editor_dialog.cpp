@@ -50,19 +50,20 @@ void EditorDialog::FitToScreen() {
     LowerLeastSizes();
     layout()->activate();  // the editor's own least size follows at once
   }
-  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    size = size.boundedTo(screen->availableGeometry().size() - frame);
-  }
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+    size = size.boundedTo(screen->availableGeometry().size() - FrameExtent(this));
   resize(size.expandedTo(minimumSizeHint()));
 }
 
 void EditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // shown again after being minimised
+  // Filled before it is sized: a notice the filling shows runs an event loop
+  // of its own, which would otherwise meet the editor half shown with its
+  // size already set.
+  FormShow();
   FitToScreen();
   CenterOnScreen(this);
-  FormShow();
 }
 
 void EditorDialog::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,6 +47,17 @@ QPoint TitleBarOnScreen(const QRect& frame, int title_height) {
   const int left = std::max(free.left(), std::min(title_bar.left(), free.right() + 1 - title_bar.width()));
   const int top = std::clamp(title_bar.top(), free.top(), std::max(free.top(), free.bottom() + 1 - title_bar.height()));
   return {left, top};
+}
+
+int TitleBarHeight(const QWidget* window) {
+  return std::max(window->geometry().top() - window->frameGeometry().top(),
+                  window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+QSize FrameExtent(const QWidget* window) {
+  const QSize frame = window->frameGeometry().size() - window->geometry().size();
+  const int below_title = frame.height() - (window->geometry().top() - window->frameGeometry().top());
+  return {frame.width(), TitleBarHeight(window) + below_title};
 }
 
 }  // namespace vask

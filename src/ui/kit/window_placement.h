@@ -4,6 +4,7 @@
 
 class QPoint;
 class QRect;
+class QSize;
 class QWidget;
 
 namespace vask {
@@ -18,5 +19,15 @@ void CenterOnScreen(QWidget* window);
 // when none holds any. A frame wider than that screen keeps its left edge
 // on it. `frame`'s own corner when no screen is known.
 QPoint TitleBarOnScreen(const QRect& frame, int title_height);
+
+// The height of the window manager's title bar over `window`: the frame's
+// top edge once the window is shown, and at least the style's height of one,
+// since a window manager may draw it without telling and an unshown window
+// has no frame yet.
+int TitleBarHeight(const QWidget* window);
+
+// What the frame of `window` adds to its size: the frame known once it is
+// shown, and at least a title bar's height.
+QSize FrameExtent(const QWidget* window);
 
 }  // namespace vask

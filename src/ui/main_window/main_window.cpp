@@ -311,12 +311,8 @@ void TForm1::ApplyWindowSettings(const WindowSettings& s) {
   move(TitleBarOnScreen(QRect(position, size), TitleBarHeight()));
 }
 
-// The height of the window manager's title bar: the frame's top edge once the
-// window is shown, and at least the style's height of one, since a window
-// manager may draw it without telling.
-int TForm1::TitleBarHeight() const {
-  return std::max(geometry().top() - frameGeometry().top(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-}
+// The height of the window manager's title bar over the window.
+int TForm1::TitleBarHeight() const { return vask::TitleBarHeight(this); }
 
 void TForm1::ShowAsSaved() {
   switch (saved_show_state_) {
