@@ -51,6 +51,7 @@
 #include "ui/main_window/candidate_model.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/row_appearance.h"
 #include "ui/table_editor/add_table.h"
 
 namespace vask {

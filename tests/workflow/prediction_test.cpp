@@ -294,14 +294,6 @@ TEST_F(LinkPrediction, ADanglingLinkGivenAnInvalidNameIsThere) {
   RenameAndCompare(Predictions());
 }
 
-TEST_F(Prediction, TheTipNamesThePredictedResultAndTheClashingRow) {
-  for (const char* name : {"a", "b", "c"}) folder_.CreateFile(name);
-  ListRows({Row("x", "a"), Row("x", "b"), Row("", "c")});
-  EXPECT_EQ(PredictionTip(list_, 0), u"");
-  EXPECT_EQ(PredictionTip(list_, 1), u"予想される結果: ファイル名重複\n重なる行: 1行目 a → x");
-  EXPECT_EQ(PredictionTip(list_, 2), u"予想される結果: ファイル名不正");
-}
-
 // Thousands of rows over few names, so chains, swaps and clashes abound: the
 // predictions followed through each change, of a few rows or of many, must
 // be those worked out afresh from the rows as they stand.
@@ -362,17 +354,6 @@ TEST_F(PredictionFollowsChanges, RemovalsAndEditsOnEitherSideOfThem) {
   ExpectAsFresh("the new names of every fourth row edited");
   RemoveRows(list_, EveryNth(1, 0, list_.Size()));
   ExpectAsFresh("every row removed");
-}
-
-TEST(RowBackground, WarnsOnPendingRowsOnlyAndApartFromTheStatusColours) {
-  const RowPrediction fails = Taken();
-  const Rgb warning = RowBackground(RowStatus::Pending, fails);
-  for (RowStatus status : {RowStatus::Pending, RowStatus::Completed, RowStatus::Failed}) {
-    EXPECT_NE(warning, StatusColor(status));
-    EXPECT_EQ(RowBackground(status, kFine), StatusColor(status));
-  }
-  EXPECT_EQ(RowBackground(RowStatus::Failed, fails), StatusColor(RowStatus::Failed));
-  EXPECT_EQ(RowBackground(RowStatus::Missing, kSourceMissing), StatusColor(RowStatus::Missing));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/platform/file_paths.h"
+#include "core/rules/after_tokens.h"
 #include "core/workflow/natural_order.h"
 #include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
@@ -173,8 +174,9 @@ TEST_F(TokensScan, MusicIsNamedByItsTagsAndAFileWithoutTheTagIsNotRenamed) {
                    {"02.mp3", "\xF3\xB0\x84\x80 Nobody - \xF3\xB0\x84\x80.mp3"},
                    {"03.mp3", "\xF3\xB0\x84\x80 \xF3\xB0\x84\x80 - \xF3\xB0\x84\x80.mp3"}}));
   EXPECT_EQ(list_.PredictedFailures(), 2u);
-  EXPECT_EQ(PredictionTip(list_, 1), u"予想される結果: タグがありません");
-  EXPECT_EQ(PredictionTip(list_, 0), u"");
+  EXPECT_EQ(list_.Predicted(1).Result, RowResult::NameInvalid);
+  EXPECT_EQ(NameMissingValue(list_.Row(1).NewName), u"タグがありません");
+  EXPECT_FALSE(IsPredictedFailure(list_.Predicted(0)));
   Rename(1, 2);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"02.mp3", "03 Ünïcode Artist - First.mp3", "03.mp3"}));
 }

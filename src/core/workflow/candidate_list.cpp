@@ -2,7 +2,6 @@
 #include "core/workflow/candidate_list.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -46,42 +45,6 @@ bool IsUnsafeByte(char c) { return c == '/' || c == '\r' || c == '\n' || c == '\
 
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && std::none_of(name.begin(), name.end(), IsUnsafeByte);
-}
-
-Rgb StatusColor(RowStatus status) {
-  switch (status) {
-    case RowStatus::Completed: return {204, 255, 238};
-    case RowStatus::Failed:
-    case RowStatus::Missing: return {255, 102, 102};
-    case RowStatus::Pending: break;
-  }
-  return {255, 255, 255};
-}
-
-namespace {
-
-// The share of one sRGB channel in the light a colour gives off.
-double LinearChannel(std::uint8_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double RelativeLuminance(Rgb color) {
-  return 0.2126 * LinearChannel(color.Red) + 0.7152 * LinearChannel(color.Green) + 0.0722 * LinearChannel(color.Blue);
-}
-
-}  // namespace
-
-double ContrastRatio(Rgb a, Rgb b) {
-  const double la = RelativeLuminance(a);
-  const double lb = RelativeLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-Rgb ReadableTextOn(Rgb background) {
-  constexpr Rgb kBlack{0, 0, 0};
-  constexpr Rgb kWhite{255, 255, 255};
-  return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
 }
 
 namespace {

@@ -69,21 +69,6 @@ bool IsPlainFileName(std::string_view name);
 // they were gathered.
 std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices);
 
-// A colour as red, green and blue.
-struct Rgb {
-  std::uint8_t Red, Green, Blue;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-// The background of a row: white, light green when completed, light red when
-// failed or missing.
-Rgb StatusColor(RowStatus status);
-
-// The contrast ratio of two colours, from 1 (the same) to 21 (black on white),
-// by their relative luminance in sRGB.
-double ContrastRatio(Rgb a, Rgb b);
-// Black or white, whichever stands out more against `background`.
-Rgb ReadableTextOn(Rgb background);
-
 // What a change of rows may touch: any field, or the check box and the
 // status alone, which spares the predictions reading the names again.
 enum class RowFields : std::uint8_t { Any, CheckAndStatus };

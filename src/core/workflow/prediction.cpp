@@ -6,9 +6,6 @@
 #include <climits>
 #include <numeric>
 
-#include "core/platform/codepage.h"
-#include "core/platform/text_format.h"
-#include "core/platform/translation.h"
 #include "core/rules/after_tokens.h"
 
 namespace vask {
@@ -31,32 +28,10 @@ bool MayGiveName(const CandidateRow& row) {
          NameMissingValue(row.NewName).empty();
 }
 
-std::u16string RowText(const CandidateRow& row, std::size_t i) {
-  return FormatCounts(VASK_TR("Prediction", "%d行目 "), {static_cast<long long>(i + 1)}) +
-         codepage::ToWide(row.OldName) + u" → " + codepage::ToWide(row.NewName);
-}
-
 }  // namespace
 
 bool IsPredictedFailure(const RowPrediction& prediction) {
   return prediction.Result != RowResult::None && prediction.Result != RowResult::Success;
-}
-
-Rgb RowBackground(RowStatus status, const RowPrediction& prediction) {
-  if (status == RowStatus::Pending && IsPredictedFailure(prediction)) return {255, 214, 102};
-  return StatusColor(status);
-}
-
-std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
-  const RowPrediction& prediction = list.Predicted(i);
-  if (!IsPredictedFailure(prediction)) return {};
-  const std::u16string missing = NameMissingValue(list.Row(i).NewName);
-  const bool for_missing = prediction.Result == RowResult::NameInvalid && !missing.empty();
-  std::u16string tip =
-      VASK_TR("Prediction", "予想される結果: ") + (for_missing ? missing : ResultText(prediction.Result));
-  if (prediction.ClashRow != kNoRow)
-    tip += VASK_TR("Prediction", "\n重なる行: ") + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
-  return tip;
 }
 
 // Counts the references read while one changed row is followed.

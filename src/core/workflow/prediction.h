@@ -41,14 +41,6 @@ struct RowPrediction {
 // True for a row the next batch is predicted to fail on.
 bool IsPredictedFailure(const RowPrediction& prediction);
 
-// The background of a pending row predicted to fail: amber, apart from the
-// status colours; every other row keeps the colour of its status.
-Rgb RowBackground(RowStatus status, const RowPrediction& prediction);
-
-// The tooltip of row i: the predicted result and, for a clash with another
-// row, that row. Empty when the row is not predicted to fail.
-std::u16string PredictionTip(const CandidateList& list, std::size_t i);
-
 // The predictions of one candidate list. It is told what changed and works
 // the predictions out when they are next read: a change of the folder or of
 // every row in one pass over every row; a change of a few rows by following
