@@ -194,8 +194,8 @@
         <translation>FOLDER|FILE</translation>
     </message>
     <message>
-        <source>起動時に現在のフォルダにするフォルダ（ファイルならそのフォルダ）。</source>
-        <translation>The folder to make current at start (for a file: its folder).</translation>
+        <source>起動時に現在のフォルダにするフォルダ。ファイルなら、そのフォルダでそれらのファイルだけを一覧にする。</source>
+        <translation>The folder to make current at start; for files, their folder, listing those files alone.</translation>
     </message>
     <message>
         <source>[フォルダ|ファイル]</source>
@@ -204,6 +204,18 @@
     <message>
         <source>規則を拡張子を除いた名前に当てる（拡張子を含めない）。</source>
         <translation>Apply the rules to names without their extension (Leave extensions out).</translation>
+    </message>
+    <message>
+        <source>複数を指定するときは、ファイルだけを指定してください。
+</source>
+        <translation>When several are given, give files only.
+</translation>
+    </message>
+    <message>
+        <source>指定されたファイルが一つのフォルダにありません。
+</source>
+        <translation>The files given are not all in one folder.
+</translation>
     </message>
 </context>
 <context>
@@ -863,6 +875,10 @@ If it looks right, click Rename.</translation>
     <message>
         <source>拡張子を含めない(&amp;X)</source>
         <translation>Leave e&amp;xtensions out</translation>
+    </message>
+    <message>
+        <source>&#x3000;選択したファイルのみ: %d個</source>
+        <translation>   Selected files only: %d</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/platform/file_identity.h"
+#include "core/platform/text_format.h"
 
 #include "support/gtest_reporter.h"
 #include "support/renamer_access.h"
@@ -144,6 +145,34 @@ TEST_F(RenamerTest, TheScanNamesItsFolderBeforeItReports) {
   renamer_.ScanFolder(false);
   EXPECT_EQ(recorder_.events, (std::vector<std::string>{"folder after 0 boxes"}));
   EXPECT_EQ(renamer_.Candidates().Size(), 1u);
+}
+
+// Picked files are listed alone, and rescanned alone, until the user chooses
+// a folder: 開く, a drop or a favourite lists the folder whole again.
+TEST_F(RenamerTest, PickedFilesAreListedAloneUntilAFolderIsChosen) {
+  StartWithTable({{u"a", u"b"}});
+  for (const char* name : {"a1.txt", "a2.txt", "a3.txt"}) data_.CreateFile(name);
+  ASSERT_TRUE(renamer_.AddFavorite(data_.Path()));
+  const auto scan_lists = [&](int rows, bool pick_folder) {
+    if (pick_folder) ui_.ExpectFileDialog(data_ / "a1.txt");
+    ui_.ExpectMessageBox(FormatCounts(u"マッチするファイルが%d個ありました。", {rows}), u"結果", Buttons::Ok,
+                         Icon::Information, Answer::Ok);
+    renamer_.ScanFolder(pick_folder);
+    return renamer_.Candidates().Size();
+  };
+  const std::vector<std::function<void()>> choose_folder = {[&] { scan_lists(3, true); },
+                                                            [&] { renamer_.DropPaths({data_ / "a2.txt"}); },
+                                                            [&] { renamer_.ChooseFavorite(0); }};
+  for (const auto& choose : choose_folder) {
+    renamer_.SelectFiles(*PickedFilesOf({data_ / "a1.txt", data_ / "a3.txt", data_ / "a1.txt"}));
+    EXPECT_EQ(renamer_.CurrentFolder(), data_.Path());
+    EXPECT_EQ(scan_lists(2, false), 2u);
+    EXPECT_EQ(renamer_.Candidates().Row(1).OldName, "a3.txt");
+    EXPECT_EQ(scan_lists(2, false), 2u) << "a rescan lists the picked files again";
+    choose();
+    EXPECT_FALSE(renamer_.Selection());
+    EXPECT_EQ(scan_lists(3, false), 3u);
+  }
 }
 
 // A bad row, rule or favourite index is the caller's fault and stops the program.

@@ -23,6 +23,7 @@
 #include "core/platform/codepage.h"
 #include "support/named_child.h"
 #include "support/qtest_interaction.h"
+#include "support/started_program.h"
 #include "support/temp_dir.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/command_line.h"
@@ -131,13 +132,13 @@ class CommandLineTest : public QObject {
   Q_OBJECT
 
  private:
-  // The start path main() finds in `arguments` (after the program's name).
-  static std::optional<std::string> StartPathOf(std::vector<std::string> arguments) {
+  // The start paths main() finds in `arguments` (after the program's name).
+  static std::vector<std::string> StartPathsOf(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "vaskrenamer");
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    return StartPathArgument(static_cast<int>(arguments.size()), argv.data());
+    return StartPathArguments(static_cast<int>(arguments.size()), argv.data());
   }
 
   static QString StatusFor(const std::string& folder) {
@@ -182,18 +183,19 @@ class CommandLineTest : public QObject {
     std::vector<std::string> given;
     for (QByteArray argument : arguments) given.push_back(argument.replace('@', data.Path().c_str()).toStdString());
 
-    const std::optional<std::string> path = StartPathOf(given);
-    QVERIFY(path);
-    OpenStartPath(*program.renamer, program.ui, *path);
+    const std::vector<std::string> paths = StartPathsOf(given);
+    QCOMPARE(paths.size(), 1u);
+    OpenStartPaths(*program.renamer, program.ui, paths);
 
     const std::string expected = folder.isEmpty() ? data.Path() : data / folder.toStdString();
     QCOMPARE(program.renamer->CurrentFolder(), expected);
-    QCOMPARE(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text(), StatusFor(expected));
+    // A file given is a selection of one, which the status bar tells after the folder.
+    QVERIFY(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text().startsWith(StatusFor(expected)));
     QCOMPARE(testing::NamedChild<QTableView>(*program.form, "ListView1")->model()->rowCount(),
              0);  // nothing is scanned
   }
 
-  void withoutAnArgumentThereIsNoStartPath() { QCOMPARE(StartPathOf({}), std::nullopt); }
+  void withoutAnArgumentThereIsNoStartPath() { QVERIFY(StartPathsOf({}).empty()); }
 
   // A flag turns its option on beside a path; without one the options stay.
   void theOptionFlagsTurnTheirOptionsOn() {
@@ -203,8 +205,57 @@ class CommandLineTest : public QObject {
     QVERIFY(WithStartOptions(3, argv.data(), {}).NameOnly);
     QVERIFY(WithStartOptions(1, argv.data(), {.NameOnly = true}).NameOnly);
     QVERIFY(!WithStartOptions(1, argv.data(), {}).NameOnly);
-    QCOMPARE(StartPathOf({"--name-only", "photos"}),
-             std::optional<std::string>(::getcwd(nullptr, 0) + std::string("/photos")));
+    QCOMPARE(StartPathsOf({"--name-only", "photos"}).size(), 1u);
+  }
+
+  // Started with two of three files, as a file manager hands over its
+  // selection, the scan lists only their rows and the status bar says so; a
+  // folder dropped later is listed whole again.
+  void twoFilesGivenListOnlyTheirRows() {
+    testing::QTestInteraction ui;
+    testing::StartedProgram program(ui);
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt"}) program.data.CreateFile(name);
+    OpenStartPaths(*program.renamer, ui, StartPathsOf({program.data / "a1.txt", program.data / "a3.txt"}));
+    auto* status = testing::NamedChild<QLabel>(*program.form, "StatusPanel");
+    QCOMPARE(status->text(), StatusFor(program.data.Path()) + QStringLiteral("　選択したファイルのみ: 2個"));
+
+    auto* list = testing::NamedChild<QTableView>(*program.form, "ListView1");
+    ui.ExpectMessageBox(u"マッチするファイルが2個ありました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("a1.txt"));
+    QCOMPARE(list->model()->index(1, 1).data().toString(), QStringLiteral("a3.txt"));
+
+    program.renamer->DropPaths({program.data.Path()});
+    QCOMPARE(status->text(), StatusFor(program.data.Path()));
+    ui.ExpectMessageBox(u"マッチするファイルが3個ありました。", u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(list->model()->rowCount(), 3);
+  }
+
+  // Files of two folders, or a folder among files, are refused with a word,
+  // and the folder stays; a missing file is told and the others are taken.
+  void aSelectionThatIsNoSelectionIsRefused() {
+    testing::QTestInteraction ui;
+    testing::StartedProgram program(ui);
+    program.data.CreateDir("sub");
+    for (const char* name : {"a1.txt", "sub/a2.txt"}) program.data.CreateFile(name);
+    const std::string sub = program.data / "sub";
+    ui.ExpectMessageBox(u"指定されたファイルが一つのフォルダにありません。\n" + codepage::ToWide(sub + "/a2.txt"),
+                        u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+    OpenStartPaths(*program.renamer, ui, {program.data / "a1.txt", sub + "/a2.txt"});
+    ui.ExpectMessageBox(u"複数を指定するときは、ファイルだけを指定してください。\n" + codepage::ToWide(sub), u"エラー",
+                        Buttons::Ok, Icon::Error, Answer::Ok);
+    OpenStartPaths(*program.renamer, ui, {program.data / "a1.txt", sub});
+    QVERIFY(ui.Done());
+    QVERIFY(!program.renamer->Selection());
+
+    const std::string gone = program.data / "gone.txt";
+    ui.ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone), u"エラー",
+                        Buttons::Ok, Icon::Error, Answer::Ok);
+    OpenStartPaths(*program.renamer, ui, {gone, program.data / "a1.txt"});
+    QVERIFY(ui.Done());
+    QCOMPARE(program.renamer->Selection()->Size(), 1u);
   }
 
   void qtOptionsReachQtAndTheProgramStarts_data() {
@@ -297,7 +348,7 @@ class CommandLineTest : public QObject {
     const std::string gone = program.data / "gone";
     program.ui.ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone),
                                 u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
-    OpenStartPath(*program.renamer, program.ui, *StartPathOf({gone}));
+    OpenStartPaths(*program.renamer, program.ui, StartPathsOf({gone}));
     QVERIFY(program.ui.Done());
     QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
     QCOMPARE(testing::NamedChild<QLabel>(*program.form, "StatusPanel")->text(), StatusFor(program.data.Path()));
@@ -310,7 +361,7 @@ class CommandLineTest : public QObject {
     const std::string deep = program.data / std::string(PATH_MAX, 'd');
     program.ui.ExpectMessageBox(u"指定されたパスが長すぎます。\n" + codepage::ToWide(deep), u"エラー", Buttons::Ok,
                                 Icon::Error, Answer::Ok);
-    OpenStartPath(*program.renamer, program.ui, *StartPathOf({deep}));
+    OpenStartPaths(*program.renamer, program.ui, StartPathsOf({deep}));
     QVERIFY(program.ui.Done());
     QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
   }

@@ -83,6 +83,11 @@ void Renamer::LoadFavorites() {
 
 void Renamer::SetCurrentFolder(std::string folder) {
   if (busy_) return;
+  selection_.reset();
+  MakeCurrent(std::move(folder));
+}
+
+void Renamer::MakeCurrent(std::string folder) {
   current_folder_ = std::move(folder);
   Notify(&RenamerObserver::CurrentFolderChanged);
 }
@@ -92,6 +97,12 @@ void Renamer::SetOptions(const ScanOptions& options) {
   options_ = options;
   rules_.LeaveExtensionsOut(options.NameOnly);
   Notify(&RenamerObserver::OptionsChanged);
+}
+
+void Renamer::SelectFiles(PickedFiles picked) {
+  if (busy_) return;
+  selection_ = std::move(picked.Files);
+  MakeCurrent(std::move(picked.Folder));
 }
 
 bool Renamer::DropPaths(const std::vector<std::string>& paths) {
@@ -111,8 +122,10 @@ void Renamer::ScanFolder(bool pick_folder) {
   if (busy_) return;
   std::optional<std::string> folder = ChooseScanFolder(rules_, current_folder_, pick_folder, ui_);
   if (!folder) return;
-  SetCurrentFolder(*folder);
-  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_);
+  if (pick_folder) selection_.reset();
+  MakeCurrent(*folder);
+  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_,
+               selection_ ? &*selection_ : nullptr);
 }
 
 void Renamer::RenameCheckedRows() {

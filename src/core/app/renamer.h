@@ -26,6 +26,7 @@
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file_flow.h"
 #include "core/workflow/candidate_list.h"
+#include "core/workflow/file_selection.h"
 #include "core/workflow/scan_options.h"
 #include "core/workflow/shell_menu.h"
 
@@ -63,7 +64,14 @@ class Renamer {
 
   // The folder the scan works on (CurrentFolder).
   const std::string& CurrentFolder() const { return current_folder_; }
+  // Makes `folder` current, listed whole.
   void SetCurrentFolder(std::string folder);
+  // Files picked in one folder, as a file manager hands over its selection:
+  // their folder becomes current and the scans list only them, until
+  // another folder is chosen (a drop, 開く, a favourite).
+  void SelectFiles(PickedFiles picked);
+  // The files the scans list alone; nullopt when they list the whole folder.
+  const std::optional<FileSelection>& Selection() const { return selection_; }
   // Files or folders dropped on the main window: the first one's folder (a
   // file's folder, or the folder itself) becomes current. False when it is
   // neither.
@@ -161,6 +169,8 @@ class Renamer {
   };
 
   void AssertRow(std::size_t row) const;
+  // Makes `folder` current, the selection as it is.
+  void MakeCurrent(std::string folder);
   void LoadRuleTable(Owner owner);
   void LoadFavorites();
   // Writes the favourites at close, merged into the file when another copy
@@ -178,6 +188,7 @@ class Renamer {
   RuleState rules_;
   TableFileFlow table_file_;
   std::string current_folder_;
+  std::optional<FileSelection> selection_;  // of the current folder
   ScanOptions options_;
   ScanOptions read_options_;  // the options as the settings file held them
   std::vector<std::string> favorites_;

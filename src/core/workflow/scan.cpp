@@ -92,7 +92,8 @@ std::u16string FolderStatusText(const std::string& folder) {
 }
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leave_out, const WorkControl& control) {
+                                    const std::vector<std::string>& leave_out, const WorkControl& control,
+                                    const FileSelection* only) {
   files::FolderHandle handle = files::FolderHandle::Open(folder);
   OwnFiles own = OwnFiles::In(handle, leave_out);
   OwnFileCandidates candidates(handle, own);
@@ -102,7 +103,8 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   const std::string path = files::AbsolutePath(folder);
   ScannedRows scanned = ScanNames(
       std::move(*listing), rules, control,
-      [&](const std::string& name) { return IsOwn(handle, name, own, candidates); }, handle.Descriptor(), path);
+      [&](const std::string& name) { return (only && !only->Contains(name)) || IsOwn(handle, name, own, candidates); },
+      handle.Descriptor(), path);
   if (control.Stop.stop_requested()) return Stopped();
   scanned.Folder = std::move(handle);
   scanned.Own = std::move(own);
@@ -124,7 +126,7 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 }
 
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files, WorkRunner& runner) {
+                  const std::vector<std::string>& own_files, WorkRunner& runner, const FileSelection* only) {
   files::SetWorkingFolder(folder);
   std::optional<ScannedRows> scanned;
   // The rows and their predictions are made on the runner's thread too; the
@@ -135,7 +137,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
   list.PutRowsAside();
   try {
     runner.Run([&](const WorkControl& control) {
-      scanned = ScanRows(folder, rules, own_files, control);
+      scanned = ScanRows(folder, rules, own_files, control, only);
       if (!scanned || scanned->Stopped) return;
       listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
       listed.ProtectOwnFiles(std::move(scanned->Own));

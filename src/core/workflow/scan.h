@@ -13,6 +13,7 @@
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"
 #include "core/workflow/candidate_list.h"
+#include "core/workflow/file_selection.h"
 #include "core/workflow/own_files.h"
 
 namespace vask {
@@ -28,9 +29,10 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 // its files whose names the rules change, leaving out `own_files` (the
 // program's own), then reports the count. The listing and the rules run
 // through `runner`. A folder that cannot be read and a scan the user stopped
-// are reported and the rows stay.
+// are reported and the rows stay. With `only`, its files alone are listed.
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files, WorkRunner& runner = WorkHere());
+                  const std::vector<std::string>& own_files, WorkRunner& runner = WorkHere(),
+                  const FileSelection* only = nullptr);
 
 // The rows for the files of one folder.
 struct ScannedRows {
@@ -46,8 +48,10 @@ struct ScannedRows {
 // `leave_out` names (OwnFiles: by name, and the same file under any name).
 // nullopt when the folder cannot be read. Reports its progress on the calling
 // thread, and ends early, without rows, when `control.Stop` is requested.
+// With `only`, every file it does not hold is left out too.
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
-                                    const std::vector<std::string>& leave_out = {}, const WorkControl& control = {});
+                                    const std::vector<std::string>& leave_out = {}, const WorkControl& control = {},
+                                    const FileSelection* only = nullptr);
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "core/app/renamer.h"
 #include "core/platform/codepage.h"
@@ -37,7 +39,9 @@ void DescribeOptions(QCommandLineParser& parser) {
        QCoreApplication::translate("CommandLine", "規則を拡張子を除いた名前に当てる（拡張子を含めない）。")});
   parser.addPositionalArgument(
       QCoreApplication::translate("CommandLine", "フォルダ|ファイル"),
-      QCoreApplication::translate("CommandLine", "起動時に現在のフォルダにするフォルダ（ファイルならそのフォルダ）。"),
+      QCoreApplication::translate(
+          "CommandLine",
+          "起動時に現在のフォルダにするフォルダ。ファイルなら、そのフォルダでそれらのファイルだけを一覧にする。"),
       QCoreApplication::translate("CommandLine", "[フォルダ|ファイル]"));
 }
 
@@ -63,6 +67,20 @@ std::string WithoutEmptyParts(const std::string& path) {
     start = end + 1;
   }
   return clean.empty() ? "/" : clean;
+}
+
+// An error box of `text`, translated, and `path`.
+void ShowPathError(Interaction& ui, const char* text, const std::string& path) {
+  ShowError(ui, Owner::MainWindow,
+            QCoreApplication::translate("CommandLine", text).toStdU16String() + codepage::ToWide(path));
+}
+
+// Tells that `path` names nothing: too long for the system, or not there.
+void ReportMissingPath(Interaction& ui, const std::string& path) {
+  if (!files::FitsInPath(path)) {
+    return ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたパスが長すぎます。\n"), path);
+  }
+  ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたフォルダまたはファイルが見つかりません。\n"), path);
 }
 
 // Prints the version and the licence on standard output and ends the process.
@@ -101,18 +119,16 @@ void AnswerHelpAndVersion(int argc, char** argv) {
   if (parser.isSet(QStringLiteral("version"))) ShowVersionAndLicence();
 }
 
-std::optional<std::string> StartPathArgument(int argc, char** argv) {
+std::vector<std::string> StartPathArguments(int argc, char** argv) {
   QCommandLineParser parser;
   DescribeOptions(parser);
   parser.process(Decoded(argc, argv));
-  const QStringList paths = parser.positionalArguments();
-  if (paths.size() > 1) {
-    std::fprintf(stderr, "%s: one folder or file at most, %d given\n", argv[0], static_cast<int>(paths.size()));
-    std::exit(EXIT_FAILURE);
+  std::vector<std::string> paths;
+  for (const QString& argument : parser.positionalArguments()) {
+    const std::string path = RawArgument(argc, argv, argument);
+    paths.push_back(path.empty() ? path : WithoutEmptyParts(files::AbsolutePath(path)));
   }
-  if (paths.isEmpty()) return std::nullopt;
-  const std::string path = RawArgument(argc, argv, paths.front());
-  return path.empty() ? path : WithoutEmptyParts(files::AbsolutePath(path));
+  return paths;
 }
 
 ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
@@ -123,21 +139,29 @@ ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
   return options;
 }
 
-void OpenStartPath(Renamer& renamer, Interaction& ui, const std::string& path) {
-  if (files::FileExists(path) || files::DirectoryExists(path)) {
-    renamer.DropPaths({path});
+void OpenStartPaths(Renamer& renamer, Interaction& ui, const std::vector<std::string>& paths) {
+  if (paths.size() == 1 && files::DirectoryExists(paths.front())) {
+    renamer.DropPaths(paths);
     return;
   }
-  if (!files::FitsInPath(path)) {
-    ShowError(ui, Owner::MainWindow,
-              QCoreApplication::translate("CommandLine", "指定されたパスが長すぎます。\n").toStdU16String() +
-                  codepage::ToWide(path));
-    return;
+  std::vector<std::string> picked;
+  for (const std::string& path : paths) {
+    if (files::FileExists(path)) {
+      picked.push_back(path);
+    } else if (files::DirectoryExists(path)) {
+      return ShowPathError(
+          ui, QT_TRANSLATE_NOOP("CommandLine", "複数を指定するときは、ファイルだけを指定してください。\n"), path);
+    } else {
+      ReportMissingPath(ui, path);
+    }
   }
-  ShowError(ui, Owner::MainWindow,
-            QCoreApplication::translate("CommandLine", "指定されたフォルダまたはファイルが見つかりません。\n")
-                    .toStdU16String() +
-                codepage::ToWide(path));
+  if (picked.empty()) return;
+  std::optional<PickedFiles> selection = PickedFilesOf(picked);
+  if (!selection) {
+    return ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたファイルが一つのフォルダにありません。\n"),
+                         picked.back());
+  }
+  renamer.SelectFiles(std::move(*selection));
 }
 
 }  // namespace vask

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <exception>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/program_places.h"
 #include "core/app/renamer.h"
@@ -20,14 +20,14 @@ int main(int argc, char** argv) {
   vask::SetProgramIdentity();
   vask::AnswerHelpAndVersion(argc, argv);
   vask::VaskApplication app(argc, argv);
-  const std::optional<std::string> start_path = vask::StartPathArgument(argc, argv);
+  const std::vector<std::string> start_paths = vask::StartPathArguments(argc, argv);
   try {
     vask::QtInteraction ui(vask::ProgramTitle());
     vask::Renamer renamer(vask::DecideProgramFiles(vask::CurrentEnvironment()), ui);
     vask::TForm1 form1(renamer, ui);
     form1.ShowAsSaved();
     renamer.SetOptions(vask::WithStartOptions(argc, argv, renamer.Options()));
-    if (start_path) vask::OpenStartPath(renamer, ui, *start_path);
+    vask::OpenStartPaths(renamer, ui, start_paths);
     return app.exec();
   } catch (const std::exception& error) {
     vask::ShowException(error.what());

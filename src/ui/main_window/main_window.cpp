@@ -240,6 +240,10 @@ void TForm1::ShowFolderStatus() {
   const std::optional<std::string> listed = rows.Empty() ? std::nullopt : FolderOfRows(rows);
   if (listed && *listed != renamer_.CurrentFolder())
     text += tr("　一覧のフォルダ: ").toStdU16String() + codepage::ToWide(*listed);
+  if (const std::optional<FileSelection>& selection = renamer_.Selection()) {
+    text +=
+        FormatCounts(tr("　選択したファイルのみ: %d個").toStdU16String(), {static_cast<long long>(selection->Size())});
+  }
   StatusPanel->setText(Wide(text));
 }
 
