@@ -219,6 +219,13 @@
     </message>
 </context>
 <context>
+    <name>DateTip</name>
+    <message>
+        <source>写真に撮影日時がないため、更新日時を使いました</source>
+        <translation>The photo has no date taken: its modification time was used</translation>
+    </message>
+</context>
+<context>
     <name>Favorites</name>
     <message>
         <source>お気に入りファイルを読み込めなかったため、

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/platform/photo_date.h"
+#include "support/exif_images.h"
 #include "support/exif_jpeg.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -77,6 +78,20 @@ TEST_F(PhotoDateTest, TakenIsTheOriginalDateThenTheDigitizedOneThenTheFileTime) 
 TEST_F(PhotoDateTest, ATiffFileGivesItsDate) {
   File("raw.tif", ExifTiff("2018:02:03 04:05:06", std::nullopt));
   EXPECT_EQ(Taken("raw.tif"), "2018-02-03 04:05:06 Sat");
+}
+
+// Other formats are read through exiv2's own reader of each: a PNG's eXIf
+// chunk, a WebP's EXIF chunk after its image data.
+TEST_F(PhotoDateTest, PngAndWebpFilesGiveTheirDates) {
+  const std::string tiff = ExifTiff("2019:07:07 12:34:56", std::nullopt);
+  File("photo.png", testing::PngWithExif(tiff));
+  File("photo.webp", testing::WebpWithExif(tiff));
+  File("large.png", testing::PngWithExif(tiff) + std::string(2 * 1024 * 1024, '\0'));
+  File("bare.png", testing::PngWithExif(""));
+  EXPECT_EQ(Taken("photo.png"), "2019-07-07 12:34:56 Sun");
+  EXPECT_EQ(Taken("photo.webp"), "2019-07-07 12:34:56 Sun");
+  EXPECT_EQ(Taken("large.png"), "2019-07-07 12:34:56 Sun");  // its first MiB holds the date
+  EXPECT_EQ(Taken("bare.png"), "2026-12-01 10:20:30 Tue");
 }
 
 // Broken files give the file time, never a crash or a wait.

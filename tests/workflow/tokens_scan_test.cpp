@@ -13,6 +13,7 @@
 
 #include "core/platform/file_paths.h"
 #include "core/rules/after_tokens.h"
+#include "core/workflow/date_tip.h"
 #include "core/workflow/natural_order.h"
 #include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
@@ -104,6 +105,10 @@ TEST_F(TokensScan, DatesComeFromThePhotoElseTheFileTime) {
                    {"b.jpg", "20261201_102030_b.jpg"},
                    {"c.jpg", "20200102_030405_c.jpg"},
                    {"d.txt", "01.12.2026_01.txt"}}));  // the first its own rule numbers
+  // The tooltip of a photo without a date says which date stood in.
+  EXPECT_EQ(DateTakenTip(rules_, list_, 0), u"");
+  EXPECT_EQ(DateTakenTip(rules_, list_, 1), u"写真に撮影日時がないため、更新日時を使いました");
+  EXPECT_EQ(DateTakenTip(rules_, list_, 3), u"");  // its name has the modification time alone
 }
 
 // Each rule numbers the files it renames, and no other: a text file another

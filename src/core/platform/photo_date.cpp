@@ -66,6 +66,15 @@ std::optional<std::tm> ParseExifDate(std::string_view text) {
   return time;
 }
 
+std::optional<std::tm> DateInExif(const Exiv2::ExifData& exif) {
+  for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    if (found == exif.end()) continue;
+    if (auto date = ParseExifDate(found->toString())) return date;
+  }
+  return std::nullopt;
+}
+
 // The date in a TIFF block of EXIF data (a TIFF-based file, or the block a
 // JPEG carries in its APP1 segment).
 std::optional<std::tm> DateInTiff(std::span<const unsigned char> tiff) {
@@ -73,14 +82,31 @@ std::optional<std::tm> DateInTiff(std::span<const unsigned char> tiff) {
   try {
     Exiv2::ExifData exif;
     Exiv2::ExifParser::decode(exif, tiff.data(), static_cast<std::uint32_t>(tiff.size()));
-    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
-      const auto found = exif.findKey(Exiv2::ExifKey(key));
-      if (found == exif.end()) continue;
-      if (auto date = ParseExifDate(found->toString())) return date;
-    }
+    return DateInExif(exif);
   } catch (...) {
     // exiv2 throws its own errors and the standard library's; either way the
     // file has no date to give.
+  }
+  return std::nullopt;
+}
+
+// The date in an image of any other format exiv2 reads (PNG, WebP, HEIC,
+// raw files...), from its bytes or their start, through exiv2's own image
+// factory. The start of a larger file may end inside its image data: exiv2
+// then stops there, and the EXIF data it read before still count.
+std::optional<std::tm> DateInImage(std::span<const unsigned char> bytes) {
+  QuietExiv2();
+  try {
+    auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
+    if (!image.get()) return std::nullopt;
+    try {
+      image->readMetadata();
+    } catch (...) {
+      // What was read before the error stands.
+    }
+    return DateInExif(image->exifData());
+  } catch (...) {
+    // Not an image exiv2 knows.
   }
   return std::nullopt;
 }
@@ -135,7 +161,9 @@ JpegWalk WalkJpeg(std::span<const unsigned char> bytes) {
 
 // The most of a file read for its date. A JPEG's EXIF segment is at most
 // 64 KiB and comes near its start; a TIFF-based raw file keeps its dates in
-// its first directories.
+// its first directories; the other formats keep theirs before the image
+// data, but for WebP, which keeps them after it: a WebP photo larger than
+// the bound gives no date.
 constexpr std::size_t kFirstRead = 64 * 1024;
 constexpr std::size_t kMostRead = 1024 * 1024;
 
@@ -145,7 +173,11 @@ std::optional<std::tm> PhotoTakenInFile(int fd, std::size_t file_size) {
   for (std::size_t size = std::min(kFirstRead, file_size);; size = std::min(size * 4, std::min(kMostRead, file_size))) {
     if (!ReadBytesAt(fd, 0, size, bytes)) return std::nullopt;
     if (IsTiff(bytes)) return DateInTiff(bytes);
-    if (!IsJpeg(bytes)) return std::nullopt;
+    if (!IsJpeg(bytes)) {
+      if (bytes.size() < std::min(kMostRead, file_size) && !ReadBytesAt(fd, 0, std::min(kMostRead, file_size), bytes))
+        return std::nullopt;
+      return DateInImage(bytes);
+    }
     const JpegWalk walk = WalkJpeg(bytes);
     if (!walk.CutShort || bytes.size() < size || size >= std::min(kMostRead, file_size)) return walk.Date;
   }
@@ -162,7 +194,7 @@ std::optional<std::tm> LocalTime(std::time_t time) {
 std::optional<std::tm> PhotoTakenInBytes(std::span<const unsigned char> bytes) {
   if (IsTiff(bytes)) return DateInTiff(bytes);
   if (IsJpeg(bytes)) return WalkJpeg(bytes).Date;
-  return std::nullopt;
+  return DateInImage(bytes);
 }
 
 FileDates::FileDates(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
@@ -185,6 +217,7 @@ const std::optional<std::tm>& FileDates::Taken() {
       taken_ = PhotoTakenInFile(fd, static_cast<std::size_t>(status.st_size));
       ::close(fd);
     }
+    from_photo_ = taken_.has_value();
     if (!taken_) taken_ = Modified();
   }
   return taken_;

@@ -14,8 +14,9 @@ namespace vask {
 
 // The time a photo was taken as its EXIF data give it (DateTimeOriginal, else
 // DateTimeDigitized: the camera's own clock, no time zone), from the bytes of
-// a JPEG or TIFF-based file or of its start. nullopt when they hold neither
-// date, or a date that is not one, or cannot be read.
+// an image in any format libexiv2 reads (JPEG, TIFF-based raw files, PNG,
+// WebP, HEIC...) or of its start. nullopt when they hold neither date, or a
+// date that is not one, or cannot be read.
 std::optional<std::tm> PhotoTakenInBytes(std::span<const unsigned char> bytes);
 
 // The dates of one file, each read once, when first asked for. Never throws
@@ -30,12 +31,15 @@ class FileDates {
   const std::optional<std::tm>& Modified();
   // The time its photo was taken, else its modification time.
   const std::optional<std::tm>& Taken();
+  // True once Taken gave the modification time: the file has no photo date.
+  bool TakenIsModified() const { return taken_read_ && !from_photo_; }
 
  private:
   int folder_;
   std::string name_;
   bool modified_read_ = false;
   bool taken_read_ = false;
+  bool from_photo_ = false;
   std::optional<std::tm> modified_;
   std::optional<std::tm> taken_;
 };

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/platform/codepage.h"
+#include "core/workflow/date_tip.h"
 #include "core/workflow/prediction.h"
 #include "ui/kit/qt_text.h"
 
@@ -71,8 +72,8 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
       return row.Checked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole: {
       if (index.column() == ResultColumn && row.Result != RowResult::None) return ResultTip(row);
-      std::u16string tip = PredictionTip(list_, static_cast<std::size_t>(index.row()));
-      return tip.empty() ? QVariant() : QVariant(Wide(tip));
+      const QString tip = PendingTip(index.row());
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     case Qt::AccessibleDescriptionRole: {
       const QString tip = RowTip(index.row());
@@ -92,7 +93,14 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
 QString CandidateModel::RowTip(int row) const {
   const CandidateRow& r = list_.Row(static_cast<std::size_t>(row));
   if (r.Result != RowResult::None) return ResultTip(r);
-  return Wide(PredictionTip(list_, static_cast<std::size_t>(row)));
+  return PendingTip(row);
+}
+
+QString CandidateModel::PendingTip(int row) const {
+  const auto i = static_cast<std::size_t>(row);
+  const std::u16string prediction = PredictionTip(list_, i);
+  const std::u16string date = DateTakenTip(renamer_.Rules(), list_, i);
+  return Wide(prediction.empty() || date.empty() ? prediction + date : prediction + u"\n" + date);
 }
 
 QVariant CandidateModel::headerData(int section, Qt::Orientation orientation, int role) const {

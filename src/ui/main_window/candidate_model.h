@@ -37,8 +37,9 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // What a row has to tell beyond its cells: the whole result with the
-  // system's reason once renamed, else why it is expected to fail; empty when
-  // nothing. Also each cell's accessible description.
+  // system's reason once renamed, else why it is expected to fail and, for a
+  // name given the date of a photo without one, which date stood in; empty
+  // when nothing. Also each cell's accessible description.
   QString RowTip(int row) const;
 
   void RowsAboutToBeReset() override;
@@ -51,6 +52,8 @@ class CandidateModel : public QAbstractTableModel, public CandidateListObserver 
   void PredictionsChanged();
 
  private:
+  // RowTip of a row not yet renamed.
+  QString PendingTip(int row) const;
   // The background of row i: its status, or a warning when predicted to fail.
   Rgb Background(std::size_t i) const;
   void SchedulePredictionRefresh();
