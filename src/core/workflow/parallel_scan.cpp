@@ -13,6 +13,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -91,21 +92,49 @@ LargeVector<ListedName> SortedFiles(const files::PackedListing& listing, std::si
   return listed;
 }
 
-// Adds the names of `parts`, each in listing order, to `ordered` in listing
-// order, taking the first name left of all the parts each time. Returns how
-// many it added.
-std::size_t AddMerged(const std::vector<LargeVector<ListedName>>& parts, files::PackedListing& ordered) {
-  std::vector<std::size_t> next(parts.size(), 0);
-  const auto head = [&](std::size_t part) -> const ListedName& { return parts[part][next[part]]; };
-  for (std::size_t added = 0;; ++added) {
-    std::optional<std::size_t> least;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-      if (next[part] < parts[part].size() && (!least || ListedBefore(head(part), head(*least)))) least = part;
+// Writes the names of `runs`, each in listing order, to `out` in listing
+// order, taking the first name left of all the runs each time.
+void MergeRuns(std::vector<std::span<const ListedName>> runs, ListedName* out) {
+  for (;; ++out) {
+    std::span<const ListedName>* least = nullptr;
+    for (auto& run : runs) {
+      if (!run.empty() && (!least || ListedBefore(run.front(), least->front()))) least = &run;
     }
-    if (!least) return added;
-    ordered.Add(head(*least).Name, false);
-    ++next[*least];
+    if (!least) return;
+    *out = least->front();
+    *least = least->subspan(1);
   }
+}
+
+// The names of `parts`, each in listing order, merged in listing order. The
+// names of the largest part cut every part at the same `threads` - 1 names,
+// and each thread merges the runs between two cuts into its place.
+LargeVector<ListedName> Merged(const std::vector<LargeVector<ListedName>>& parts, std::size_t threads) {
+  const auto& largest =
+      *std::max_element(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  // cuts[t][part]: where the names of thread t begin in that part.
+  std::vector<std::vector<std::size_t>> cuts(threads + 1, std::vector<std::size_t>(parts.size(), 0));
+  std::size_t total = 0;
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    for (std::size_t t = 1; t < threads; ++t) {
+      const ListedName& cut = largest[largest.size() * t / threads];
+      cuts[t][part] = static_cast<std::size_t>(
+          std::lower_bound(parts[part].begin(), parts[part].end(), cut, ListedBefore) - parts[part].begin());
+    }
+    cuts[threads][part] = parts[part].size();
+    total += parts[part].size();
+  }
+  LargeVector<ListedName> merged(total);
+  RunOnThreads(threads, [&](std::size_t t) {
+    std::vector<std::span<const ListedName>> runs;
+    std::size_t before = 0;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      before += cuts[t][part];
+      runs.emplace_back(parts[part].data() + cuts[t][part], cuts[t + 1][part] - cuts[t][part]);
+    }
+    MergeRuns(std::move(runs), merged.data() + before);
+  });
+  return merged;
 }
 
 // A listing with its files first, in listing order, and its folders after
@@ -126,7 +155,8 @@ OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t t
     RunOnThreads(threads, [&](std::size_t part) {
       parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
     });
-    ordered.Files = AddMerged(parts, ordered.Entries);
+    for (const ListedName& file : Merged(parts, threads)) ordered.Entries.Add(file.Name, false);
+    for (const auto& part : parts) ordered.Files += part.size();
   }
   for (std::size_t i = 0; i < listing.Size(); ++i) {
     if (listing.IsFolder(i)) ordered.Entries.Add(listing.Name(i), true);
