@@ -469,14 +469,6 @@ so the settings were not saved.
         <translation>The settings file could not be saved.
 </translation>
     </message>
-    <message>
-        <source>設定ファイルが他で変更されていたため、
-設定は保存されませんでした。
-</source>
-        <translation>The settings file was changed elsewhere,
-so the settings were not saved.
-</translation>
-    </message>
 </context>
 <context>
     <name>ShellMenu</name>

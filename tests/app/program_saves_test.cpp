@@ -43,7 +43,8 @@ class ProgramSavesTest : public ::testing::Test {
 
 // Two copies on one program folder: a copy that merely opens and closes the
 // table editor leaves the other's table; a change of its own asks first; the
-// favourites of both are kept; the settings the first wrote stay, with a word.
+// favourites of both are kept; the settings get the keys of each window as it
+// closes, over what the other wrote.
 TEST_F(ProgramSavesTest, TwoCopiesNeverUndoEachOthersEdits) {
   first_.Start(WindowSettings{});
   second_.Start(WindowSettings{});
@@ -67,12 +68,12 @@ TEST_F(ProgramSavesTest, TwoCopiesNeverUndoEachOthersEdits) {
   WindowSettings window;
   window.Column0Width = 111;
   first_.Close(window);
-  const std::string settings = exe_.Read("vaskrenamer.ini");
-  EXPECT_NE(settings.find("COLUMN0WIDTH=111"), std::string::npos);
-  ExpectError(u"設定ファイルが他で変更されていたため、\n設定は保存されませんでした。\n" +
-              std::u16string(exe_.Path().begin(), exe_.Path().end()) + u"/vaskrenamer.ini");
+  EXPECT_NE(exe_.Read("vaskrenamer.ini").find("COLUMN0WIDTH=111"), std::string::npos);
+  exe_.CreateFile("vaskrenamer.ini", exe_.Read("vaskrenamer.ini") + "THEIRS=kept\n");
   second_.Close(WindowSettings{});
-  EXPECT_EQ(exe_.Read("vaskrenamer.ini"), settings);
+  const std::string settings = exe_.Read("vaskrenamer.ini");
+  EXPECT_NE(settings.find("COLUMN0WIDTH=380"), std::string::npos);
+  EXPECT_NE(settings.find("THEIRS=kept"), std::string::npos);
   EXPECT_EQ(exe_.Read("vaskfav.dat"), "/first\n/second\n");
 }
 
@@ -85,8 +86,8 @@ TEST(MergeFavorites, KeepsTheirsLessOurRemovalsPlusOurAdditions) {
 
 // Files another program put in the program's places after it read them stay
 // as they are: the favourites unchanged here are not written, the settings
-// are not written with a word, and the log is never replaced: the batch asks
-// whether to go on without one.
+// keep every line and only get the window's keys, and the log is never
+// replaced: the batch asks whether to go on without one.
 TEST_F(ProgramSavesTest, FilesPutInTheProgramsPlacesAreNeverReplaced) {
   first_.Start(WindowSettings{});
   testing::RenamerAccess::Candidates(first_).Replace(data_.Path(),
@@ -110,12 +111,27 @@ TEST_F(ProgramSavesTest, FilesPutInTheProgramsPlacesAreNeverReplaced) {
   first_.RenameCheckedRows();
   EXPECT_TRUE(std::filesystem::exists(data_ / "b.txt"));
 
-  ExpectError(u"設定ファイルが他で変更されていたため、\n設定は保存されませんでした。\n" +
-              std::u16string(exe_.Path().begin(), exe_.Path().end()) + u"/vaskrenamer.ini");
   first_.Close(WindowSettings{});
   EXPECT_EQ(exe_.Read("vasklog.vbk"), "a user's file");
   EXPECT_EQ(exe_.Read("vaskfav.dat"), "a user's favourites");
-  EXPECT_EQ(exe_.Read("vaskrenamer.ini"), "a user's notes");
+  const std::string settings = exe_.Read("vaskrenamer.ini");
+  EXPECT_TRUE(settings.starts_with("a user's notes\n"));
+  EXPECT_NE(settings.find("\n[SETTINGS]\nSCREENWIDTH=754\n"), std::string::npos);
+}
+
+// A settings file that became a folder or a FIFO while the program ran is
+// left as it is at close, and nothing is said.
+TEST_F(ProgramSavesTest, SettingsThatBecameNoFileAreLeftAlone) {
+  first_.Start(WindowSettings{});
+  second_.Start(WindowSettings{});
+  std::filesystem::remove(exe_ / "vaskrenamer.ini");
+  testing::MakeFifo(exe_ / "vaskrenamer.ini");
+  first_.Close(WindowSettings{});
+  EXPECT_TRUE(testing::IsFifoOrDevice(exe_ / "vaskrenamer.ini"));
+  std::filesystem::remove(exe_ / "vaskrenamer.ini");
+  exe_.CreateDir("vaskrenamer.ini");
+  second_.Close(WindowSettings{});
+  EXPECT_TRUE(std::filesystem::is_directory(exe_ / "vaskrenamer.ini"));
 }
 
 }  // namespace

@@ -423,6 +423,22 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(PredictionStatus(), QStringLiteral("失敗の見込み: 0個"));
   }
 
+  // Settings another program changed while the window was open keep that
+  // program's keys, and get the window's own written over them, as key by
+  // key writes would; nothing is said.
+  void settingsChangedWhileOpenAreMergedAtClose() {
+    Start();
+    exe_->CreateFile("vaskrenamer.ini", "; theirs\n[SETTINGS]\nSCREENWIDTH=1\nTHEIRKEY=kept\n[THEIRS]\nA=b\n");
+    const int width = form_->width();
+    form_->close();
+    const std::string ini = *exe_ / "vaskrenamer.ini";
+    QCOMPARE(profile::ReadString(ini, "SETTINGS", "THEIRKEY", ""), std::string("kept"));
+    QCOMPARE(profile::ReadString(ini, "THEIRS", "A", ""), std::string("b"));
+    QVERIFY(exe_->Read("vaskrenamer.ini").starts_with("; theirs\n"));
+    QCOMPARE(StoredSetting("SCREENWIDTH"), width);
+    QCOMPARE(profile::ReadString(ini, "SETTINGS", "SCANDIR", ""), data_->Path());
+  }
+
   void closingWritesTheSettingsAndTheFavoritesOnly() {
     data_->CreateFile("a.txt", "content");
     Start();

@@ -25,9 +25,9 @@ Renamer::Renamer(ProgramFiles files, Interaction& ui)
 WindowSettings Renamer::Start(const WindowSettings& window) {
   VASK_ASSERT(!busy_);
   RemoveStaleTemporaries();
-  settings_stamp_ = files::StampOf(files_.Settings);
   LoadedSettings loaded = LoadSettings(files_, window);
   ReportSettingsRead(ui_, files_.Settings, loaded.File);
+  settings_may_be_saved_ = SettingsMayBeSaved(loaded.File);
   table_file_.SetPath(std::move(loaded.TableFilePath));
   SetCurrentFolder(std::move(loaded.CurrentFolder));
   read_options_ = loaded.Options;
@@ -41,13 +41,13 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
 
 void Renamer::Close(const WindowSettings& window) {
   if (busy_) return;
-  // Settings changed since they were read are another program's or another
-  // copy's: never written over.
-  const bool changed = files::StampOf(files_.Settings) != settings_stamp_;
-  ReportSettingsSaved(ui_, files_.Settings,
-                      changed
-                          ? files::FileStatus::Changed
-                          : SaveSettings(files_, window, TableFilePath(), current_folder_, options_, read_options_));
+  // Written key by key over the file as it is now: what another program or
+  // another copy wrote there since the start stays, but for this window's
+  // keys. A file that could not be read at start is never written over.
+  if (settings_may_be_saved_) {
+    ReportSettingsSaved(ui_, files_.Settings,
+                        SaveSettings(files_, window, TableFilePath(), current_folder_, options_, read_options_));
+  }
   SaveFavoritesAtClose();
 }
 

@@ -184,13 +184,13 @@ class Renamer {
 
   const ProgramFiles files_;
   Interaction& ui_;
-  std::optional<files::FileStamp> settings_stamp_;  // the settings file as read at start
   RuleState rules_;
   TableFileFlow table_file_;
   std::string current_folder_;
   std::optional<FileSelection> selection_;  // of the current folder
   ScanOptions options_;
-  ScanOptions read_options_;  // the options as the settings file held them
+  ScanOptions read_options_;           // the options as the settings file held them
+  bool settings_may_be_saved_ = true;  // the settings file was read at start, or there was none
   std::vector<std::string> favorites_;
   bool favorites_unreadable_ = false;                // the favourites file exists but could not be read
   std::vector<std::string> read_favorites_;          // the favourites as read at start

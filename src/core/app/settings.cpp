@@ -123,8 +123,12 @@ files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings
   return profile::WriteStrings(program.Settings, kSection, values);
 }
 
+bool SettingsMayBeSaved(files::FileStatus read) {
+  return read == files::FileStatus::Done || read == files::FileStatus::Missing;
+}
+
 void ReportSettingsRead(Interaction& ui, const std::string& path, files::FileStatus read) {
-  if (read == files::FileStatus::Done || read == files::FileStatus::Missing) return;
+  if (SettingsMayBeSaved(read)) return;
   ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルを読み込めなかったため、\n設定は保存されません。\n"), path);
 }
 
@@ -132,9 +136,6 @@ void ReportSettingsSaved(Interaction& ui, const std::string& path, files::FileSt
   if (saved == files::FileStatus::ReadOnly) {
     ShowSettingsError(
         ui, VASK_TR("Settings", "設定ファイルが読み取り専用となっているため、\n設定は保存されませんでした。\n"), path);
-  } else if (saved == files::FileStatus::Changed) {
-    ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルが他で変更されていたため、\n設定は保存されませんでした。\n"),
-                      path);
   } else if (saved == files::FileStatus::Failed) {
     ShowSettingsError(ui, VASK_TR("Settings", "設定ファイルを保存できませんでした。\n"), path);
   }

@@ -3,8 +3,9 @@
 // The settings file "vaskrenamer.ini": window
 // geometry, column widths, the table file and the current folder, carried from
 // one run to the next. The file is read once at start and written once at
-// close, every key in one replacement; keys the program does not know stay as
-// they are.
+// close, every key in one replacement over the file as it is then: keys the
+// program does not know, and whatever another program wrote there meanwhile
+// but the program's own keys, stay as they are.
 
 #include <string>
 
@@ -57,6 +58,10 @@ LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& c
 files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings& window,
                                const std::string& table_file_path, const std::string& current_folder,
                                const ScanOptions& options = {}, const ScanOptions& read = {});
+
+// True when `read` (the File of LoadedSettings) lets the settings be saved
+// at close: the file was read, or there was none.
+bool SettingsMayBeSaved(files::FileStatus read);
 
 // Tells the user, in a box of the main window, that the settings file at
 // `path` could not be read and will not be written over, when `read` (the

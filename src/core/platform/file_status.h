@@ -11,7 +11,6 @@ enum class FileStatus {
   TooLarge,    // larger than the program ever uses
   ReadOnly,    // its mode has no write bit
   Failed,      // the system refused; the file is as it was
-  Changed,     // another program, or another copy of this one, changed it since it was read: left as it was
 };
 
 }  // namespace vask::files
