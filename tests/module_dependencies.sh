@@ -21,7 +21,8 @@ core/app          core/platform core/rules core/workflow core/favorites
 ui/kit            core/platform
 ui/favorites      core/* ui/kit
 ui/table_editor   core/* ui/kit
-ui/main_window    core/* ui/kit ui/favorites ui/table_editor
+ui/history        core/* ui/kit
+ui/main_window    core/* ui/kit ui/favorites ui/table_editor ui/history
 '
 
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' core ui |

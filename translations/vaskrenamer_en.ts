@@ -879,5 +879,80 @@ If it looks right, click Rename.</translation>
         <source>&#x3000;選択したファイルのみ: %d個</source>
         <translation>   Selected files only: %d</translation>
     </message>
+    <message>
+        <source>履歴(&amp;H)</source>
+        <translation>&amp;History</translation>
+    </message>
+</context>
+<context>
+    <name>vask::THistoryDialog</name>
+    <message>
+        <source>リネーム</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>%1 を元に戻す</source>
+        <translation>Undo of %1</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>中断</source>
+        <translation>Broken off</translation>
+    </message>
+    <message>
+        <source>実行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>リネームの履歴</source>
+        <translation>Rename history</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>リネーム数</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>有効</source>
+        <translation>In effect</translation>
+    </message>
+    <message>
+        <source>終わり方</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

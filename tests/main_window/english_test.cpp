@@ -18,6 +18,7 @@
 #include "support/started_program.h"
 #include "support/when_shown.h"
 #include "ui/favorites/fav_dialog.h"
+#include "ui/history/history_dialog.h"
 #include "ui/kit/qt_interaction.h"
 #include "ui/kit/translations.h"
 #include "ui/main_window/application.h"
@@ -76,9 +77,14 @@ class EnglishTest : public QObject {
     QStringList captions;
     for (QAction* action : form.menuBar()->actions()) captions << action->text();
     QCOMPARE(captions, QStringList({"&Open", "&Scan", "&Table editor", "&Rename", "&Favorites", "Se&lect",
-                                    "&Clear done", "&Undo", "O&ptions"}));
+                                    "&Clear done", "&Undo", "&History", "O&ptions"}));
     QCOMPARE(form.findChild<QAction*>("T1")->toolTip(), QStringLiteral("Scan (F1)"));
     QCOMPARE(form.findChild<QAction*>("M1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(form.findChild<QAction*>("H1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    THistoryDialog history({}, &form);
+    QCOMPARE(history.windowTitle(), QStringLiteral("Rename history"));
+    QCOMPARE(history.findChild<QPushButton*>("UndoButton")->text(), QStringLiteral("&Undo"));
+    QCOMPARE(history.findChild<QPushButton*>("CloseButton")->text(), QStringLiteral("Close"));
     QStringList items;
     for (const char* name : {"A2", "N4", "E1", "A1", "N1"}) items << form.findChild<QAction*>(name)->text();
     QCOMPARE(items, QStringList({"&Add favorite...", "Add current &folder", "&Edit favorites...", "Check &all",

@@ -44,7 +44,9 @@
 #include "support/scoped_env.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/when_shown.h"
 #include "ui/favorites/fav_dialog.h"
+#include "ui/history/history_dialog.h"
 #include "ui/kit/qt_interaction.h"
 #include "ui/kit/work_runner.h"
 #include "ui/main_window/application.h"
@@ -269,9 +271,9 @@ class MainWindowTest : public QObject {
     for (QAction* action : form_->menuBar()->actions()) {
       captions << action->text() + (action->shortcut().isEmpty() ? QString() : " " + action->shortcut().toString());
     }
-    QCOMPARE(captions,
-             QStringList({"開く(&O)", "スキャン(&T) F1", "テーブル編集(&E)", "リネーム(&R) F3", "お気に入り(&F)",
-                          "選択(&S)", "完了リスト消去(&C) F4", "元に戻す(&M) Ctrl+Z", "オプション(&P)"}));
+    QCOMPARE(captions, QStringList({"開く(&O)", "スキャン(&T) F1", "テーブル編集(&E)", "リネーム(&R) F3",
+                                    "お気に入り(&F)", "選択(&S)", "完了リスト消去(&C) F4", "元に戻す(&M) Ctrl+Z",
+                                    "履歴(&H) Ctrl+H", "オプション(&P)"}));
     QStringList favourites;
     for (QAction* action : Menu("F1")->actions()) favourites << action->text();
     QCOMPARE(favourites.mid(0, 4),
@@ -1114,6 +1116,54 @@ class MainWindowTest : public QObject {
     ::unlink((*exe_ / "vasklog.vbk").c_str());
     ui_->ExpectMessageBox(u"リネームのログファイルがありません。", u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
     QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+  }
+
+  // Ctrl+H shows the kept batches newest first, the newest selected; Down
+  // moves to the older batch, of another folder, whose undo the button lists
+  // in that folder for F3 to carry out.
+  void theHistoryWindowUndoesAnOlderBatchInItsFolder() {
+    TempDir other;
+    data_->CreateFile("a.txt", "A");
+    other.CreateFile("a1.txt", "A1");
+    Start();
+    Scan(1);
+    ExpectRename(1, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+    Drop({other.Path()});
+    Scan(1);
+    ExpectRename(1, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+
+    // The window opens once the history is read, as long work.
+    testing::WhenShown<THistoryDialog>([&](THistoryDialog* dialog) {
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("リネームの履歴"));
+      auto* batches = testing::NamedChild<QTableView>(*dialog, "ListView1");
+      QCOMPARE(batches->accessibleName(), QStringLiteral("リネームの履歴"));
+      QCOMPARE(batches->model()->rowCount(), 2);
+      auto cell = [&](int row, int column) { return batches->model()->index(row, column).data().toString(); };
+      QCOMPARE(cell(0, THistoryDialog::FolderColumn), QString::fromStdString(other.Path()));
+      QCOMPARE(cell(1, THistoryDialog::FolderColumn), QString::fromStdString(data_->Path()));
+      QCOMPARE(cell(1, THistoryDialog::MadeColumn), QStringLiteral("1"));
+      QCOMPARE(cell(1, THistoryDialog::InEffectColumn), QStringLiteral("1"));
+      QCOMPARE(cell(1, THistoryDialog::EndColumn), QStringLiteral("完了"));
+      QCOMPARE(batches->selectionModel()->selectedRows().value(0).row(), 0);
+      QTest::keyClick(batches, Qt::Key_Down);
+      QCOMPARE(batches->selectionModel()->selectedRows().value(0).row(), 1);
+      ui_->ExpectMessageBox(u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。",
+                            u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+      QTest::mouseClick(testing::NamedChild<QPushButton>(*dialog, "UndoButton"), Qt::LeftButton);
+    });
+    QTest::keyClick(List(), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(Model()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("a.txt"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("b.txt"));
+    // The window manager gives the focus back once the dialog closed; offscreen, the test does.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    ExpectRename(1, 0);
+    QTest::keyClick(List(), Qt::Key_F3);
+    QCOMPARE(data_->Names(), std::vector<std::string>{"a.txt"});
+    QCOMPARE(other.Names(), std::vector<std::string>{"b1.txt"});
   }
 
   // The "結果" column keeps its designed width; its tooltip shows the whole

@@ -137,6 +137,20 @@ void Renamer::ListLastBatch() {
     vask::ListLastBatch(candidates_, files_.RenameLog, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_);
 }
 
+std::optional<std::vector<HistoryEntry>> Renamer::ReadHistory() {
+  if (busy_) return std::nullopt;
+  std::optional<std::vector<HistoryEntry>> entries;
+  busy_runner_.Run([&](const WorkControl& control) { entries = vask::ReadHistory(files_.RenameLog, control); });
+  return entries;
+}
+
+void Renamer::ListHistoryBatch(std::uint64_t batch) {
+  if (!busy_) {
+    vask::ListHistoryBatch(candidates_, files_.RenameLog, batch, ui_, OwnFilePaths(files_, TableFilePath()),
+                           busy_runner_);
+  }
+}
+
 void Renamer::SetWorkRunner(WorkRunner* runner) {
   VASK_ASSERT(!busy_);
   runner_ = runner ? runner : &WorkHere();

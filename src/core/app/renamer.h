@@ -27,6 +27,7 @@
 #include "core/rules/table_file_flow.h"
 #include "core/workflow/candidate_list.h"
 #include "core/workflow/file_selection.h"
+#include "core/workflow/history.h"
 #include "core/workflow/scan_options.h"
 #include "core/workflow/shell_menu.h"
 
@@ -87,6 +88,12 @@ class Renamer {
   void RenameCheckedRows();
   // The undo command (Ctrl+Z): lists the last batch turned round.
   void ListLastBatch();
+  // The batches of the undo history, newest first, read as long work;
+  // nullopt when refused or when the user stopped the reading.
+  std::optional<std::vector<HistoryEntry>> ReadHistory();
+  // The undo of batch `batch` of the history: lists its renames still in
+  // effect turned round.
+  void ListHistoryBatch(std::uint64_t batch);
   // What runs the long work of the scan, the rename and the undo: a window's
   // runner keeps the window alive; without one the work runs at once.
   void SetWorkRunner(WorkRunner* runner);

@@ -57,6 +57,14 @@ void MakeReportView(QTableView* view) {
   view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void MakeSingleRowList(QTableView* view) {
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setTabKeyNavigation(false);
+  MakeReportView(view);
+}
+
 // Home and End reach the first and the last row, as Ctrl+Home and Ctrl+End
 // do in a table, rather than the ends of the current row.
 QModelIndex ReportView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -12,6 +12,10 @@ namespace vask {
 // aligned left.
 void MakeReportView(QTableView* view);
 
+// A report view of whole rows, one chosen at a time, never edited in place,
+// that Tab leaves for the next control.
+void MakeSingleRowList(QTableView* view);
+
 // A list of whole rows: Home, End, PageUp, PageDown and the arrows move the
 // current row and select it, also when the row they reach is the current
 // one (as after the list took the focus, its first row current but not

@@ -25,6 +25,7 @@
 #include "core/workflow/scan.h"
 #include "ui/favorites/fav_dialog.h"
 #include "ui/favorites/favorites_menu.h"
+#include "ui/history/history_dialog.h"
 #include "ui/kit/dropped_paths.h"
 #include "ui/kit/error_box.h"
 #include "ui/kit/qt_interaction.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(Renamer& renamer, Interaction& ui, QWidget* parent) : QMainWindow
   connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TForm1::ShowCurrentRowTip);
   connect(model_, &CandidateModel::modelReset, this, &TForm1::ShowFolderStatus);
   BuildWorkControls();
+  FitMenuBarToScreen();
   // The designed size, wider where the font needs more room for the menu.
   resize(std::max(754, menuBar()->sizeHint().width()), 627 + MenuHeight());
 
@@ -134,6 +136,7 @@ void TForm1::BuildMenu() {
 
   N2 = command("N2", tr("完了リスト消去(&C)"), &TForm1::N2Click, QKeySequence(Qt::Key_F4));
   M1 = command("M1", tr("元に戻す(&M)"), &TForm1::M1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  H1 = command("H1", tr("履歴(&H)"), &TForm1::H1Click, QKeySequence(Qt::CTRL | Qt::Key_H));
   BuildOptionsMenu();
 }
 
@@ -231,6 +234,19 @@ void TForm1::ShowWorkProgress(qulonglong done, qulonglong total) {
 }
 
 int TForm1::MenuHeight() const { return menuBar()->sizeHint().height(); }
+
+// A menu bar wider than the screen would hide its last commands: it takes a
+// smaller font, a point at a time, until every command fits.
+void TForm1::FitMenuBarToScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  constexpr int kSmallestPoints = 6;
+  QFont font = menuBar()->font();
+  while (menuBar()->sizeHint().width() > screen->availableGeometry().width() && font.pointSize() > kSmallestPoints) {
+    font.setPointSize(font.pointSize() - 1);
+    menuBar()->setFont(font);
+  }
+}
 
 // The current folder; and when the listed rows belong to another folder,
 // that one too, since a rename or undo of those rows acts there.
@@ -398,6 +414,14 @@ void TForm1::OptionClick() {
 
 void TForm1::R1Click() { renamer_.RenameCheckedRows(); }
 void TForm1::M1Click() { renamer_.ListLastBatch(); }
+
+void TForm1::H1Click() {
+  const std::optional<std::vector<HistoryEntry>> entries = renamer_.ReadHistory();
+  if (!entries) return;
+  THistoryDialog dialog(*entries, this);
+  if (dialog.exec() != QDialog::Accepted || !dialog.ChosenBatch()) return;
+  renamer_.ListHistoryBatch(*dialog.ChosenBatch());
+}
 
 void TForm1::A1Click() { renamer_.CheckAllRows(); }
 void TForm1::N1Click() { renamer_.UncheckAllRows(); }

@@ -76,6 +76,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   QAction* N1 = nullptr;  // 全解除(&N): uncheck every row
   QAction* N2 = nullptr;  // 完了リスト消去(&C), F4: remove the completed rows
   QAction* M1 = nullptr;  // 元に戻す(&M), Ctrl+Z: list the last batch turned round
+  QAction* H1 = nullptr;  // 履歴(&H), Ctrl+H: the history window, which undoes any batch it keeps
   QMenu* P1 = nullptr;    // オプション(&P): the scan options, each a check item
   QAction* X1 = nullptr;  // 拡張子を含めない(&X): the rules see names without their extension
 
@@ -99,6 +100,8 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void N1Click();
   void N2Click();
   void M1Click();
+  // Shows the history window, and lists the undo of the batch chosen there.
+  void H1Click();
   // A check item of the "オプション" menu: the options as the items show them.
   void OptionClick();
   // A favourite entry of the "お気に入り" menu: its folder becomes current.
@@ -140,6 +143,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   void ApplyWindowSettings(const WindowSettings& settings);
   WindowSettings CurrentWindowSettings() const;
   int MenuHeight() const;
+  void FitMenuBarToScreen();
   int StoredPixels(int logical) const;
   int LogicalPixels(int stored) const;
   int TitleBarHeight() const;

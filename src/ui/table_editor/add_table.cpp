@@ -184,11 +184,7 @@ void TAddTable::BuildList() {
   ListView1->setAccessibleName(tr("置換テーブル"));
   ListView1->setMinimumSize(689, 337);
   ListView1->setModel(model_);
-  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setTabKeyNavigation(false);
-  MakeReportView(ListView1);
+  MakeSingleRowList(ListView1);
   ListView1->setColumnWidth(RuleListModel::BeforeColumn, 320);
   ListView1->setColumnWidth(RuleListModel::AfterColumn, 200);
   ListView1->setColumnWidth(RuleListModel::ErrorColumn, 150);
