@@ -253,6 +253,10 @@ so the favorites were not saved.</translation>
         <source>警告</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>お気に入りは%d個までのため、これ以上追加できません。</source>
+        <translation>Favorites hold at most %d folders, so no more can be added.</translation>
+    </message>
 </context>
 <context>
     <name>FavoritesMenu</name>

@@ -122,6 +122,20 @@ TEST(FavoritesCommands, RefusedFolderIsWarnedInTheOwnersBox) {
   EXPECT_EQ(favorites, Favorites{"/a"});
 }
 
+// With as many favourites as a file may hold, one more is refused with a
+// word, and the file saved then still loads at the next start.
+TEST(FavoritesCommands, AFullListRefusesOneMoreAndStillLoads) {
+  TempDir dir;
+  GTestInteraction ui;
+  Favorites favorites(kMaxFavorites, "/f");
+  ui.ExpectMessageBox(u"お気に入りは131072個までのため、これ以上追加できません。", u"警告", Buttons::Ok, Icon::Warning,
+                      Answer::Ok, Owner::MainWindow);
+  AddCurrentFolder(favorites, "/one/more", ui);
+  EXPECT_EQ(favorites.size(), kMaxFavorites);
+  ASSERT_TRUE(SaveFavorites(dir / "vaskfav.dat", favorites, ui));
+  EXPECT_EQ(LoadFavorites(dir / "vaskfav.dat"), favorites);
+}
+
 // The root folder "/" is added like any other; only an empty folder is not.
 TEST(FavoritesCommands, AddCurrentFolderTakesTheRootButNothingEmpty) {
   GTestInteraction ui;

@@ -95,6 +95,21 @@ TEST(FavoritesStore, FoldersWithLineBreaksAreRefused) {
   }
 }
 
+// A file holds at most kMaxFavorites: a full list takes no more, by adding
+// or by merging another copy's file at close.
+TEST(FavoritesStore, AFullListTakesNoMore) {
+  Favorites favorites(kMaxFavorites - 1, "/f");
+  EXPECT_TRUE(AddFavorite(favorites, "/last"));
+  EXPECT_FALSE(AddFavorite(favorites, "/past"));
+  EXPECT_EQ(favorites.size(), kMaxFavorites);
+  EXPECT_EQ(favorites.back(), "/last");
+
+  const Favorites theirs(kMaxFavorites - 1, "/theirs");
+  const Favorites merged = MergeFavorites({}, {"/ours1", "/ours2"}, theirs);
+  EXPECT_EQ(merged.size(), kMaxFavorites);
+  EXPECT_EQ(merged.back(), "/ours1");
+}
+
 TEST(FavoritesStore, ReplaceKeepsThePlace) {
   Favorites favorites = {"/a", "/b", "/c"};
   EXPECT_TRUE(ReplaceFavorite(favorites, 1, "/new"));

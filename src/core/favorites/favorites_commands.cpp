@@ -7,6 +7,7 @@
 #include "core/favorites/favorites_store.h"
 #include "core/platform/codepage.h"
 #include "core/platform/file_paths.h"
+#include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 
 namespace vask {
@@ -34,9 +35,17 @@ void WarnLineBreakInFolder(Interaction& ui, Owner owner) {
                 VASK_TR("Favorites", "警告"), Buttons::Ok, Icon::Warning);
 }
 
+void WarnFavoriteRefused(Interaction& ui, Owner owner, const std::vector<std::string>& favorites) {
+  if (HasRoomForFavorite(favorites)) return WarnLineBreakInFolder(ui, owner);
+  ui.MessageBox(owner,
+                FormatCounts(VASK_TR("Favorites", "お気に入りは%d個までのため、これ以上追加できません。"),
+                             {static_cast<long long>(kMaxFavorites)}),
+                VASK_TR("Favorites", "警告"), Buttons::Ok, Icon::Warning);
+}
+
 bool AddFavoriteOrWarn(std::vector<std::string>& favorites, std::string folder, Interaction& ui, Owner owner) {
   if (AddFavorite(favorites, std::move(folder))) return true;
-  WarnLineBreakInFolder(ui, owner);
+  WarnFavoriteRefused(ui, owner, favorites);
   return false;
 }
 

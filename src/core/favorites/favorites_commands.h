@@ -22,6 +22,10 @@ bool SaveFavorites(const std::string& path, const std::vector<std::string>& favo
 // Tells the user that a folder with a line break cannot be a favourite.
 void WarnLineBreakInFolder(Interaction& ui, Owner owner);
 
+// Tells the user, in a box of `owner`, why a folder was not added to
+// `favorites`: the list is full, or else the folder holds a line break.
+void WarnFavoriteRefused(Interaction& ui, Owner owner, const std::vector<std::string>& favorites);
+
 // Appends `folder`, or warns the user in a box of `owner` when it is refused.
 bool AddFavoriteOrWarn(std::vector<std::string>& favorites, std::string folder, Interaction& ui, Owner owner);
 

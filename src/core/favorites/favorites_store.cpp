@@ -70,6 +70,7 @@ std::vector<std::string> MergeFavorites(const std::vector<std::string>& base, co
                                         const std::vector<std::string>& theirs) {
   std::vector<std::string> merged = Without(theirs, Without(base, ours));
   for (const std::string& added : Without(ours, base)) {
+    if (!HasRoomForFavorite(merged)) break;
     if (std::find(merged.begin(), merged.end(), added) == merged.end()) merged.push_back(added);
   }
   return merged;
@@ -77,8 +78,10 @@ std::vector<std::string> MergeFavorites(const std::vector<std::string>& base, co
 
 bool FitsOnOneLine(std::string_view folder) { return folder.find_first_of("\r\n") == std::string_view::npos; }
 
+bool HasRoomForFavorite(const std::vector<std::string>& favorites) { return favorites.size() < kMaxFavorites; }
+
 bool AddFavorite(std::vector<std::string>& favorites, std::string folder) {
-  if (!FitsOnOneLine(folder)) return false;
+  if (!FitsOnOneLine(folder) || !HasRoomForFavorite(favorites)) return false;
   favorites.push_back(std::move(folder));
   return true;
 }

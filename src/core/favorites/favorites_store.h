@@ -41,15 +41,19 @@ FavoritesWrite WriteFavorites(const std::string& path, const std::vector<std::st
 // The favourites to write when the file changed since this copy read
 // `base` from it and now holds `theirs`, while this copy holds `ours`:
 // theirs, less each favourite this copy removed since (one for each
-// removal), then each one it added that they do not hold, in our order.
+// removal), then each one it added that they do not hold, in our order, as
+// long as they stay within kMaxFavorites.
 std::vector<std::string> MergeFavorites(const std::vector<std::string>& base, const std::vector<std::string>& ours,
                                         const std::vector<std::string>& theirs);
 
 // True when `folder` can be a favourite: it holds no line break.
 bool FitsOnOneLine(std::string_view folder);
 
+// True when one more favourite fits: the list holds fewer than kMaxFavorites.
+bool HasRoomForFavorite(const std::vector<std::string>& favorites);
+
 // Appends `folder` to the favourites. False, and nothing added, when it holds
-// a line break.
+// a line break or the list has no room.
 bool AddFavorite(std::vector<std::string>& favorites, std::string folder);
 
 // Replaces favourite `index` by `folder`. False, and nothing changed, when it

@@ -115,7 +115,7 @@ void TFavDialog::ListBox1Click() {
 
 void TFavDialog::Button1Click() {
   std::optional<std::string> file = ChooseFile();
-  if (file && !AddFolderOfFile(*file)) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+  if (file && !AddFolderOfFile(*file)) WarnFavoriteRefused(ui_, Owner::FavoritesEditor, renamer_.Favorites());
 }
 
 void TFavDialog::Button2Click() {
@@ -187,7 +187,7 @@ void TFavDialog::WMDropFiles(const std::vector<std::string>& paths) {
       refused |= !AddFolderOfFile(path + "/dummy.dat");
     }
   }
-  if (refused) WarnLineBreakInFolder(ui_, Owner::FavoritesEditor);
+  if (refused) WarnFavoriteRefused(ui_, Owner::FavoritesEditor, renamer_.Favorites());
 }
 
 int TFavDialog::SelectedIndex() const {
