@@ -19,10 +19,11 @@ core/workflow     core/platform core/rules
 core/favorites    core/platform
 core/app          core/platform core/rules core/workflow core/favorites
 ui/kit            core/platform
+ui/cli            core/* ui/kit
 ui/favorites      core/* ui/kit
 ui/table_editor   core/* ui/kit
 ui/history        core/* ui/kit
-ui/main_window    core/* ui/kit ui/favorites ui/table_editor ui/history
+ui/main_window    core/* ui/kit ui/cli ui/favorites ui/table_editor ui/history
 '
 
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' core ui |

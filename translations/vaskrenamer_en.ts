@@ -358,6 +358,25 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>RowReport</name>
+    <message>
+        <source>成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>失敗</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>未実行</source>
+        <translation>Not done</translation>
+    </message>
+</context>
+<context>
     <name>RuleEditing</name>
     <message>
         <source>登録できる数は最大で128個です。</source>
@@ -447,6 +466,136 @@ Continue?</translation>
     <message>
         <source>対象となるフォルダが存在しないかファイルが存在しません。</source>
         <translation>The folder does not exist or holds no files.</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptOptions</name>
+    <message>
+        <source>オプション %1 には値が必要です。</source>
+        <translation>The option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>オプション %1 は値をとりません。</source>
+        <translation>The option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>--list と --undo は同時に指定できません。</source>
+        <translation>--list and --undo cannot be given together.</translation>
+    </message>
+    <message>
+        <source>--undo は最後のリネームのフォルダで行うため、フォルダ、--table、スキャンのオプションはとりません。</source>
+        <translation>--undo works in the folder of the last batch: it takes no folder, no --table and no scan options.</translation>
+    </message>
+    <message>
+        <source>--list、--rename、--undo のどれかを指定してください。</source>
+        <translation>Give one of --list, --rename and --undo.</translation>
+    </message>
+    <message>
+        <source>フォルダを指定してください。</source>
+        <translation>Give a folder.</translation>
+    </message>
+    <message>
+        <source>スクリプトから、ウィンドウなしで:
+  vaskrenamer --list|--rename [--table ファイル] [--json] [--yes] フォルダ
+  vaskrenamer --undo [--rename] [--json] [--yes]
+終了コード: 0 すべての行が成功、または何もなし; 1 失敗した行か、失敗が予想されて飛ばした行がある; 2 使い方の誤り、読めないテーブルやフォルダ、続けなかった確認; 130 または 143 Ctrl+C か SIGTERM で中止。</source>
+        <translation>From scripts, without a window:
+  vaskrenamer --list|--rename [--table FILE] [--json] [--yes] FOLDER
+  vaskrenamer --undo [--rename] [--json] [--yes]
+Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was skipped as expected to fail; 2 a usage error, a table or folder that cannot be read, a question not gone on with; 130 or 143 stopped by Ctrl+C or SIGTERM.</translation>
+    </message>
+    <message>
+        <source>フォルダのスキャンで変わる名前と予想される失敗を表示します。何も変更しません。</source>
+        <translation>Shows the names a scan of the folder changes, with the failures expected. Changes nothing.</translation>
+    </message>
+    <message>
+        <source>フォルダのスキャンで変わる名前をリネームし、ログに残します。失敗が予想される行は飛ばします。--undo と共に: 最後のリネームを元に戻します。</source>
+        <translation>Renames the files a scan of the folder lists and logs the batch; rows expected to fail are skipped. With --undo: undoes the last batch.</translation>
+    </message>
+    <message>
+        <source>最後のリネームを元に戻す行を表示します（ウィンドウの「元に戻す」と同じ行）。</source>
+        <translation>Shows the rows that undo the last batch (the rows of Undo).</translation>
+    </message>
+    <message>
+        <source>本プログラムのテーブルの代わりに使うテーブルファイル。</source>
+        <translation>A table file to use in place of the program&apos;s own table.</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>一行に一つ、JSON のオブジェクトで行を出力します。</source>
+        <translation>Prints each row as one JSON object on a line of its own.</translation>
+    </message>
+    <message>
+        <source>ウィンドウなら確認する場合にも続けます（不正な正規表現を除く、元に戻せないリネーム）。</source>
+        <translation>Goes on where the window would ask whether to (invalid rules left out, a batch that cannot be undone).</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptRun</name>
+    <message>
+        <source>使い方</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>詳しくは --help。</source>
+        <translation>See --help.</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>（%1行目と重なる）</source>
+        <translation> (clashes with row %1)</translation>
+    </message>
+    <message>
+        <source>失敗が予想される%1個の行を飛ばしました。</source>
+        <translation>%1 rows expected to fail were skipped.</translation>
+    </message>
+    <message>
+        <source>シグナル %1 を受けて中止しました。</source>
+        <translation>Stopped by signal %1.</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>標準出力に書き込めませんでした: </source>
+        <translation>Could not write to standard output: </translation>
+    </message>
+    <message>
+        <source>ファイルの指定はまだできません。フォルダを指定してください。
+</source>
+        <translation>Files cannot be given yet; give a folder.
+</translation>
+    </message>
+    <message>
+        <source>指定されたフォルダが見つかりません。
+</source>
+        <translation>The folder given was not found.
+</translation>
+    </message>
+    <message>
+        <source>フォルダは一つだけ指定してください（%1個の指定）。</source>
+        <translation>Give one folder only (%1 given).</translation>
+    </message>
+    <message>
+        <source>テーブルファイルが見つからないか、普通のファイルではありません。
+</source>
+        <translation>The table file was not found or is not a regular file.
+</translation>
+    </message>
+    <message>
+        <source>--subfolders と --folders はまだ使えません。</source>
+        <translation>--subfolders and --folders are not available yet.</translation>
     </message>
 </context>
 <context>
@@ -600,6 +749,13 @@ Save it before reading another?</translation>
 他のファイルとして保存しますか？</source>
         <translation>The table file was changed elsewhere after it was read, so it will not be overwritten.
 Save as another file?</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalInteraction</name>
+    <message>
+        <source>いいえと答えました。続けるには --yes を付けてください。</source>
+        <translation>Answered no. Add --yes to go on.</translation>
     </message>
 </context>
 <context>

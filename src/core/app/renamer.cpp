@@ -245,6 +245,13 @@ bool Renamer::ReadTableFile(std::string path) {
   return true;
 }
 
+void Renamer::UseTableFile(std::string path) {
+  if (busy_) return;
+  table_file_.SetPath(std::move(path));
+  LoadRuleTable(Owner::MainWindow);
+  rules_.CompileRules();
+}
+
 void Renamer::SaveRuleTableAs(std::string path) {
   if (busy_) return;
   table_file_.SaveAs(rules_, std::move(path), Owner::TableEditor);

@@ -142,6 +142,9 @@ class Renamer {
   // Saves the rules to the table file, asking in boxes of `owner` when it may
   // not be written, then compiles them in every case.
   void SaveRuleTable(Owner owner);
+  // Makes `path` the table file and reads and compiles its rules, for a run
+  // that saves nothing; unlike ReadTableFile it offers no save first.
+  void UseTableFile(std::string path);
   // Falls back to the default table file when the table file is gone.
   void FallBackToDefaultTable();
 

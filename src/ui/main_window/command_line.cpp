@@ -14,6 +14,8 @@
 #include "core/platform/codepage.h"
 #include "core/platform/file_identity.h"
 #include "core/platform/file_paths.h"
+#include "ui/cli/given_path.h"
+#include "ui/cli/script_options.h"
 #include "ui/kit/translations.h"
 
 namespace vask {
@@ -30,8 +32,10 @@ QStringList Decoded(int argc, char** argv) {
 // in which the "h" of "-stylesheet" would ask for help.
 void DescribeOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QCoreApplication::translate(
-      "CommandLine", "正規表現の規則の表から、一つのフォルダの多くのファイルの名前を一度に変更します。"));
+  parser.setApplicationDescription(
+      QCoreApplication::translate("CommandLine",
+                                  "正規表現の規則の表から、一つのフォルダの多くのファイルの名前を一度に変更します。") +
+      u"\n\n" + ScriptUsage());
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(
@@ -43,6 +47,7 @@ void DescribeOptions(QCommandLineParser& parser) {
           "CommandLine",
           "起動時に現在のフォルダにするフォルダ。ファイルなら、そのフォルダでそれらのファイルだけを一覧にする。"),
       QCoreApplication::translate("CommandLine", "[フォルダ|ファイル]"));
+  DescribeScriptOptions(parser);
 }
 
 // The bytes of the argument that decodes to `argument`. Decoding turns bytes
@@ -52,21 +57,6 @@ std::string RawArgument(int argc, char** argv, const QString& argument) {
     if (QString::fromLocal8Bit(argv[i]) == argument) return argv[i];
   }
   return argument.toLocal8Bit().toStdString();
-}
-
-// `path` without empty and "." parts, so "./photos/" names the folder as a
-// drop would: "/home/me/photos". ".." stays, as a link may stand before it.
-std::string WithoutEmptyParts(const std::string& path) {
-  std::string clean;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") clean += "/" + part;
-    start = end + 1;
-  }
-  return clean.empty() ? "/" : clean;
 }
 
 // An error box of `text`, translated, and `path`.
@@ -126,7 +116,7 @@ std::vector<std::string> StartPathArguments(int argc, char** argv) {
   std::vector<std::string> paths;
   for (const QString& argument : parser.positionalArguments()) {
     const std::string path = RawArgument(argc, argv, argument);
-    paths.push_back(path.empty() ? path : WithoutEmptyParts(files::AbsolutePath(path)));
+    paths.push_back(path.empty() ? path : GivenPath(path));
   }
   return paths;
 }

@@ -10,6 +10,8 @@
 #include "core/app/program_places.h"
 #include "core/app/renamer.h"
 #include "core/platform/large_pages.h"
+#include "ui/cli/script_options.h"
+#include "ui/cli/script_run.h"
 #include "ui/kit/qt_interaction.h"
 #include "ui/main_window/application.h"
 #include "ui/main_window/command_line.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   vask::MapLargeBlocksApart();
   vask::SetProgramIdentity();
   vask::AnswerHelpAndVersion(argc, argv);
+  // A run for scripts decides before any display is opened: it needs none.
+  if (vask::IsScriptRun(argc, argv)) return vask::RunScript(argc, argv);
   vask::VaskApplication app(argc, argv);
   const std::vector<std::string> start_paths = vask::StartPathArguments(argc, argv);
   try {

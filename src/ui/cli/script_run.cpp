@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/cli/script_run.h"
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/app/program_places.h"
+#include "core/app/renamer.h"
+#include "core/platform/codepage.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/translation.h"
+#include "core/workflow/prediction.h"
+#include "ui/cli/given_path.h"
+#include "ui/cli/row_report.h"
+#include "ui/cli/script_options.h"
+#include "ui/cli/stop_signals.h"
+#include "ui/cli/terminal_interaction.h"
+#include "ui/kit/translations.h"
+
+namespace vask {
+namespace {
+
+constexpr int kAllDone = 0;
+constexpr int kRowsFailed = 1;
+constexpr int kNotDone = 2;
+
+std::u16string Wide(const QString& text) { return text.toStdU16String(); }
+
+int UsageError(const QString& text) {
+  PrintToStandardError(Wide(QCoreApplication::translate("ScriptRun", "使い方")),
+                       Wide(text + u'\n' + QCoreApplication::translate("ScriptRun", "詳しくは --help。")));
+  return kNotDone;
+}
+
+int Refuse(std::u16string_view text) {
+  PrintToStandardError(Wide(QCoreApplication::translate("ScriptRun", "エラー")), text);
+  return kNotDone;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The questions the command asked for on the command line answers itself:
+// the batch's and the undo's "are you sure".
+std::vector<std::u16string> AgreedQuestions() {
+  return {VASK_TR("BatchRename", "リネームを行います。"),
+          VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。")};
+}
+
+// Why row i is predicted to fail, or empty.
+std::u16string PredictedFailure(const CandidateList& list, std::size_t i) {
+  const RowPrediction prediction = list.Predicted(i);
+  if (!IsPredictedFailure(prediction)) return {};
+  std::u16string text = ResultText(prediction.Result);
+  if (prediction.ClashRow != kNoRow) {
+    text += Wide(QCoreApplication::translate("ScriptRun", "（%1行目と重なる）").arg(prediction.ClashRow + 1));
+  }
+  return text;
+}
+
+// Why the rename of `row` failed, with the system's reason when it gave one.
+std::u16string RenameFailure(const CandidateRow& row) {
+  std::u16string text = ResultText(row.Result);
+  if (row.RenameError != 0) {
+    text += u": " + Wide(QString::fromLocal8Bit(std::system_category().message(row.RenameError)));
+  }
+  return text;
+}
+
+class Run {
+ public:
+  Run(const ScriptOptions& options, SignalStopRunner& stop)
+      : options_(options), stop_(stop), ui_(AgreedQuestions(), !Renames() || options.Yes) {}
+
+  int Go(const std::optional<std::string>& folder) {
+    Renamer renamer(DecideProgramFiles(CurrentEnvironment()), ui_);
+    renamer.SetWorkRunner(&stop_);
+    renamer.Start(WindowSettings{});
+    if (options_.TableFile) renamer.UseTableFile(GivenPath(*options_.TableFile));
+    // As in the window: the options of the settings, and those the command line turns on.
+    renamer.SetOptions({.NameOnly = renamer.Options().NameOnly || options_.Scan.NameOnly});
+    if (ui_.Stopped()) return kNotDone;
+    if (folder) {
+      renamer.SetCurrentFolder(*folder);
+      renamer.ScanFolder(false);
+    } else {
+      renamer.ListLastBatch();
+    }
+    if (!Interrupted() && !ui_.Stopped() && Renames()) RenameListed(renamer);
+    Report(renamer.Candidates());
+    return Status();
+  }
+
+ private:
+  bool Renames() const { return options_.Mode == ScriptMode::Rename || options_.Mode == ScriptMode::RenameUndo; }
+  bool Interrupted() const { return stop_.StopSignal() != 0; }
+
+  // Leaves out the rows predicted to fail, then renames the others.
+  void RenameListed(Renamer& renamer) {
+    const CandidateList& list = renamer.Candidates();
+    old_names_.reserve(list.Size());
+    fails_.resize(list.Size());
+    std::vector<std::size_t> skipped;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      old_names_.emplace_back(list.Row(i).OldName.view());
+      fails_[i] = PredictedFailure(list, i);
+      if (!fails_[i].empty()) skipped.push_back(i);
+    }
+    // A row predicted to fail moves no file, so leaving it out changes no
+    // other row's prediction.
+    for (std::size_t i : skipped) renamer.SetChecked(i, false);
+    skipped_ = skipped.size();
+    renamer.RenameCheckedRows();
+  }
+
+  ReportedRow RowReport(const CandidateList& list, std::size_t i) const {
+    const CandidateRow& row = list.Row(i);
+    if (!Renames() || old_names_.empty()) {
+      return {.Old = row.OldName.view(),
+              .New = row.NewName.view(),
+              .Outcome = Renames() ? RowOutcome::NotReached : RowOutcome::Listed,
+              .Fails = PredictedFailure(list, i)};
+    }
+    ReportedRow report{.Old = old_names_[i], .New = row.NewName.view(), .Outcome = RowOutcome::NotReached, .Fails = {}};
+    if (!fails_[i].empty()) {
+      report.Outcome = RowOutcome::Skipped;
+      report.Fails = fails_[i];
+    } else if (row.Status == RowStatus::Completed) {
+      report.Outcome = RowOutcome::Renamed;
+    } else if (row.Status == RowStatus::Failed) {
+      report.Outcome = RowOutcome::Failed;
+      report.Fails = RenameFailure(row);
+    }
+    return report;
+  }
+
+  void Report(const CandidateList& list) {
+    for (std::size_t i = 0; i < list.Size() && output_.Error() == 0; ++i) {
+      const ReportedRow row = RowReport(list, i);
+      if (row.Outcome != RowOutcome::Renamed && (row.Outcome != RowOutcome::Listed || !row.Fails.empty())) {
+        rows_not_done_ = true;
+      }
+      if (options_.Json) {
+        AppendJsonLine(row, Renames(), output_.Buffer());
+      } else {
+        AppendPersonLine(row, output_.Buffer());
+      }
+      output_.Flush(1 << 20);
+    }
+    ReportSummary();
+    output_.Flush();
+  }
+
+  void ReportSummary() {
+    std::vector<std::u16string> lines = ui_.Results();
+    if (skipped_ > 0) {
+      lines.push_back(Wide(QCoreApplication::translate("ScriptRun", "失敗が予想される%1個の行を飛ばしました。")
+                               .arg(static_cast<qulonglong>(skipped_))));
+    }
+    if (Interrupted()) {
+      lines.push_back(Wide(QCoreApplication::translate("ScriptRun", "シグナル %1 を受けて中止しました。")
+                               .arg(QString::fromLocal8Bit(sigabbrev_np(stop_.StopSignal())))));
+    }
+    for (const std::u16string& line : lines) {
+      if (options_.Json) {
+        PrintToStandardError(Wide(QCoreApplication::translate("ScriptRun", "結果")), line);
+        continue;
+      }
+      output_.Buffer() += QString::fromStdU16String(line).toStdString();
+      output_.Buffer() += '\n';
+    }
+  }
+
+  int Status() const {
+    if (output_.Error() != 0) {
+      PrintToStandardError(Wide(QCoreApplication::translate("ScriptRun", "エラー")),
+                           Wide(QCoreApplication::translate("ScriptRun", "標準出力に書き込めませんでした: ")) +
+                               Wide(QString::fromLocal8Bit(std::strerror(output_.Error()))));
+    }
+    if (Interrupted()) return 128 + stop_.StopSignal();
+    if (ui_.Stopped() || output_.Error() != 0) return kNotDone;
+    return rows_not_done_ ? kRowsFailed : kAllDone;
+  }
+
+  const ScriptOptions& options_;
+  SignalStopRunner& stop_;
+  TerminalInteraction ui_;
+  StandardOutput output_;
+  std::vector<std::string> old_names_;  // with a rename: each row's old name before it
+  std::vector<std::u16string> fails_;   // with a rename: why each row was predicted to fail
+  std::size_t skipped_ = 0;
+  bool rows_not_done_ = false;
+};
+
+// The folder to scan, or nullopt (with the error told) when there is none.
+std::optional<std::string> FolderToScan(const ScriptOptions& options) {
+  const std::string folder = GivenPath(options.Paths.front());
+  if (files::DirectoryExists(folder)) return folder;
+  if (files::FileExists(folder)) {
+    Refuse(Wide(QCoreApplication::translate("ScriptRun",
+                                            "ファイルの指定はまだできません。フォルダを指定してください。\n")) +
+           codepage::ToWide(folder));
+  } else {
+    Refuse(Wide(QCoreApplication::translate("ScriptRun", "指定されたフォルダが見つかりません。\n")) +
+           codepage::ToWide(folder));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunScript(int argc, char** argv) {
+  SignalStopRunner stop;
+  int count = 1;
+  QCoreApplication app(count, argv);
+  InstallTranslations(app);
+  const ParsedScript parsed = ParseScriptOptions(argc, argv);
+  if (!parsed.Options) return UsageError(parsed.Error);
+  const ScriptOptions& options = *parsed.Options;
+  if (options.Subfolders || options.Folders) {
+    return UsageError(QCoreApplication::translate("ScriptRun", "--subfolders と --folders はまだ使えません。"));
+  }
+  if (options.Paths.size() > 1) {
+    return UsageError(QCoreApplication::translate("ScriptRun", "フォルダは一つだけ指定してください（%1個の指定）。")
+                          .arg(options.Paths.size()));
+  }
+  if (options.TableFile && !IsRegularFile(GivenPath(*options.TableFile))) {
+    return Refuse(Wide(QCoreApplication::translate(
+                      "ScriptRun", "テーブルファイルが見つからないか、普通のファイルではありません。\n")) +
+                  codepage::ToWide(*options.TableFile));
+  }
+  std::optional<std::string> folder;
+  if (!options.Paths.empty()) {
+    folder = FolderToScan(options);
+    if (!folder) return kNotDone;
+  }
+  return Run(options, stop).Go(folder);
+}
+
+}  // namespace vask

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/cli/stop_signals.h"
+
+#include <pthread.h>
+
+#include "core/platform/assert.h"
+
+namespace vask {
+namespace {
+
+// Ends the watcher: sent to its thread alone, never taken as a stop.
+constexpr int kEndWatch = SIGUSR1;
+
+}  // namespace
+
+SignalStopRunner::SignalStopRunner() {
+  std::signal(SIGPIPE, SIG_IGN);
+  sigemptyset(&signals_);
+  for (int signal : {SIGINT, SIGTERM, kEndWatch}) sigaddset(&signals_, signal);
+  const int blocked = pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+  VASK_ASSERT(blocked == 0);
+  watcher_ = std::thread([this] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&signals_, &signal) != 0 || signal == kEndWatch) return;
+      int none = 0;
+      stop_signal_.compare_exchange_strong(none, signal);
+      stop_.request_stop();
+    }
+  });
+}
+
+SignalStopRunner::~SignalStopRunner() {
+  pthread_kill(watcher_.native_handle(), kEndWatch);
+  watcher_.join();
+}
+
+void SignalStopRunner::Run(const std::function<void(const WorkControl&)>& work) {
+  const WorkControl control{.Stop = stop_.get_token(), .Progress = {}};
+  work(control);
+}
+
+}  // namespace vask
