@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +152,19 @@ inline std::string ListingFile(const BenchFolder& folder, const BenchFolder& els
   }
   ::closedir(dir);
   return path;
+}
+
+// One perl `rename -n` process with the ten rules, given the names of
+// `folder` on its input: the scan of a tool a person has at hand.
+inline void ScanWithPerlRename(benchmark::State& state, const BenchFolder* folder) {
+  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
+  BenchFolder input;
+  const std::string listing = ListingFile(*folder, input);
+  for (auto _ : state) {
+    if (!RunTool({"rename", "-n", PerlExpression(TenRuleTexts())}, folder->Path(), listing)) {
+      state.SkipWithError("perl rename failed");
+    }
+  }
 }
 
 // The memory the process holds now, from /proc/self/statm.

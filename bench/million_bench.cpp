@@ -102,17 +102,6 @@ void ScanWithBareLoop(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-void ScanWithPerl(benchmark::State& state) {
-  if (!ToolInstalled("rename")) return state.SkipWithError("perl rename is not installed");
-  BenchFolder input;
-  const std::string listing = ListingFile(MillionFolder(), input);
-  for (auto _ : state) {
-    if (!RunTool({"rename", "-n", PerlExpression(TenRuleTexts())}, MillionFolder().Path(), listing)) {
-      state.SkipWithError("perl rename failed");
-    }
-  }
-}
-
 // The peak resident memory of a child process that scans the folder `scans`
 // times into one list, and its resident memory before (what it shares with
 // this one).
@@ -151,7 +140,7 @@ int main(int argc, char** argv) {
   const std::string one_core = program + " on 1 core";
   Timed(benchmark::RegisterBenchmark(program.c_str(), ScanWithProgram, 0))->Iterations(3);
   Timed(benchmark::RegisterBenchmark(bare.c_str(), ScanWithBareLoop))->Iterations(3);
-  Timed(benchmark::RegisterBenchmark(perl.c_str(), ScanWithPerl))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark(perl.c_str(), ScanWithPerlRename, &MillionFolder()))->Iterations(3);
   std::vector<Ratio> ratios = {Ratio{program, bare, UsableCores() >= 8 ? "at most 0.15x" : "none set"},
                                Ratio{program, perl, UsableCores() >= 8 ? "at most 0.3x" : "none set"},
                                Ratio{program, one_core, "at most 1.3x", "cpu ms"}};
