@@ -495,28 +495,6 @@ Continue?</translation>
         <translation>Give one of --list, --rename and --undo.</translation>
     </message>
     <message>
-        <source>フォルダを指定してください。</source>
-        <translation>Give a folder.</translation>
-    </message>
-    <message>
-        <source>スクリプトから、ウィンドウなしで:
-  vaskrenamer --list|--rename [--table ファイル] [--json] [--yes] フォルダ
-  vaskrenamer --undo [--rename] [--json] [--yes]
-終了コード: 0 すべての行が成功、または何もなし; 1 失敗した行か、失敗が予想されて飛ばした行がある; 2 使い方の誤り、読めないテーブルやフォルダ、続けなかった確認; 130 または 143 Ctrl+C か SIGTERM で中止。</source>
-        <translation>From scripts, without a window:
-  vaskrenamer --list|--rename [--table FILE] [--json] [--yes] FOLDER
-  vaskrenamer --undo [--rename] [--json] [--yes]
-Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was skipped as expected to fail; 2 a usage error, a table or folder that cannot be read, a question not gone on with; 130 or 143 stopped by Ctrl+C or SIGTERM.</translation>
-    </message>
-    <message>
-        <source>フォルダのスキャンで変わる名前と予想される失敗を表示します。何も変更しません。</source>
-        <translation>Shows the names a scan of the folder changes, with the failures expected. Changes nothing.</translation>
-    </message>
-    <message>
-        <source>フォルダのスキャンで変わる名前をリネームし、ログに残します。失敗が予想される行は飛ばします。--undo と共に: 最後のリネームを元に戻します。</source>
-        <translation>Renames the files a scan of the folder lists and logs the batch; rows expected to fail are skipped. With --undo: undoes the last batch.</translation>
-    </message>
-    <message>
         <source>最後のリネームを元に戻す行を表示します（ウィンドウの「元に戻す」と同じ行）。</source>
         <translation>Shows the rows that undo the last batch (the rows of Undo).</translation>
     </message>
@@ -535,6 +513,28 @@ Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was s
     <message>
         <source>ウィンドウなら確認する場合にも続けます（不正な正規表現を除く、元に戻せないリネーム）。</source>
         <translation>Goes on where the window would ask whether to (invalid rules left out, a batch that cannot be undone).</translation>
+    </message>
+    <message>
+        <source>フォルダかファイルを指定してください。</source>
+        <translation>Give a folder or files.</translation>
+    </message>
+    <message>
+        <source>スクリプトから、ウィンドウなしで:
+  vaskrenamer --list|--rename [--table ファイル] [--name-only] [--json] [--yes] フォルダ|ファイル...
+  vaskrenamer --undo [--rename] [--json] [--yes]
+終了コード: 0 すべての行が成功、または何もなし; 1 失敗した行か、失敗が予想されて飛ばした行がある; 2 使い方の誤り、読めないテーブルやフォルダ、続けなかった確認; 130 または 143 Ctrl+C か SIGTERM で中止。</source>
+        <translation>From scripts, without a window:
+  vaskrenamer --list|--rename [--table FILE] [--name-only] [--json] [--yes] FOLDER|FILE...
+  vaskrenamer --undo [--rename] [--json] [--yes]
+Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was skipped as expected to fail; 2 a usage error, a table or folder that cannot be read, a question not gone on with; 130 or 143 stopped by Ctrl+C or SIGTERM.</translation>
+    </message>
+    <message>
+        <source>スキャンで変わる名前と予想される失敗を表示します（ファイルを指定したらそれらだけ）。何も変更しません。</source>
+        <translation>Shows the names a scan changes, with the failures expected (of the files given alone, when files are given). Changes nothing.</translation>
+    </message>
+    <message>
+        <source>スキャンで変わる名前をリネームし、ログに残します。失敗が予想される行は飛ばします。--undo と共に: 最後のリネームを元に戻します。</source>
+        <translation>Renames the files a scan lists and logs the batch; rows expected to fail are skipped. With --undo: undoes the last batch.</translation>
     </message>
 </context>
 <context>
@@ -570,22 +570,6 @@ Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was s
     <message>
         <source>標準出力に書き込めませんでした: </source>
         <translation>Could not write to standard output: </translation>
-    </message>
-    <message>
-        <source>ファイルの指定はまだできません。フォルダを指定してください。
-</source>
-        <translation>Files cannot be given yet; give a folder.
-</translation>
-    </message>
-    <message>
-        <source>指定されたフォルダが見つかりません。
-</source>
-        <translation>The folder given was not found.
-</translation>
-    </message>
-    <message>
-        <source>フォルダは一つだけ指定してください（%1個の指定）。</source>
-        <translation>Give one folder only (%1 given).</translation>
     </message>
     <message>
         <source>テーブルファイルが見つからないか、普通のファイルではありません。

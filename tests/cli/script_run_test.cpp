@@ -198,6 +198,15 @@ class ScriptRunTest : public QObject {
     QCOMPARE(testing::Snapshot(program.Data()), before);
   }
 
+  void filesGivenAreTheOnlyRows() {
+    ScriptProgram program;
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt"}) program.Data().CreateFile(name);
+    const Ran ran = program.Run({QStringLiteral("--rename"), QStringLiteral("a1.txt"), QStringLiteral("./a3.txt")});
+    QCOMPARE(ran.Status, 0);
+    QCOMPARE(ran.Lines().mid(0, 2), (QList<QByteArray>{"a1.txt -> b1.txt  [成功]", "a3.txt -> b3.txt  [成功]"}));
+    QCOMPARE(program.Data().Names(), (std::vector<std::string>{"a2.txt", "b1.txt", "b3.txt"}));
+  }
+
   void nothingToDoIsSuccessAndEnglishFollowsTheLanguage() {
     ScriptProgram program;
     program.Data().CreateFile("other.txt");
@@ -230,8 +239,7 @@ class ScriptRunTest : public QObject {
     QTest::newRow("a table that is a folder")
         << QStringList{"--rename", "--table", "sub", "."} << 2 << QByteArray("sub");
     QTest::newRow("a table that is a FIFO") << QStringList{"--rename", "--table=fifo", "."} << 2 << QByteArray("fifo");
-    QTest::newRow("a file: no selection yet") << QStringList{"--rename", "a1.txt"} << 2 << QByteArray("a1.txt");
-    QTest::newRow("two folders") << QStringList{"--rename", ".", "sub"} << 2 << QByteArray("2");
+    QTest::newRow("a folder among files") << QStringList{"--rename", "a1.txt", "sub"} << 2 << QByteArray("sub");
     QTest::newRow("scan options not yet")
         << QStringList{"--rename", "--subfolders", "."} << 2 << QByteArray("--subfolders");
     QTest::newRow("undo takes no folder") << QStringList{"--undo", "."} << 2 << QByteArray("--undo");

@@ -25,6 +25,7 @@
 #include "support/qtest_interaction.h"
 #include "support/started_program.h"
 #include "support/temp_dir.h"
+#include "ui/cli/given_path.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/command_line.h"
 #include "ui/main_window/main_window.h"

@@ -87,7 +87,8 @@ QString Decide(bool list, bool rename, bool undo, ScriptOptions& options) {
   if (list == rename)
     return QCoreApplication::translate("ScriptOptions", "--list、--rename、--undo のどれかを指定してください。");
   options.Mode = list ? ScriptMode::List : ScriptMode::Rename;
-  if (options.Paths.empty()) return QCoreApplication::translate("ScriptOptions", "フォルダを指定してください。");
+  if (options.Paths.empty())
+    return QCoreApplication::translate("ScriptOptions", "フォルダかファイルを指定してください。");
   return {};
 }
 
@@ -125,7 +126,7 @@ QString ScriptUsage() {
   return QCoreApplication::translate(
       "ScriptOptions",
       "スクリプトから、ウィンドウなしで:\n"
-      "  vaskrenamer --list|--rename [--table ファイル] [--json] [--yes] フォルダ\n"
+      "  vaskrenamer --list|--rename [--table ファイル] [--name-only] [--json] [--yes] フォルダ|ファイル...\n"
       "  vaskrenamer --undo [--rename] [--json] [--yes]\n"
       "終了コード: 0 すべての行が成功、または何もなし; 1 失敗した行か、失敗が予想されて飛ばした行がある; "
       "2 使い方の誤り、読めないテーブルやフォルダ、続けなかった確認; 130 または 143 Ctrl+C か SIGTERM で中止。");
@@ -134,13 +135,13 @@ QString ScriptUsage() {
 void DescribeScriptOptions(QCommandLineParser& parser) {
   parser.addOptions({
       {QStringLiteral("list"),
-       QCoreApplication::translate("ScriptOptions",
-                                   "フォルダのスキャンで変わる名前と予想される失敗を表示します。何も変更しません。")},
-      {QStringLiteral("rename"),
        QCoreApplication::translate(
            "ScriptOptions",
-           "フォルダのスキャンで変わる名前をリネームし、ログに残します。失敗が予想される行は飛ばします。"
-           "--undo と共に: 最後のリネームを元に戻します。")},
+           "スキャンで変わる名前と予想される失敗を表示します（ファイルを指定したらそれらだけ）。何も変更しません。")},
+      {QStringLiteral("rename"),
+       QCoreApplication::translate("ScriptOptions",
+                                   "スキャンで変わる名前をリネームし、ログに残します。失敗が予想される行は飛ばします。"
+                                   "--undo と共に: 最後のリネームを元に戻します。")},
       {QStringLiteral("undo"),
        QCoreApplication::translate("ScriptOptions",
                                    "最後のリネームを元に戻す行を表示します（ウィンドウの「元に戻す」と同じ行）。")},

@@ -83,7 +83,7 @@ class Run {
   Run(const ScriptOptions& options, SignalStopRunner& stop)
       : options_(options), stop_(stop), ui_(AgreedQuestions(), !Renames() || options.Yes) {}
 
-  int Go(const std::optional<std::string>& folder) {
+  int Go() {
     Renamer renamer(DecideProgramFiles(CurrentEnvironment()), ui_);
     renamer.SetWorkRunner(&stop_);
     renamer.Start(WindowSettings{});
@@ -91,11 +91,10 @@ class Run {
     // As in the window: the options of the settings, and those the command line turns on.
     renamer.SetOptions({.NameOnly = renamer.Options().NameOnly || options_.Scan.NameOnly});
     if (ui_.Stopped()) return kNotDone;
-    if (folder) {
-      renamer.SetCurrentFolder(*folder);
-      renamer.ScanFolder(false);
-    } else {
+    if (options_.Paths.empty()) {
       renamer.ListLastBatch();
+    } else if (OpenStartPaths(renamer, ui_, GivenPaths()); !ui_.Stopped()) {
+      renamer.ScanFolder(false);
     }
     if (!Interrupted() && !ui_.Stopped() && Renames()) RenameListed(renamer);
     Report(renamer.Candidates());
@@ -105,6 +104,14 @@ class Run {
  private:
   bool Renames() const { return options_.Mode == ScriptMode::Rename || options_.Mode == ScriptMode::RenameUndo; }
   bool Interrupted() const { return stop_.StopSignal() != 0; }
+
+  // The folder or the files to scan, as the program names them; an empty
+  // argument stays empty and names nothing.
+  std::vector<std::string> GivenPaths() const {
+    std::vector<std::string> paths;
+    for (const std::string& path : options_.Paths) paths.push_back(path.empty() ? path : GivenPath(path));
+    return paths;
+  }
 
   // Leaves out the rows predicted to fail, then renames the others.
   void RenameListed(Renamer& renamer) {
@@ -203,21 +210,6 @@ class Run {
   bool rows_not_done_ = false;
 };
 
-// The folder to scan, or nullopt (with the error told) when there is none.
-std::optional<std::string> FolderToScan(const ScriptOptions& options) {
-  const std::string folder = GivenPath(options.Paths.front());
-  if (files::DirectoryExists(folder)) return folder;
-  if (files::FileExists(folder)) {
-    Refuse(Wide(QCoreApplication::translate("ScriptRun",
-                                            "ファイルの指定はまだできません。フォルダを指定してください。\n")) +
-           codepage::ToWide(folder));
-  } else {
-    Refuse(Wide(QCoreApplication::translate("ScriptRun", "指定されたフォルダが見つかりません。\n")) +
-           codepage::ToWide(folder));
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunScript(int argc, char** argv) {
@@ -231,21 +223,12 @@ int RunScript(int argc, char** argv) {
   if (options.Subfolders || options.Folders) {
     return UsageError(QCoreApplication::translate("ScriptRun", "--subfolders と --folders はまだ使えません。"));
   }
-  if (options.Paths.size() > 1) {
-    return UsageError(QCoreApplication::translate("ScriptRun", "フォルダは一つだけ指定してください（%1個の指定）。")
-                          .arg(options.Paths.size()));
-  }
   if (options.TableFile && !IsRegularFile(GivenPath(*options.TableFile))) {
     return Refuse(Wide(QCoreApplication::translate(
                       "ScriptRun", "テーブルファイルが見つからないか、普通のファイルではありません。\n")) +
                   codepage::ToWide(*options.TableFile));
   }
-  std::optional<std::string> folder;
-  if (!options.Paths.empty()) {
-    folder = FolderToScan(options);
-    if (!folder) return kNotDone;
-  }
-  return Run(options, stop).Go(folder);
+  return Run(options, stop).Go();
 }
 
 }  // namespace vask

@@ -59,20 +59,6 @@ std::string RawArgument(int argc, char** argv, const QString& argument) {
   return argument.toLocal8Bit().toStdString();
 }
 
-// An error box of `text`, translated, and `path`.
-void ShowPathError(Interaction& ui, const char* text, const std::string& path) {
-  ShowError(ui, Owner::MainWindow,
-            QCoreApplication::translate("CommandLine", text).toStdU16String() + codepage::ToWide(path));
-}
-
-// Tells that `path` names nothing: too long for the system, or not there.
-void ReportMissingPath(Interaction& ui, const std::string& path) {
-  if (!files::FitsInPath(path)) {
-    return ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたパスが長すぎます。\n"), path);
-  }
-  ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたフォルダまたはファイルが見つかりません。\n"), path);
-}
-
 // Prints the version and the licence on standard output and ends the process.
 [[noreturn]] void ShowVersionAndLicence() {
   const QByteArray version =
@@ -127,31 +113,6 @@ ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
   parser.parse(Decoded(argc, argv));
   if (parser.isSet(QStringLiteral("name-only"))) options.NameOnly = true;
   return options;
-}
-
-void OpenStartPaths(Renamer& renamer, Interaction& ui, const std::vector<std::string>& paths) {
-  if (paths.size() == 1 && files::DirectoryExists(paths.front())) {
-    renamer.DropPaths(paths);
-    return;
-  }
-  std::vector<std::string> picked;
-  for (const std::string& path : paths) {
-    if (files::FileExists(path)) {
-      picked.push_back(path);
-    } else if (files::DirectoryExists(path)) {
-      return ShowPathError(
-          ui, QT_TRANSLATE_NOOP("CommandLine", "複数を指定するときは、ファイルだけを指定してください。\n"), path);
-    } else {
-      ReportMissingPath(ui, path);
-    }
-  }
-  if (picked.empty()) return;
-  std::optional<PickedFiles> selection = PickedFilesOf(picked);
-  if (!selection) {
-    return ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたファイルが一つのフォルダにありません。\n"),
-                         picked.back());
-  }
-  renamer.SelectFiles(std::move(*selection));
 }
 
 }  // namespace vask

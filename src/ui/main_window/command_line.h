@@ -28,11 +28,4 @@ std::vector<std::string> StartPathArguments(int argc, char** argv);
 // `options` with those the command line turns on: --name-only.
 ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options);
 
-// A folder alone becomes current, as a drop of it does. Files become the
-// selection of their folder (Renamer::SelectFiles). A path that does not
-// exist is reported in an error box and left out; a folder among several
-// paths, and files of several folders, are refused with a word, and nothing
-// changes.
-void OpenStartPaths(Renamer& renamer, Interaction& ui, const std::vector<std::string>& paths);
-
 }  // namespace vask

@@ -10,6 +10,7 @@
 #include "core/app/program_places.h"
 #include "core/app/renamer.h"
 #include "core/platform/large_pages.h"
+#include "ui/cli/given_path.h"
 #include "ui/cli/script_options.h"
 #include "ui/cli/script_run.h"
 #include "ui/kit/qt_interaction.h"
