@@ -170,6 +170,10 @@
         <source>本プログラムのファイル</source>
         <translation>The program&apos;s own file</translation>
     </message>
+    <message>
+        <source>上書きせずに名前を変えられないファイルシステム</source>
+        <translation>The file system cannot rename without replacing</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

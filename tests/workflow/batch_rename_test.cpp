@@ -543,5 +543,35 @@ TEST_F(BatchRename, AFailedRowKeepsTheSystemsReason) {
   EXPECT_EQ(list_.Row(2).RenameError, 0);
 }
 
+// A change of case through a temporary name whose file can neither go on nor
+// go back: the row names the file where it is.
+TEST_F(BatchRename, AFileLeftUnderATemporaryNameIsListedThere) {
+  folder_.CreateFile("photo.jpg", "picture");
+  ListRows({Row("Photo.JPG", "photo.jpg")});
+  files::AnswerAs({.CaseInsensitive = true, .RenameKeepsCase = true});
+  // The refused no-replace rename, the one that keeps the case, the move to
+  // the temporary name; then the move on and the way back fail.
+  files::InjectFault(files::FaultOp::RenameStep, 4, std::errc::io_error, 2);
+  Rename(0, 1);
+  const std::string temporary = ".vask-rename-" + std::to_string(::getpid()) + "-0";
+  EXPECT_EQ(list_.Row(0).Result, RowResult::Stranded);
+  EXPECT_EQ(list_.Row(0).OldName, temporary);
+  EXPECT_EQ(folder_.Read(temporary), "picture");
+}
+
+// exFAT through FUSE has neither RENAME_NOREPLACE nor links: the row tells
+// so, whether the name is new or its case alone changes.
+TEST_F(BatchRename, AFileSystemThatCannotRenameSafelySaysSo) {
+  for (const char* name : {"a.txt", "b.txt"}) folder_.CreateFile(name);
+  ListRows({Row("c.txt", "a.txt"), Row("B.TXT", "b.txt")});
+  files::AnswerAs({.CaseInsensitive = true, .RenameKeepsCase = true, .NoRenameNoReplace = true, .NoLinks = true});
+  Rename(0, 2);
+  for (std::size_t i : {0, 1}) {
+    EXPECT_EQ(list_.Row(i).Result, RowResult::NoSafeRename) << i;
+    EXPECT_EQ(list_.Row(i).RenameError, EOPNOTSUPP) << i;
+  }
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 }  // namespace
 }  // namespace vask::testing

@@ -31,18 +31,24 @@ bool FolderHasExactEntry(int dir_fd, const std::string& folder, const std::strin
 bool IsSameFileUnderOtherCase(int dir_fd, CStringRef from, CStringRef to) {
   struct stat a {
   }, b{};
-  if (::fstatat(dir_fd, from.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
-      ::fstatat(dir_fd, to.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0) {
-    return false;
-  }
+  if (StatInFolder(dir_fd, from.c_str(), a) != 0 || StatInFolder(dir_fd, to.c_str(), b) != 0) return false;
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
   if (ExtractFileDir(from.c_str()) != ExtractFileDir(to.c_str())) return false;
   return !FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()));
 }
 
 bool RenameAt(int dir_fd, CStringRef from, CStringRef to, unsigned flags) {
-  return ::renameat2(dir_fd, from.c_str(), dir_fd, to.c_str(), flags) == 0;
+  return RenameInFolder(dir_fd, from.c_str(), to.c_str(), flags) == 0;
 }
+
+// The answers of a file system that has no RENAME_NOREPLACE.
+bool LacksNoReplace(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP; }
+
+// The answers of link() on a file system without hard links.
+bool LacksLinks(int code) { return code == EPERM || code == EOPNOTSUPP; }
+
+// A rename the file system cannot make without the risk of replacing a file.
+std::error_code CannotRenameSafely() { return std::make_error_code(std::errc::operation_not_supported); }
 
 // Moves `from` to `to` through a free temporary name beside it, never
 // replacing anything; on failure of the second step the file goes back. When
@@ -54,7 +60,7 @@ std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringR
     std::string temp = prefix + std::to_string(attempt);
     if (!RenameAt(dir_fd, from, temp, RENAME_NOREPLACE)) {
       if (errno == EEXIST) continue;
-      return LastError();
+      return LacksNoReplace(errno) ? CannotRenameSafely() : LastError();
     }
     if (RenameAt(dir_fd, temp, to, RENAME_NOREPLACE)) return {};
     std::error_code error = LastError();
@@ -75,12 +81,20 @@ std::error_code RenameLetterCase(int dir_fd, CStringRef from, CStringRef to, std
 }
 
 // For file systems without RENAME_NOREPLACE: link() fails when the target
-// exists, so no file is ever replaced.
-std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to) {
-  if (::linkat(dir_fd, from.c_str(), dir_fd, to.c_str(), 0) != 0) return LastError();
-  if (::unlinkat(dir_fd, from.c_str(), 0) != 0) {
+// exists, so no file is ever replaced. A change of letter case alone needs no
+// link on a case-insensitive one; without links nothing else can be renamed
+// safely.
+std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+  if (LinkInFolder(dir_fd, from.c_str(), to.c_str()) != 0) {
+    const int code = errno;
+    if ((code == EEXIST || LacksLinks(code)) && IsSameFileUnderOtherCase(dir_fd, from, to)) {
+      return RenameLetterCase(dir_fd, from, to, stranded);
+    }
+    return LacksLinks(code) ? CannotRenameSafely() : std::error_code(code, std::system_category());
+  }
+  if (UnlinkInFolder(dir_fd, from.c_str()) != 0) {
     std::error_code error = LastError();
-    ::unlinkat(dir_fd, to.c_str(), 0);
+    (void)UnlinkInFolder(dir_fd, to.c_str());  // the link is taken back as far as the system lets it
     return error;
   }
   return {};
@@ -90,7 +104,7 @@ std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to) {
 std::error_code MoveWithoutReplacing(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
   if (RenameAt(dir_fd, from, to, RENAME_NOREPLACE)) return {};
   int code = errno;
-  if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return LinkThenUnlink(dir_fd, from, to);
+  if (LacksNoReplace(code)) return LinkThenUnlink(dir_fd, from, to, stranded);
   if (code == EEXIST && IsSameFileUnderOtherCase(dir_fd, from, to)) return RenameLetterCase(dir_fd, from, to, stranded);
   return {code, std::system_category()};
 }

@@ -17,16 +17,18 @@
 namespace vask {
 namespace {
 
-// Why the rename of `row` in `folder` failed, by the tests a person would
-// make: the file is gone (or the old name holds another one than `file`, the
-// file its intent named), the name is taken, or anything else.
+// Why the rename of `row` in `folder` failed with `error`, by the tests a
+// person would make: the file is gone (or the old name holds another one than
+// `file`, the file its intent named), the file system cannot rename without
+// the risk of replacing, the name is taken, or anything else.
 RowResult FailureResult(const files::FolderHandle& folder, const CandidateRow& row,
-                        const std::optional<files::FileIdentity>& file) {
+                        const std::optional<files::FileIdentity>& file, int error) {
   if (!files::FileExists(folder, row.OldName)) return RowResult::SourceMissing;
   if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
       (!file || files::IdentityOfFile(folder, row.OldName) != file)) {
     return RowResult::SourceMissing;
   }
+  if (error == EOPNOTSUPP) return RowResult::NoSafeRename;
   if (files::FileExists(folder, row.NewName)) return RowResult::NameTaken;
   return RowResult::NameInvalid;
 }
@@ -157,7 +159,7 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
     return;
   }
-  outcome.Rows.push_back({.Row = i, .Result = FailureResult(folder, row, file), .Error = error, .Stranded = {}});
+  outcome.Rows.push_back({.Row = i, .Result = FailureResult(folder, row, file, error), .Error = error, .Stranded = {}});
 }
 
 // Marks one row with what the batch did to it.

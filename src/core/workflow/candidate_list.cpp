@@ -29,6 +29,7 @@ std::u16string ResultText(RowResult result) {
     case RowResult::NotFound: return VASK_TR("CandidateList", "元ファイルが見つかりません。");
     case RowResult::Stranded: return VASK_TR("CandidateList", "一時的な名前で残っています");
     case RowResult::OwnFile: return VASK_TR("CandidateList", "本プログラムのファイル");
+    case RowResult::NoSafeRename: return VASK_TR("CandidateList", "上書きせずに名前を変えられないファイルシステム");
   }
   return u"";
 }

@@ -45,6 +45,7 @@ enum class RowResult : std::uint8_t {
   NotFound,       // "元ファイルが見つかりません。"
   Stranded,       // "一時的な名前で残っています": the old-name column names where the file is
   OwnFile,        // "本プログラムのファイル": either name is one of the program's own files
+  NoSafeRename,  // "上書きせずに名前を変えられないファイルシステム": no rename there can promise to replace nothing
 };
 std::u16string ResultText(RowResult result);
 
