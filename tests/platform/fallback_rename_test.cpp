@@ -38,9 +38,9 @@ class FallbackRename : public ::testing::Test {
   }
   void TearDown() override { ClearFaults(); }
   std::error_code Rename(const FileSystemAnswers& answers, const char* from, const char* to,
-                         std::string* stranded = nullptr) {
+                         TemporaryName* temporary = nullptr) {
     AnswerAs(answers);
-    return RenameNoReplace(FolderHandle::Open(dir_.Path()), from, to, stranded);
+    return RenameNoReplace(FolderHandle::Open(dir_.Path()), from, to, temporary);
   }
   TempDir dir_;
 };
@@ -101,20 +101,34 @@ constexpr int kFromTemporary = 4;
 
 TEST_F(FallbackRename, ASecondStepThatFailsPutsTheFileBack) {
   InjectFault(FaultOp::RenameStep, kFromTemporary, std::errc::io_error);
-  std::string stranded;
-  EXPECT_EQ(Rename(kFatKeepingCase, "photo.jpg", "Photo.JPG", &stranded), std::errc::io_error);
-  EXPECT_EQ(stranded, "");
+  TemporaryName temporary;
+  EXPECT_EQ(Rename(kFatKeepingCase, "photo.jpg", "Photo.JPG", &temporary), std::errc::io_error);
+  EXPECT_EQ(temporary.Stranded, "");
   EXPECT_EQ(dir_.Names(), kBefore);
 }
 
 TEST_F(FallbackRename, AFileThatCannotGoBackIsLeftUnderTheTemporaryName) {
   InjectFault(FaultOp::RenameStep, kFromTemporary, std::errc::io_error, 2);
-  std::string stranded;
-  EXPECT_EQ(Rename(kFatKeepingCase, "photo.jpg", "Photo.JPG", &stranded), std::errc::io_error);
-  const std::string temporary = ".vask-rename-" + std::to_string(::getpid()) + "-0";
-  EXPECT_EQ(stranded, temporary);
-  EXPECT_EQ(dir_.Names(), (Names{temporary, "other.txt"}));
-  EXPECT_EQ(dir_.Read(temporary), "picture");
+  std::string told;
+  TemporaryName temporary{.BeforeMove =
+                              [&](const std::string& name) {
+                                told = name;
+                                return true;
+                              },
+                          .Stranded = {}};
+  EXPECT_EQ(Rename(kFatKeepingCase, "photo.jpg", "Photo.JPG", &temporary), std::errc::io_error);
+  const std::string expected = ".vask-rename-" + std::to_string(::getpid()) + "-0";
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(temporary.Stranded, expected);
+  EXPECT_EQ(dir_.Names(), (Names{expected, "other.txt"}));
+  EXPECT_EQ(dir_.Read(expected), "picture");
+}
+
+// A log that cannot take the temporary name keeps the file where it is.
+TEST_F(FallbackRename, ARefusedTemporaryNameChangesNothing) {
+  TemporaryName temporary{.BeforeMove = [](const std::string&) { return false; }, .Stranded = {}};
+  EXPECT_EQ(Rename(kFatKeepingCase, "photo.jpg", "Photo.JPG", &temporary), std::errc::io_error);
+  EXPECT_EQ(dir_.Names(), kBefore);
 }
 
 TEST_F(FallbackRename, AFirstStepThatFailsChangesNothing) {

@@ -206,6 +206,23 @@ TEST_F(BrokenBatch, AKilledBatchOfManyRowsLeavesEveryRenameUndoable) {
   }
 }
 
+// A change of case on a file system that keeps the case on a plain rename
+// goes through a temporary name: killed between its two steps, the file is
+// under that name, and the undo finds it there and brings it back.
+TEST_F(BrokenBatch, KilledBetweenTheStepsOfARenameThroughATemporaryNameStaysUndoable) {
+  files::AnswerAs({.CaseInsensitive = true, .RenameKeepsCase = true});
+  ListRows({Row("A", "a")});
+  // The refused no-replace rename, the plain rename that keeps the case, then
+  // the move to the temporary name.
+  ASSERT_TRUE(RenameInAChildKilledAfter(list_, log_path_, FaultOp::RenameStep, 3)) << "the batch was not killed";
+  ASSERT_FALSE(files::FileExists(folder_ / "a"));
+  Undo();
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).NewName, "a");
+  Rename(1, 0);
+  EXPECT_EQ(Snapshot(folder_), original_);
+}
+
 // A batch killed after its first rename is the one the undo lists, never the
 // batch before it, made in another folder.
 TEST_F(BrokenBatch, ABatchKilledAfterItsFirstRenameIsTheLastOne) {

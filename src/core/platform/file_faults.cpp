@@ -63,6 +63,14 @@ int Refuse(int code) {
   return -1;
 }
 
+// The result of a step, once a kill armed on the steps has had its turn.
+int AfterStep(int result) {
+  const int code = errno;
+  KillIfArmed(FaultOp::RenameStep);
+  errno = code;
+  return result;
+}
+
 }  // namespace
 
 bool ConsumeFault(FaultOp op, std::error_code& error) {
@@ -86,36 +94,36 @@ void KillIfArmed(FaultOp op) {
 int RenameInFolder(int dir_fd, const char* from, const char* to, unsigned flags) {
   std::error_code fault;
   if (ConsumeFault(FaultOp::RenameStep, fault)) return -1;
-  if (answers.NoRenameNoReplace && (flags & RENAME_NOREPLACE) != 0) return Refuse(EINVAL);
-  if (!answers.CaseInsensitive) return ::renameat2(dir_fd, from, dir_fd, to, flags);
+  if (answers.NoRenameNoReplace && (flags & RENAME_NOREPLACE) != 0) return AfterStep(Refuse(EINVAL));
+  if (!answers.CaseInsensitive) return AfterStep(::renameat2(dir_fd, from, dir_fd, to, flags));
   const std::string source = Resolve(dir_fd, from);
   const std::string target = Resolve(dir_fd, to);
-  if (target == to) return ::renameat2(dir_fd, source.c_str(), dir_fd, to, flags);
+  if (target == to) return AfterStep(::renameat2(dir_fd, source.c_str(), dir_fd, to, flags));
   // `to` names, under another case, an entry that is there.
-  if ((flags & RENAME_NOREPLACE) != 0) return Refuse(EEXIST);
+  if ((flags & RENAME_NOREPLACE) != 0) return AfterStep(Refuse(EEXIST));
   struct stat a {
   }, b{};
   if (StatExact(dir_fd, source, a) && StatExact(dir_fd, target, b) && SameFile(a, b)) {
-    if (answers.RenameKeepsCase) return 0;
-    return ::renameat2(dir_fd, source.c_str(), dir_fd, to, flags);
+    if (answers.RenameKeepsCase) return AfterStep(0);
+    return AfterStep(::renameat2(dir_fd, source.c_str(), dir_fd, to, flags));
   }
-  return ::renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), flags);
+  return AfterStep(::renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), flags));
 }
 
 int LinkInFolder(int dir_fd, const char* from, const char* to) {
   std::error_code fault;
   if (ConsumeFault(FaultOp::RenameStep, fault)) return -1;
-  if (answers.NoLinks) return Refuse(EPERM);
-  if (!answers.CaseInsensitive) return ::linkat(dir_fd, from, dir_fd, to, 0);
-  if (Resolve(dir_fd, to) != to) return Refuse(EEXIST);
-  return ::linkat(dir_fd, Resolve(dir_fd, from).c_str(), dir_fd, to, 0);
+  if (answers.NoLinks) return AfterStep(Refuse(EPERM));
+  if (!answers.CaseInsensitive) return AfterStep(::linkat(dir_fd, from, dir_fd, to, 0));
+  if (Resolve(dir_fd, to) != to) return AfterStep(Refuse(EEXIST));
+  return AfterStep(::linkat(dir_fd, Resolve(dir_fd, from).c_str(), dir_fd, to, 0));
 }
 
 int UnlinkInFolder(int dir_fd, const char* name) {
   std::error_code fault;
   if (ConsumeFault(FaultOp::RenameStep, fault)) return -1;
-  if (!answers.CaseInsensitive) return ::unlinkat(dir_fd, name, 0);
-  return ::unlinkat(dir_fd, Resolve(dir_fd, name).c_str(), 0);
+  if (!answers.CaseInsensitive) return AfterStep(::unlinkat(dir_fd, name, 0));
+  return AfterStep(::unlinkat(dir_fd, Resolve(dir_fd, name).c_str(), 0));
 }
 
 int StatInFolder(int dir_fd, const char* name, struct stat& st) {

@@ -14,8 +14,8 @@ namespace vask::files {
 // RenameNoReplace; Write is OutputFile::Write and the writes of a
 // ReplacingFile, where WriteAndCommit is one call whose kill comes after the
 // commit; Read is the reading of a file or its start; RenameStep is one of
-// the system renames and links a RenameNoReplace makes (a fallback makes
-// several). With `times`, that call and the `times - 1` after it fail.
+// the system renames, links and unlinks a RenameNoReplace makes (a fallback
+// makes several). With `times`, that call and the `times - 1` after it fail.
 enum class FaultOp { Rename, Write, Read, RenameStep };
 void InjectFault(FaultOp op, int nth, std::errc error, int times = 1);
 // For a process that dies in the middle of its work: the nth next call of

@@ -51,20 +51,26 @@ bool LacksLinks(int code) { return code == EPERM || code == EOPNOTSUPP; }
 std::error_code CannotRenameSafely() { return std::make_error_code(std::errc::operation_not_supported); }
 
 // Moves `from` to `to` through a free temporary name beside it, never
-// replacing anything; on failure of the second step the file goes back. When
-// it cannot go back, `stranded` learns the name it is left under.
-std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+// replacing anything; on failure of the second step the file goes back. The
+// temporary name is told to `temporary` before the first step, and when the
+// file cannot go back, where it is left.
+std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringRef to, TemporaryName* temporary) {
   std::string folder = ExtractFileDir(to.c_str());
   std::string prefix = (folder.empty() ? "" : folder + "/") + ".vask-rename-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = prefix + std::to_string(attempt);
+    struct stat st {};
+    if (StatInFolder(dir_fd, temp.c_str(), st) == 0) continue;
+    if (temporary && temporary->BeforeMove && !temporary->BeforeMove(temp)) {
+      return std::make_error_code(std::errc::io_error);
+    }
     if (!RenameAt(dir_fd, from, temp, RENAME_NOREPLACE)) {
       if (errno == EEXIST) continue;
       return LacksNoReplace(errno) ? CannotRenameSafely() : LastError();
     }
     if (RenameAt(dir_fd, temp, to, RENAME_NOREPLACE)) return {};
     std::error_code error = LastError();
-    if (!RenameAt(dir_fd, temp, from, RENAME_NOREPLACE) && stranded) *stranded = temp;
+    if (!RenameAt(dir_fd, temp, from, RENAME_NOREPLACE) && temporary) temporary->Stranded = temp;
     return error;
   }
   return std::make_error_code(std::errc::file_exists);
@@ -74,21 +80,21 @@ std::error_code RenameThroughTemporaryName(int dir_fd, CStringRef from, CStringR
 // Some kernels take rename() of a name onto the same file for a no-op that
 // succeeds; the folder is read back, and the name goes through a temporary
 // one when the new case did not take.
-std::error_code RenameLetterCase(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+std::error_code RenameLetterCase(int dir_fd, CStringRef from, CStringRef to, TemporaryName* temporary) {
   if (!RenameAt(dir_fd, from, to, 0)) return LastError();
   if (FolderHasExactEntry(dir_fd, ExtractFileDir(to.c_str()), ExtractFileName(to.c_str()))) return {};
-  return RenameThroughTemporaryName(dir_fd, from, to, stranded);
+  return RenameThroughTemporaryName(dir_fd, from, to, temporary);
 }
 
 // For file systems without RENAME_NOREPLACE: link() fails when the target
 // exists, so no file is ever replaced. A change of letter case alone needs no
 // link on a case-insensitive one; without links nothing else can be renamed
 // safely.
-std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to, TemporaryName* temporary) {
   if (LinkInFolder(dir_fd, from.c_str(), to.c_str()) != 0) {
     const int code = errno;
     if ((code == EEXIST || LacksLinks(code)) && IsSameFileUnderOtherCase(dir_fd, from, to)) {
-      return RenameLetterCase(dir_fd, from, to, stranded);
+      return RenameLetterCase(dir_fd, from, to, temporary);
     }
     return LacksLinks(code) ? CannotRenameSafely() : std::error_code(code, std::system_category());
   }
@@ -101,27 +107,28 @@ std::error_code LinkThenUnlink(int dir_fd, CStringRef from, CStringRef to, std::
 }
 
 // The rename of RenameNoReplace, without the test seam.
-std::error_code MoveWithoutReplacing(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+std::error_code MoveWithoutReplacing(int dir_fd, CStringRef from, CStringRef to, TemporaryName* temporary) {
   if (RenameAt(dir_fd, from, to, RENAME_NOREPLACE)) return {};
   int code = errno;
-  if (LacksNoReplace(code)) return LinkThenUnlink(dir_fd, from, to, stranded);
-  if (code == EEXIST && IsSameFileUnderOtherCase(dir_fd, from, to)) return RenameLetterCase(dir_fd, from, to, stranded);
+  if (LacksNoReplace(code)) return LinkThenUnlink(dir_fd, from, to, temporary);
+  if (code == EEXIST && IsSameFileUnderOtherCase(dir_fd, from, to))
+    return RenameLetterCase(dir_fd, from, to, temporary);
   return {code, std::system_category()};
 }
 
-std::error_code RenameWithSeam(int dir_fd, CStringRef from, CStringRef to, std::string* stranded) {
+std::error_code RenameWithSeam(int dir_fd, CStringRef from, CStringRef to, TemporaryName* temporary) {
   std::error_code error;
   if (ConsumeFault(FaultOp::Rename, error)) return error;
-  error = MoveWithoutReplacing(dir_fd, from, to, stranded);
+  error = MoveWithoutReplacing(dir_fd, from, to, temporary);
   KillIfArmed(FaultOp::Rename);
   return error;
 }
 
 }  // namespace
 
-std::error_code RenameNoReplace(const FolderHandle& folder, CStringRef from, CStringRef to, std::string* stranded) {
+std::error_code RenameNoReplace(const FolderHandle& folder, CStringRef from, CStringRef to, TemporaryName* temporary) {
   if (!folder.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
-  return RenameWithSeam(folder.Descriptor(), from, to, stranded);
+  return RenameWithSeam(folder.Descriptor(), from, to, temporary);
 }
 
 }  // namespace vask::files

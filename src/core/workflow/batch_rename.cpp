@@ -137,11 +137,20 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     outcome.Rows.push_back({.Row = i, .Result = RowResult::OwnFile, .Error = 0, .Stranded = {}});
     return;
   }
-  std::string stranded;
+  // A move through a temporary name has its intent first, so that a kill
+  // between its two steps leaves the file where the log finds it.
+  files::TemporaryName temporary{.BeforeMove =
+                                     [&](const std::string& name) {
+                                       log.Intend(row.OldName, name, file->Inode);
+                                       if (log.WriteIntents()) return true;
+                                       outcome.LogFailed = true;
+                                       return false;
+                                     },
+                                 .Stranded = {}};
   // Only the file of the intent is moved: a folder or another file put under
   // the old name since is left alone.
   const bool tried = file && files::IdentityOfFile(folder, row.OldName) == file;
-  int error = tried ? files::RenameNoReplace(folder, row.OldName, row.NewName, &stranded).value() : 0;
+  int error = tried ? files::RenameNoReplace(folder, row.OldName, row.NewName, &temporary).value() : 0;
   if (tried && error == 0) {
     moved.Add(file->Inode, row.NewName);
     log.Record(row.OldName, row.NewName);
@@ -152,11 +161,9 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   ++outcome.Failed;
   // A name refused here was never shown to the system: no errno.
   if (!tried && IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) error = ENOENT;
-  if (!stranded.empty()) {
-    log.Intend(row.OldName, stranded, file->Inode);
-    log.WriteIntents();
-    log.Record(row.OldName, stranded);
-    outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
+  if (!temporary.Stranded.empty()) {
+    log.Record(row.OldName, temporary.Stranded);
+    outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = temporary.Stranded});
     return;
   }
   outcome.Rows.push_back({.Row = i, .Result = FailureResult(folder, row, file, error), .Error = error, .Stranded = {}});
