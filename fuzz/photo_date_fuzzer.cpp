@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The photo date reader on any bytes (as a JPEG or TIFF file's start): it
-// ends, and any date it gives is a real one.
+// The photo date reader on any bytes (as an image file's start, JPEG, TIFF
+// or any format exiv2's image factory knows): it ends, and any date it gives
+// is a real one.
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 # `build-fuzz/fuzz/<target> build-fuzz/artifacts/<file>` replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer rule_compile_fuzzer photo_date_fuzzer)
+targets=(table_file_fuzzer profile_fuzzer rename_log_fuzzer favorites_fuzzer rule_engine_fuzzer rule_compile_fuzzer photo_date_fuzzer music_tags_fuzzer)
 # The CI budget is shared: each target added makes every target's run
 # shorter, not CI longer. 200 s keep the whole of CI under its 25 minutes on
 # a 2-core machine.

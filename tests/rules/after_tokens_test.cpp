@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/platform/codepage.h"
 #include "core/platform/photo_date.h"
 #include "core/rules/after_tokens.h"
 #include "core/rules/rule_editing.h"
@@ -17,6 +18,7 @@
 #include "core/rules/rule_state.h"
 #include "core/rules/table_file.h"
 #include "support/exif_jpeg.h"
+#include "support/music_file.h"
 #include "support/rule_rows.h"
 #include "support/scoped_env.h"
 #include "support/table_file_bytes.h"
@@ -281,6 +283,17 @@ TEST(AfterTokens, TheTableTestShowsTheFirstNumberAndTheSamplesDatesOrPlaceholder
   testing::FillRuleRows(rules, {{u"^IMG", u"${#:1000}"}, {u"JPG", u"jpg"}});
   EXPECT_EQ(RunTableTest(rules, u"IMG_1.JPG", dir.Path()), u"IMG_1.jpg");  // the malformed rule is skipped
   tzset();
+}
+
+TEST(AfterTokens, TheTableTestShowsTheSamplesTagsFolderAndNumbers) {
+  testing::TempDir dir;
+  dir.CreateFile("07.mp3", testing::Mp3({{"TPE1", "Artist"}, {"TRCK", "7"}}));
+  const std::u16string folder = codepage::ToWide(dir.Path().substr(dir.Path().rfind('/') + 1));
+  RuleState rules;
+  testing::FillRuleRows(rules, {{u"^\\d+", u"${num:3:+1}_${tag:track:2}_${tag:artist}_${dir}"}});
+  EXPECT_EQ(RunTableTest(rules, u"07.mp3", dir.Path()), u"008_07_Artist_" + folder + u".mp3");
+  EXPECT_EQ(RunTableTest(rules, u"07.mp3"), u"008_〈タグ〉_〈タグ〉_〈フォルダ〉.mp3");
+  EXPECT_EQ(RunTableTest(rules, u"08.mp3", dir.Path()), u"009_〈タグ〉_〈タグ〉_" + folder + u".mp3");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/rules/after_tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <memory>
 #include <stdexcept>
@@ -16,7 +17,6 @@
 #include "core/platform/photo_date.h"
 #include "core/platform/translation.h"
 #include "core/platform/utf16.h"
-#include "core/platform/utf8.h"
 #include "core/rules/case_escapes.h"
 #include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
@@ -152,19 +152,22 @@ AfterText::Number ReadNumber(std::u16string_view arguments, std::u16string_view 
   return number;
 }
 
+// The transliterator of an ICU transform ID, or nullptr when ICU knows none.
+std::unique_ptr<icu::Transliterator> MakeTransliterator(const std::u16string& id) {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError where{};
+  const icu::UnicodeString name(false, id.data(), static_cast<int32_t>(id.size()));
+  std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(name, UTRANS_FORWARD, where, status));
+  return U_SUCCESS(status) ? std::move(made) : nullptr;
+}
+
 // A transliterator for each ICU transform ID, made once on each thread: ICU
 // does not let threads share one.
 icu::Transliterator* ThreadTransliterator(const std::u16string& id) {
   thread_local std::unordered_map<std::u16string, std::unique_ptr<icu::Transliterator>> made;
-  auto& transliterator = made[id];
-  if (!transliterator) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    const icu::UnicodeString name(false, id.data(), static_cast<int32_t>(id.size()));
-    transliterator.reset(icu::Transliterator::createInstance(name, UTRANS_FORWARD, where, status));
-    if (U_FAILURE(status)) transliterator.reset();
-  }
-  return transliterator.get();
+  const auto found = made.find(id);
+  if (found != made.end()) return found->second.get();
+  return made.emplace(id, MakeTransliterator(id)).first->second.get();
 }
 
 AfterText::Transform ReadTransform(std::u16string_view arguments, std::u16string_view token) {
@@ -498,10 +501,10 @@ void ForEachPlane15Point(std::string_view name, Take take) {
   }
 }
 
-std::string Utf8Of(char32_t point) {
-  std::string bytes;
-  utf8::Encode(std::u32string(1, point), bytes);
-  return bytes;
+// The UTF-8 bytes of a character of plane 15, a mark among them.
+std::array<char, 4> Plane15Bytes(char32_t point) {
+  return {'\xF3', static_cast<char>(0x80 | ((point >> 12) & 0x3F)), static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (point & 0x3F))};
 }
 
 }  // namespace
@@ -519,13 +522,15 @@ bool NameHoldsCounterMark(std::string_view name) {
 }
 
 bool NameHoldsCounterMarkOf(std::string_view name, int rule) {
-  return name.find(Utf8Of(kCounterMark + static_cast<char32_t>(rule))) != std::string_view::npos;
+  const std::array<char, 4> mark = Plane15Bytes(kCounterMark + static_cast<char32_t>(rule));
+  return name.find(std::string_view(mark.data(), mark.size())) != std::string_view::npos;
 }
 
 std::string FillCounterMarks(std::string name, int rule, const AfterText::Counter& counter, std::int64_t number) {
   const std::u16string digits = CounterDigits(counter, number);
   const std::string ascii(digits.begin(), digits.end());
-  const std::string mark = Utf8Of(kCounterMark + static_cast<char32_t>(rule));
+  const std::array<char, 4> bytes = Plane15Bytes(kCounterMark + static_cast<char32_t>(rule));
+  const std::string_view mark(bytes.data(), bytes.size());
   for (std::size_t at = name.find(mark); at != std::string::npos; at = name.find(mark, at + ascii.size()))
     name.replace(at, mark.size(), ascii);
   return name;
