@@ -11,6 +11,18 @@ namespace {
 // Ends the watcher: sent to its thread alone, never taken as a stop.
 constexpr int kEndWatch = SIGUSR1;
 
+// A second signal, when the work does not stop soon enough: the process
+// ends as the signal ends it by default. Even then the batch's records name
+// every rename it made, so the undo finds them all.
+void EndAtOnce(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signal);
+}
+
 }  // namespace
 
 SignalStopRunner::SignalStopRunner() {
@@ -24,7 +36,7 @@ SignalStopRunner::SignalStopRunner() {
       int signal = 0;
       if (sigwait(&signals_, &signal) != 0 || signal == kEndWatch) return;
       int none = 0;
-      stop_signal_.compare_exchange_strong(none, signal);
+      if (!stop_signal_.compare_exchange_strong(none, signal)) EndAtOnce(signal);
       stop_.request_stop();
     }
   });

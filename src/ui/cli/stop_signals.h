@@ -3,7 +3,8 @@
 // Ctrl+C (SIGINT) and SIGTERM as the stop of the long work: the scan ends
 // early, the batch after the rename in flight, with its log exact. The
 // signals are blocked in every thread and taken by one thread of their own,
-// which only requests the stop: nothing runs inside a signal handler.
+// which only requests the stop: nothing runs inside a signal handler. A
+// second signal ends the process at once, as it would by default.
 
 #include <atomic>
 #include <csignal>
