@@ -15,19 +15,26 @@ void AppendHexByte(std::uint8_t byte, std::string& out) {
   out += kHex[byte & 0xf];
 }
 
-// Visits `bytes` piece by piece: each ASCII byte through ascii(byte), each
+// Visits `bytes` piece by piece: each run of printable ASCII but '\' and '"'
+// through plain(run), whole, as most names are nothing else and a listing
+// prints millions of them; each other ASCII byte through ascii(byte), each
 // well-formed multi-byte character through character(piece, point), and
 // each byte of an ill-formed sequence through stray(byte).
-template <class Ascii, class Character, class Stray>
-void ForEachPiece(std::string_view bytes, Ascii ascii, Character character, Stray stray) {
+template <class Plain, class Ascii, class Character, class Stray>
+void ForEachPiece(std::string_view bytes, Plain plain, Ascii ascii, Character character, Stray stray) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto length = static_cast<int32_t>(bytes.size());
   for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    while (i < length && data[i] >= 0x20 && data[i] < 0x7f && data[i] != '\\' && data[i] != '"') ++i;
+    if (i > start) {
+      plain(bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      continue;
+    }
     if (data[i] < 0x80) {
       ascii(data[i++]);
       continue;
     }
-    const int32_t start = i;
     UChar32 point;
     U8_NEXT(data, i, length, point);
     if (point >= 0) {
@@ -49,7 +56,7 @@ void AppendTerminalText(std::string_view bytes, std::string& out) {
     }
   };
   ForEachPiece(
-      bytes,
+      bytes, [&](std::string_view run) { out += run; },
       [&](std::uint8_t byte) {
         switch (byte) {
           case '\\': out += "\\\\"; return;
@@ -75,7 +82,7 @@ void AppendJsonString(std::string_view bytes, std::string& out) {
   out.reserve(out.size() + bytes.size() + 2);
   out += '"';
   ForEachPiece(
-      bytes,
+      bytes, [&](std::string_view run) { out += run; },
       [&](std::uint8_t byte) {
         switch (byte) {
           case '"': out += "\\\""; return;
