@@ -16,7 +16,7 @@ build="${2:-build-release}"
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target million_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench >/dev/null
+cmake --build "$build" --target million_bench script_list_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench >/dev/null
 results="$build/bench-results"
 mkdir -p "$results"
 
@@ -29,6 +29,7 @@ run() {
 }
 
 run million_bench
+run script_list_bench
 run workflow_bench
 run transform_bench
 run list_keys_bench
@@ -61,6 +62,7 @@ Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg
 | scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system | $(ratio million_bench "scan 1M: program" "scan 1M: bare loop") the bare loop, $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") perl \`rename -n\` | 0.6x, 0.5x | \`bench/million_bench\` |
 | peak memory of that scan | $(peak million_bench "the 1M scan"); with a rescan $(peak million_bench "the 1M scan and a rescan") | under 200 MiB | \`bench/million_bench\` |
 | the same for the whole program, its window shown | $(peak window_memory_bench "the whole program's 1M scan"); with a rescan $(peak window_memory_bench "the whole program's 1M scan and a rescan") | under 200 MiB | \`bench/window_memory_bench\` |
+| \`vaskrenamer --list\` of those 1,000,000 files, the whole process into /dev/null | $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: the window's scan") the window's scan, $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: perl rename -n") perl \`rename -n\` | 1.1x, under 1x | \`bench/script_list_bench\` |
 | scan of 100,000 files, as above | $(ratio workflow_bench "scan 100k: program" "scan 100k: bare loop") the bare loop, $(ratio workflow_bench "scan 100k: program" "scan 100k: perl rename -n") perl \`rename -n\` | 0.7x | \`bench/workflow_bench\` |
 | 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
 | 100,000 renames with the log | side by side, the median of rounds: $(paired workflow_bench "renames 100k: program" "renames 100k: promised calls") the loop making the promised calls, $(paired workflow_bench "renames 100k: program" "renames 100k: bare loop") the bare loop; least of rounds apart: $(ratio workflow_bench "renames 100k: program" "renames 100k: promised calls"), $(ratio workflow_bench "renames 100k: program" "renames 100k: bare loop"); mmv side by side $(paired workflow_bench "renames 100k: program" "renames 100k: mmv"), apart $(ratio workflow_bench "renames 100k: program" "renames 100k: mmv") | 1.05x, 1.25x, under 1x | \`bench/workflow_bench --benchmark_filter=renames\` |
