@@ -37,6 +37,7 @@
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
 #include "support/held_work.h"
+#include "support/music_file.h"
 #include "support/named_child.h"
 #include "support/profile_files.h"
 #include "support/qtest_interaction.h"
@@ -384,6 +385,22 @@ class MainWindowTest : public QObject {
   }
   QString Tip(int row) const { return Model()->index(row, 1).data(Qt::ToolTipRole).toString(); }
   QString PredictionStatus() const { return Child<QLabel>("PredictionPanel")->text(); }
+
+  // A photo without a date and a song without the tag: each row tells why,
+  // before the rename and after it.
+  void rowsTellOfTokensWithoutAValue() {
+    data_->CreateFile("a.jpg", "no picture");
+    data_->CreateFile("b.mp3", testing::Mp3({}));
+    Start({{u"\\.jpg$", u"_${exif:%Y}.jpg"}, {u"^b\\.mp3$", u"${tag:title}.mp3"}});
+    Scan(2);
+    QCOMPARE(Tip(0), QStringLiteral("写真に撮影日時がないため、更新日時を使いました"));
+    QCOMPARE(Tip(1), QStringLiteral("予想される結果: タグがありません"));
+    ExpectRename(1, 1);
+    QTest::keyClick(List(), Qt::Key_F3);
+    QCOMPARE(Model()->index(1, CandidateModel::ResultColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("ファイル名不正\nタグがありません"));
+    QVERIFY(files::FileExists(*data_ / "b.mp3"));
+  }
 
   void predictedFailuresAreMarkedAndFollowEachChange() {
     for (auto name : {"a1.txt", "a2.txt", "b2.txt", "a3.txt"}) data_->CreateFile(name);

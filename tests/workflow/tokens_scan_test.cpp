@@ -184,6 +184,9 @@ TEST_F(TokensScan, MusicIsNamedByItsTagsAndAFileWithoutTheTagIsNotRenamed) {
   EXPECT_FALSE(IsPredictedFailure(list_.Predicted(0)));
   Rename(1, 2);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"02.mp3", "03 Ünïcode Artist - First.mp3", "03.mp3"}));
+  // Refused before the system saw it: no system reason.
+  EXPECT_EQ(list_.Row(1).Result, RowResult::NameInvalid);
+  EXPECT_EQ(list_.Row(1).RenameError, 0);
 }
 
 // Ten and eleven lose their leading 1 to a later rule and take the names of

@@ -24,6 +24,7 @@ namespace {
 RowResult FailureResult(const files::FolderHandle& folder, const CandidateRow& row,
                         const std::optional<files::FileIdentity>& file, int error) {
   if (!files::FileExists(folder, row.OldName)) return RowResult::SourceMissing;
+  if (!NameMissingValue(row.NewName).empty()) return RowResult::NameInvalid;  // a token had no value
   if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
       (!file || files::IdentityOfFile(folder, row.OldName) != file)) {
     return RowResult::SourceMissing;
@@ -160,7 +161,8 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   }
   ++outcome.Failed;
   // A name refused here was never shown to the system: no errno.
-  if (!tried && IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName)) error = ENOENT;
+  if (!tried && IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && NameMissingValue(row.NewName).empty())
+    error = ENOENT;
   if (!temporary.Stranded.empty()) {
     log.Record(row.OldName, temporary.Stranded);
     outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = temporary.Stranded});

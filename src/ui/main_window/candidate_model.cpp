@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/platform/codepage.h"
+#include "core/rules/after_tokens.h"
 #include "core/workflow/date_tip.h"
 #include "core/workflow/prediction.h"
 #include "ui/kit/qt_text.h"
@@ -21,6 +22,10 @@ QBrush Brush(Rgb color) { return QBrush(QColor(color.Red, color.Green, color.Blu
 // failed rename the system's reason, in the system's language.
 QString ResultTip(const CandidateRow& row) {
   QString tip = Wide(ResultText(row.Result));
+  if (row.Status == RowStatus::Failed && row.Result == RowResult::NameInvalid) {
+    const std::u16string missing = NameMissingValue(row.NewName);
+    if (!missing.empty()) tip += u'\n' + Wide(missing);
+  }
   if (row.Status == RowStatus::Failed && row.RenameError != 0) {
     tip += u'\n' + QString::fromLocal8Bit(std::system_category().message(row.RenameError));
   }
