@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/app/program_places.h"
@@ -117,18 +119,21 @@ class Run {
   void RenameListed(Renamer& renamer) {
     const CandidateList& list = renamer.Candidates();
     old_names_.reserve(list.Size());
-    fails_.resize(list.Size());
-    std::vector<std::size_t> skipped;
     for (std::size_t i = 0; i < list.Size(); ++i) {
-      old_names_.emplace_back(list.Row(i).OldName.view());
-      fails_[i] = PredictedFailure(list, i);
-      if (!fails_[i].empty()) skipped.push_back(i);
+      old_names_.push_back(list.Row(i).OldName);
+      if (std::u16string fails = PredictedFailure(list, i); !fails.empty()) skipped_.emplace_back(i, std::move(fails));
     }
     // A row predicted to fail moves no file, so leaving it out changes no
     // other row's prediction.
-    for (std::size_t i : skipped) renamer.SetChecked(i, false);
-    skipped_ = skipped.size();
+    for (const auto& [i, fails] : skipped_) renamer.SetChecked(i, false);
     renamer.RenameCheckedRows();
+  }
+
+  // Why row i was skipped, or null when it was not.
+  const std::u16string* SkipReason(std::size_t i) const {
+    const auto found = std::lower_bound(skipped_.begin(), skipped_.end(), i,
+                                        [](const auto& skipped, std::size_t row) { return skipped.first < row; });
+    return found != skipped_.end() && found->first == i ? &found->second : nullptr;
   }
 
   ReportedRow RowReport(const CandidateList& list, std::size_t i) const {
@@ -139,10 +144,11 @@ class Run {
               .Outcome = Renames() ? RowOutcome::NotReached : RowOutcome::Listed,
               .Fails = PredictedFailure(list, i)};
     }
-    ReportedRow report{.Old = old_names_[i], .New = row.NewName.view(), .Outcome = RowOutcome::NotReached, .Fails = {}};
-    if (!fails_[i].empty()) {
+    ReportedRow report{
+        .Old = old_names_[i].view(), .New = row.NewName.view(), .Outcome = RowOutcome::NotReached, .Fails = {}};
+    if (const std::u16string* reason = SkipReason(i)) {
       report.Outcome = RowOutcome::Skipped;
-      report.Fails = fails_[i];
+      report.Fails = *reason;
     } else if (row.Status == RowStatus::Completed) {
       report.Outcome = RowOutcome::Renamed;
     } else if (row.Status == RowStatus::Failed) {
@@ -171,9 +177,9 @@ class Run {
 
   void ReportSummary() {
     std::vector<std::u16string> lines = ui_.Results();
-    if (skipped_ > 0) {
+    if (!skipped_.empty()) {
       lines.push_back(Wide(QCoreApplication::translate("ScriptRun", "失敗が予想される%1個の行を飛ばしました。")
-                               .arg(static_cast<qulonglong>(skipped_))));
+                               .arg(static_cast<qulonglong>(skipped_.size()))));
     }
     if (Interrupted()) {
       lines.push_back(Wide(QCoreApplication::translate("ScriptRun", "シグナル %1 を受けて中止しました。")
@@ -204,9 +210,9 @@ class Run {
   SignalStopRunner& stop_;
   TerminalInteraction ui_;
   StandardOutput output_;
-  std::vector<std::string> old_names_;  // with a rename: each row's old name before it
-  std::vector<std::u16string> fails_;   // with a rename: why each row was predicted to fail
-  std::size_t skipped_ = 0;
+  std::vector<CompactName> old_names_;  // with a rename: each row's old name before it
+  // With a rename: the rows predicted to fail, in row order, and why.
+  std::vector<std::pair<std::size_t, std::u16string>> skipped_;
   bool rows_not_done_ = false;
 };
 
