@@ -82,6 +82,10 @@ class FileManagerTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test runs on a session bus of its own");
+    // A file manager installed on the machine must not answer in place of
+    // the stand-in: the bus activates no service at all.
+    const QStringList activatable = QDBusConnection::sessionBus().interface()->activatableServiceNames();
+    QVERIFY2(!activatable.contains(kService), "the test's bus would start an installed file manager");
     QGuiApplication::setDesktopFileName(QString::fromStdString(kThisProgram));
   }
 
