@@ -139,6 +139,14 @@
         <source>結果</source>
         <translation>Result</translation>
     </message>
+    <message>
+        <source>別のリネームが履歴に書き込んでいます。
+終わるまで待ちますか？
+（いいえを選ぶと、元に戻せないままリネームします。）</source>
+        <translation>Another rename is writing the history.
+Wait until it ends?
+(No renames without a way to undo it.)</translation>
+    </message>
 </context>
 <context>
     <name>CandidateList</name>

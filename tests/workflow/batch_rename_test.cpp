@@ -50,7 +50,7 @@ TEST_P(RowOutcome, MarksTheRowAndLeavesTheFolderAsExpected) {
   EXPECT_EQ(Log(), folder_.Path() + "\n" + (success ? c.old_name + "\n" + c.new_name + "\n" : ""));
   // No temporary file left behind.
   EXPECT_EQ(exe_.Names(), (Names{"vasklog.vbk", "vasklog.vbk.history"}));
-  EXPECT_EQ(exe_.Names("vasklog.vbk.history"), (Names{"1.rec", "1.vbk"}));
+  EXPECT_EQ(exe_.Names("vasklog.vbk.history"), (Names{"1.rec", "1.vbk", "lock"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

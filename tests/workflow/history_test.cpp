@@ -130,3 +130,33 @@ TEST_F(History, KeepsSixteenBatchesBesideTheirUndos) {
 
 }  // namespace
 }  // namespace vask::testing
+
+namespace vask::testing {
+namespace {
+
+// Stray files in the history: a huge number neither wraps the count round
+// nor passes for a batch, and a stray 100.rec, no batch's records, makes the
+// next batch 101, is never removed and takes no earlier batch out of reach.
+TEST_F(History, StrayNumbersNeitherWrapNorTrim) {
+  auto batch_of_file = [&](const std::string& name) {
+    folder_.CreateFile(name, name);
+    ListRows({Row(name + ".new", name)});
+    Rename(1, 0);
+  };
+  for (const char* name : {"f1", "f2", "f3"}) batch_of_file(name);
+  const Names strays = {"007.vbk", "100.rec", "18446744073709551615.rec", "99999999999999999.vbk"};
+  for (const std::string& stray : strays) exe_.CreateFile("vasklog.vbk.history/" + stray, "not a batch\n");
+  batch_of_file("f4");
+
+  std::vector<std::uint64_t> numbers;
+  for (const HistoryBatch& batch : HistoryBatches(log_path_)) numbers.push_back(batch.Number);
+  EXPECT_EQ(numbers, (std::vector<std::uint64_t>{101, 100, 3, 2, 1}));
+  UndoBatch(1);
+  ASSERT_EQ(list_.Size(), 1u);
+  EXPECT_EQ(list_.Row(0).OldName, "f1.new");
+  for (const std::string& stray : strays) EXPECT_EQ(exe_.Read("vasklog.vbk.history/" + stray), "not a batch\n");
+  EXPECT_EQ(Entries().size(), 4u);  // the strays are shown as no batch
+}
+
+}  // namespace
+}  // namespace vask::testing

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "core/platform/file_identity.h"
 #include "core/platform/no_replace_rename.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/rules/after_tokens.h"
+#include "core/workflow/history_lock.h"
 #include "core/workflow/listed_files.h"
 #include "core/workflow/name_table.h"
 #include "core/workflow/rename_log.h"
@@ -193,11 +195,14 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
                     Buttons::OkCancel, Icon::Information) != Answer::Ok) {
     return std::nullopt;
   }
+  HistoryAccess access = LockHistoryForBatch(log_path, ui, runner);
+  if (access.What == HistoryAccess::Outcome::Cancelled) return std::nullopt;
+  if (access.What == HistoryAccess::Outcome::WithoutLog) return BatchLog::WithoutLog();
   // A batch the program died in is settled before this one can move a file;
   // its cost grows with that batch, so it runs as long work, and a stop
   // there ends the command before anything is renamed.
-  bool settled = false;
-  runner.Run([&](const WorkControl& control) { settled = SettleLastBatch(log_path, control); });
+  bool settled = true;
+  if (access.Lock) runner.Run([&](const WorkControl& control) { settled = SettleLastBatchHeld(log_path, control); });
   if (!settled) {
     BatchOutcome stopped;
     stopped.Stopped = true;
@@ -206,7 +211,8 @@ std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string&
   }
   // The renames act in the folder the rows were listed from, wherever it is
   // now; the log names it by the path that names it now.
-  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(), list.UndoneBatch(), ui);
+  return BatchLog::Begin(log_path, FolderOfRows(list).value_or(std::string()), list.Folder(), list.UndoneBatch(), ui,
+                         std::move(access.Lock));
 }
 
 BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,

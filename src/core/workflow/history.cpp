@@ -24,11 +24,14 @@ HistoryEntry::End EndOf(const std::optional<BatchRecords>& records) {
   return records->Ended ? End::Ended : End::Running;
 }
 
-// The entry of `batch`; nullopt once `stop` is requested.
-std::optional<HistoryEntry> EntryOf(const HistoryBatch& batch, const std::stop_token& stop) {
+// The entry of `batch`, in `entry`; false once `stop` is requested. A file
+// of the history's folder that is no batch (neither its log nor its records
+// can be read) gives no entry.
+bool EntryOf(const HistoryBatch& batch, const std::stop_token& stop, std::optional<HistoryEntry>& found) {
   MadeRenames made = ReadMadeRenames(batch, stop);
-  if (made.What == MadeRenames::Outcome::Stopped) return std::nullopt;
-  HistoryEntry entry;
+  if (made.What == MadeRenames::Outcome::Stopped) return false;
+  if (!made.Records && made.Logged.Folder.empty()) return true;
+  HistoryEntry& entry = found.emplace();
   entry.Number = batch.Number;
   if (const auto stamp = files::StampOf(batch.RecordsPath)) entry.WrittenNs = stamp->ChangedNs;
   if (const auto stamp = files::StampOf(batch.LogPath); stamp && entry.WrittenNs == 0) {
@@ -42,13 +45,13 @@ std::optional<HistoryEntry> EntryOf(const HistoryBatch& batch, const std::stop_t
   }
   const LoggedRenames& renames = made.Renames();
   for (std::size_t i = 0; i < renames.Size(); ++i) {
-    if (StopRequestedAt(i + 1, stop)) return std::nullopt;
+    if (StopRequestedAt(i + 1, stop)) return false;
     const RenameIntent rename = renames[i];
     if (rename.OldName == rename.NewName) continue;
     ++entry.Made;
     if (made.What == MadeRenames::Outcome::Read && InEffect(made.Folder, rename)) ++entry.InEffect;
   }
-  return entry;
+  return true;
 }
 
 }  // namespace
@@ -97,11 +100,11 @@ std::optional<std::vector<HistoryEntry>> ReadHistory(const std::string& log_path
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   std::vector<HistoryEntry> entries;
   ProgressSteps progress(control, batches.size());
-  for (const HistoryBatch& batch : batches) {
-    std::optional<HistoryEntry> entry = EntryOf(batch, control.Stop);
-    if (!entry) return std::nullopt;
-    entries.push_back(std::move(*entry));
-    progress.Done(entries.size());
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    std::optional<HistoryEntry> entry;
+    if (!EntryOf(batches[i], control.Stop, entry)) return std::nullopt;
+    if (entry) entries.push_back(std::move(*entry));
+    progress.Done(i + 1);
   }
   return entries;
 }

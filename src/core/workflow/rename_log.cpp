@@ -31,6 +31,11 @@ constexpr std::string_view kEndLine = "end";
 constexpr std::string_view kStoppedLine = "stopped";
 constexpr std::string_view kBrokenOffLine = "broken-off";
 constexpr std::string_view kLogEnding = ".vbk";
+constexpr std::string_view kLockName = "/lock";
+// The highest batch number: a batch a second for 30,000 years.
+constexpr std::uint64_t kMostBatchNumber = 999'999'999'999;
+// How many numbers a batch tries when another copy took the one it chose.
+constexpr int kNumberTries = 64;
 constexpr std::string_view kRecordsEnding = ".rec";
 
 // Asks whether the batch may run although it cannot be undone.
@@ -87,9 +92,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // The batch number of a history file's name, when it is one.
+// A number is written in its shortest form and stays below kMostBatchNumber,
+// so that a stray file of a huge number can neither wrap the count round nor
+// stand for a batch under another name.
 std::optional<std::uint64_t> BatchNumberOf(std::string_view name) {
   if (!name.ends_with(kLogEnding) && !name.ends_with(kRecordsEnding)) return std::nullopt;
-  return ParseNumber(name.substr(0, name.size() - kLogEnding.size()));
+  const std::string_view digits = name.substr(0, name.size() - kLogEnding.size());
+  if (digits.size() > 1 && digits.front() == '0') return std::nullopt;
+  const std::optional<std::uint64_t> number = ParseNumber(digits);
+  if (!number || *number > kMostBatchNumber) return std::nullopt;
+  return number;
 }
 
 // `content` with its first line made `first_line`.
@@ -194,23 +206,31 @@ void WriteSettled(const HistoryBatch& batch, const std::string& log_path, const 
 // The most bytes of a batch's records that hold its first line.
 constexpr std::size_t kHeaderBytes = 256;
 
-// True when the records at `path` are those of an undo batch.
-bool IsUndoBatch(const std::string& records_path) {
-  const files::FileRead start = files::ReadFileStart(records_path, kHeaderBytes);
-  if (start.Status != files::FileStatus::Done) return false;
+// The kind of batch `batch`, as its records say; a log of an earlier
+// version, without records, counts as a rename. nullopt for files of no
+// batch of the program (records that are no records), which stay untouched.
+std::optional<BatchLog::Kind> KindOfBatch(const HistoryBatch& batch) {
+  const files::FileRead start = files::ReadFileStart(batch.RecordsPath, kHeaderBytes);
+  if (start.Status != files::FileStatus::Done) {
+    const bool adopted = batch.Number == 0 && !files::IdentityOfEntry(batch.RecordsPath);
+    return adopted ? std::optional(BatchLog::Kind::Rename) : std::nullopt;
+  }
   const std::optional<BatchRecords> records = ParseBatchRecords(start.Bytes.substr(0, start.Bytes.find('\n') + 1));
-  return records && records->Kind == BatchLog::Kind::Undo;
+  if (!records) return std::nullopt;
+  return records->Kind;
 }
 
 // Removes, of `batches` (newest first), those older than the kHistoryBatches
 // newest batches that were no undo, the new one counted: the undos made of
 // those are newer than they are, so however many undos were made, that many
-// batches stay within reach.
+// batches stay within reach. Runs under the history's lock.
 void TrimHistory(const std::vector<HistoryBatch>& batches, bool new_is_undo) {
   std::size_t renames = new_is_undo ? 0 : 1;
   for (const HistoryBatch& batch : batches) {
+    const std::optional<BatchLog::Kind> kind = KindOfBatch(batch);
+    if (!kind) continue;
     if (renames < kHistoryBatches) {
-      if (!IsUndoBatch(batch.RecordsPath)) ++renames;
+      if (*kind == BatchLog::Kind::Rename) ++renames;
       continue;
     }
     files::RemoveFile(batch.LogPath);
@@ -243,50 +263,75 @@ std::string HistoryFolder(const std::string& log_path) { return log_path + ".his
 
 std::optional<BatchLog> BatchLog::Begin(const std::string& log_path, const std::string& listed_folder,
                                         const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
-                                        Interaction& ui) {
+                                        Interaction& ui, std::optional<files::FileLock> lock) {
   const bool read_only = files::FileExists(log_path) && files::IsReadOnly(log_path);
   const bool foreign = !read_only && IsForeignLog(log_path);
   if (!read_only && !foreign) {
     BatchLog log;
-    if (log.Start(log_path, listed_folder, folder, undoes)) return log;
+    if (log.Start(log_path, listed_folder, folder, undoes, std::move(lock))) return log;
   }
   const std::u16string_view question = read_only ? kReadOnlyQuestion : foreign ? kForeignQuestion : kUnwritableQuestion;
   if (!GoOnWithoutLog(ui, question)) return std::nullopt;
   return BatchLog();
 }
 
+bool BatchLog::CreateFiles(const std::string& history, std::uint64_t number) {
+  for (int tries = 0; tries < kNumberTries && number <= kMostBatchNumber; ++tries, ++number) {
+    const std::string records_path = BatchPath(history, number, kRecordsEnding);
+    const std::string log_path = BatchPath(history, number, kLogEnding);
+    // Made exclusively: a number another copy took is left to it.
+    records_ = files::OutputFile::CreateNew(records_path);
+    if (!records_) {
+      if (files::IdentityOfEntry(records_path)) continue;
+      return false;
+    }
+    log_ = files::OutputFile::CreateNew(log_path);
+    if (log_) {
+      records_path_ = records_path;
+      batch_log_path_ = log_path;
+      return true;
+    }
+    records_.reset();
+    files::RemoveFile(records_path);
+    if (!files::IdentityOfEntry(log_path)) return false;
+  }
+  return false;
+}
+
+void BatchLog::RemoveFiles() {
+  records_.reset();
+  log_.reset();
+  files::RemoveFile(records_path_);
+  files::RemoveFile(batch_log_path_);
+}
+
 bool BatchLog::Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
-                     std::optional<std::uint64_t> undoes) {
+                     std::optional<std::uint64_t> undoes, std::optional<files::FileLock> lock) {
   const auto identity = files::IdentityOf(folder);
   const std::string history = HistoryFolder(log_path);
   if (!identity || listed_folder.empty() || !FitsOnLogLine(listed_folder) || !files::IsFileOrNothing(log_path) ||
       !files::MakeFolder(history)) {
     return false;
   }
+  if (!lock) lock = std::move(files::FileLock::TryLock(HistoryLockPath(log_path)).second);
+  if (!lock) return false;
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   if (batches.empty()) AdoptOldLog(log_path, history);
-  const std::uint64_t number = batches.empty() ? 1 : batches.front().Number + 1;
-  const std::string records_path = BatchPath(history, number, kRecordsEnding);
-  const std::string batch_log_path = BatchPath(history, number, kLogEnding);
-  records_ = files::OutputFile::CreateNew(records_path);
-  log_ = files::OutputFile::CreateNew(batch_log_path);
+  if (!CreateFiles(history, batches.empty() ? 1 : batches.front().Number + 1)) return false;
   const std::string first_line = listed_folder + "\n";
-  bool started = records_ && log_ && records_->Write(RecordsHeader(undoes, *identity)) && records_->Sync() &&
-                 log_->Write(first_line) && log_->Sync();
+  bool started =
+      records_->Write(RecordsHeader(undoes, *identity)) && records_->Sync() && log_->Write(first_line) && log_->Sync();
   if (started) {
     files::SyncFolder(history);
-    linked_ = files::ReplaceByLink(batch_log_path, log_path);
+    linked_ = files::ReplaceByLink(batch_log_path_, log_path);
     started = linked_ || CopyToLog(log_path, first_line);
   }
   if (!started) {
-    records_.reset();
-    log_.reset();
-    files::RemoveFile(records_path);
-    files::RemoveFile(batch_log_path);
+    RemoveFiles();
     return false;
   }
+  lock_ = std::move(lock);
   log_path_ = log_path;
-  batch_log_path_ = batch_log_path;
   listed_folder_ = listed_folder;
   TrimHistory(batches, undoes.has_value());
   return true;
@@ -341,6 +386,7 @@ void BatchLog::End(const files::FolderHandle& folder, bool stopped) {
   if (!linked_) {
     if (auto content = files::ReadWholeFile(batch_log_path_)) CopyToLog(log_path_, *content);
   }
+  lock_.reset();
 }
 
 RenameIntent LoggedRenames::operator[](std::size_t i) const {
@@ -446,7 +492,16 @@ void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const fil
       stop);
 }
 
+std::string HistoryLockPath(const std::string& log_path) { return HistoryFolder(log_path) + std::string(kLockName); }
+
 bool SettleLastBatch(const std::string& log_path, const WorkControl& control) {
+  if (HistoryBatches(log_path).empty()) return true;
+  // A batch a living copy holds is running, not broken off.
+  const auto lock = files::FileLock::TryLock(HistoryLockPath(log_path)).second;
+  return !lock || SettleLastBatchHeld(log_path, control);
+}
+
+bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control) {
   const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
   if (batches.empty()) return true;
   const HistoryBatch& batch = batches.front();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/platform/file_identity.h"
+#include "core/platform/file_lock.h"
 #include "core/platform/file_writes.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
@@ -57,9 +58,14 @@ class BatchLog {
   // file the program did not write (no batch's log of the history), asks
   // whether to rename without it: nullopt when the user cancels, a log that
   // records nothing when they go on.
+  // The batch holds `lock`, the history's lock (taken here when not given),
+  // from its first record to its end; a history another copy holds is one
+  // it cannot write.
   static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,
                                        const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
-                                       Interaction& ui);
+                                       Interaction& ui, std::optional<files::FileLock> lock = std::nullopt);
+  // A log that records nothing: the batch runs without one.
+  static BatchLog WithoutLog() { return BatchLog(); }
 
   // True when the batch keeps a log.
   bool Logs() const { return records_.has_value(); }
@@ -88,14 +94,21 @@ class BatchLog {
   // Makes the batch's files and puts its log in the place of the log; false,
   // with nothing left behind, when any step failed.
   bool Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
-             std::optional<std::uint64_t> undoes);
+             std::optional<std::uint64_t> undoes, std::optional<files::FileLock> lock);
+  // Creates the records and the log of the batch, exclusively, under the
+  // first free number from `number` on; false when none could be made.
+  bool CreateFiles(const std::string& history, std::uint64_t number);
+  // Removes the files CreateFiles made.
+  void RemoveFiles();
 
   // Writes `pending` to `file` in one write and empties it; false, and
   // nothing more recorded from then on, when the file refused it.
   bool WritePending(std::optional<files::OutputFile>& file, std::string& pending);
 
   std::string log_path_;
-  std::string batch_log_path_;  // n.vbk in the history
+  std::string batch_log_path_;           // n.vbk in the history
+  std::string records_path_;             // n.rec in the history
+  std::optional<files::FileLock> lock_;  // the history's, held from the first record to the end
   std::string listed_folder_;
   std::optional<files::OutputFile> records_;  // n.rec
   std::optional<files::OutputFile> log_;      // n.vbk, the log itself too when the file system links
@@ -208,7 +221,16 @@ void RemoveStaleLogTemporaries(const std::string& log_path);
 // "end" into its records, while no later batch can have moved the files.
 // Reports its progress through `control`; false, with the batch as it was,
 // once `control.Stop` is requested.
+// Settles nothing while another copy holds the history's lock: its batch is
+// running.
 bool SettleLastBatch(const std::string& log_path, const WorkControl& control = {});
+// SettleLastBatch for a caller that holds the history's lock.
+bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control = {});
+
+// The lock file of the history beside the log at `log_path`: held by a batch
+// from its first record to its end, by the settling and by the trimming of
+// the history.
+std::string HistoryLockPath(const std::string& log_path);
 
 // The batch of the history whose log the log at `log_path` is (a second name
 // of it, or a copy of the newest one); nullopt for a log of no batch.
