@@ -21,11 +21,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/platform/interaction.h"
 #include "core/rules/rule_state.h"
+#include "core/workflow/parallel_scan.h"
 #include "floor.h"
+#include "ratio.h"
 
 namespace vask::bench {
 
@@ -203,6 +206,24 @@ inline std::optional<double> PeakOfChild(const std::function<int()>& work) {
     return std::nullopt;
   }
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// How many entries `folder` holds, "." and ".." left out.
+inline std::size_t EntriesIn(const std::string& folder) {
+  std::size_t entries = 0;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") ++entries;
+    }
+    ::closedir(dir);
+  }
+  return entries;
+}
+
+// Counts the cores and threads of the program's scan of `folder` (see
+// CountCoresAndThreads).
+inline void CountScanCoresAndThreads(benchmark::State& state, const std::string& folder) {
+  CountCoresAndThreads(state, ScanThreadsFor(EntriesIn(folder)));
 }
 
 inline double PeakResidentMegabytes() {

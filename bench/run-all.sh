@@ -48,6 +48,24 @@ least_ms() {
 }
 # The same for a ratio measured side by side: "<measured> / <floor>, side by side: <x>x ...".
 paired() { sed -n "s|^$2 / $3, side by side: \([0-9.]*x\).*|\1|p" "$results/$1.txt" | head -n 1; }
+# The same for a benchmark whose console name holds spaces: the least time,
+# in ms, of the rounds of "$2/...".
+least_ms_of() {
+  awk -v name="$2/" 'index($0, name) == 1 {
+    n = split(substr($0, length(name) + 1), field, " ")
+    if (field[1] ~ /_(mean|median|stddev|cv)$/) next
+    for (i = 2; i <= n; i++) if (field[i] == "ms") { if (least == "" || field[i - 1] + 0 < least + 0) least = field[i - 1]; break }
+  } END { print least }' "$results/$1.txt"
+}
+# The 1M scan on $1 cores ("" for every core): wall time / the one-thread
+# floor, the least wall time, and the CPU time of all its threads / that of
+# the scan on one core.
+scan_on() {
+  local name="scan 1M: program${1:+ on $1}"
+  local cpu
+  cpu="$(ratio million_bench "$name cpu ms" "scan 1M: program on 1 core cpu ms")"
+  echo "$(ratio million_bench "$name" "scan 1M: bare loop") ($(least_ms_of million_bench "$name") ms${cpu:+, CPU $cpu})"
+}
 peak() { sed -n "s|^peak memory of $2: \([0-9]*\) MiB.*|\1 MiB|p" "$results/$1.txt"; }
 # The largest number of the undo's listing that stands between $1 and $2.
 undo_most() {
@@ -55,11 +73,11 @@ undo_most() {
 }
 
 cat <<EOF
-Least of $rounds rounds; machine load when done: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores).
+Least of $rounds rounds on $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)); machine load when done: $(cut -d' ' -f1-3 /proc/loadavg).
 
 | work | measured | goal | command |
 |---|---|---|---|
-| scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system | $(ratio million_bench "scan 1M: program" "scan 1M: bare loop") the bare loop, $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") perl \`rename -n\` | 0.6x, 0.5x | \`bench/million_bench\` |
+| scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system: wall time / the one-thread bare loop (its least time; CPU time of all threads / that on one core) | all $(nproc) cores $(scan_on ""); 8 cores $(scan_on "8 cores"); 4 cores $(scan_on "4 cores"); 2 cores $(scan_on "2 cores"); 1 core $(scan_on "1 core"); the bare loop, one thread, $(least_ms_of million_bench "scan 1M: bare loop") ms; all cores / perl \`rename -n\` $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") | 8 cores or more 0.15x, 2 cores 0.35x, 1 core 0.55x; CPU 1.3x; 0.3x perl on 8 cores | \`bench/million_bench\` |
 | peak memory of that scan | $(peak million_bench "the 1M scan"); with a rescan $(peak million_bench "the 1M scan and a rescan") | under 200 MiB | \`bench/million_bench\` |
 | the same for the whole program, its window shown | $(peak window_memory_bench "the whole program's 1M scan"); with a rescan $(peak window_memory_bench "the whole program's 1M scan and a rescan") | under 200 MiB | \`bench/window_memory_bench\` |
 | \`vaskrenamer --list\` of those 1,000,000 files, the whole process into /dev/null | $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: the window's scan") the window's scan, $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: perl rename -n") perl \`rename -n\` | 1.1x, under 1x | \`bench/script_list_bench\` |

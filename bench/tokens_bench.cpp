@@ -128,6 +128,7 @@ void Scan(benchmark::State& state, const BenchFolder& (*folder)(), const RuleSta
   }
   state.counters["rows"] = static_cast<double>(rows);
   PerFile(state, static_cast<double>(rows));
+  CountScanCoresAndThreads(state, path);
 }
 
 // The paths of the files `folder` holds under the names `format` gives 0 .. kPhotos - 1.

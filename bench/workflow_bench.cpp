@@ -96,10 +96,13 @@ void ScanWithProgram(benchmark::State& state, FolderOf folder, const RuleState* 
   const std::string& path = folder().Path();
   CandidateList list;
   AcceptAll ui;
+  const double cpu = ProcessCpuMilliseconds();
   for (auto _ : state) {
     ScanIntoList(path, *rules, list, ui, OwnFiles());
     benchmark::DoNotOptimize(list.PredictedFailures());
   }
+  CountProcessCpu(state, cpu);
+  CountScanCoresAndThreads(state, path);
   state.counters["rows"] = static_cast<double>(list.Size());
 }
 
@@ -107,7 +110,10 @@ void ScanWithBareLoop(benchmark::State& state, FolderOf folder, const std::vecto
   const BareRules bare(*rules);
   const std::string& path = folder().Path();
   std::size_t rows = 0;
+  const double cpu = ProcessCpuMilliseconds();
   for (auto _ : state) rows = BareScan(path, bare);
+  CountProcessCpu(state, cpu);
+  CountCoresAndThreads(state);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
