@@ -94,14 +94,14 @@ LargeVector<ListedName> SortedFiles(const files::PackedListing& listing, std::si
 
 // Writes the names of `runs`, each in listing order, to `out` in listing
 // order, taking the first name left of all the runs each time.
-void MergeRuns(std::vector<std::span<const ListedName>> runs, ListedName* out) {
+void MergeRuns(std::vector<std::span<const ListedName>> runs, std::string_view* out) {
   for (;; ++out) {
     std::span<const ListedName>* least = nullptr;
     for (auto& run : runs) {
       if (!run.empty() && (!least || ListedBefore(run.front(), least->front()))) least = &run;
     }
     if (!least) return;
-    *out = least->front();
+    *out = least->front().Name;
     *least = least->subspan(1);
   }
 }
@@ -109,7 +109,7 @@ void MergeRuns(std::vector<std::span<const ListedName>> runs, ListedName* out) {
 // The names of `parts`, each in listing order, merged in listing order. The
 // names of the largest part cut every part at the same `threads` - 1 names,
 // and each thread merges the runs between two cuts into its place.
-LargeVector<ListedName> Merged(const std::vector<LargeVector<ListedName>>& parts, std::size_t threads) {
+LargeVector<std::string_view> Merged(const std::vector<LargeVector<ListedName>>& parts, std::size_t threads) {
   const auto& largest =
       *std::max_element(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
   // cuts[t][part]: where the names of thread t begin in that part.
@@ -124,7 +124,7 @@ LargeVector<ListedName> Merged(const std::vector<LargeVector<ListedName>>& parts
     cuts[threads][part] = parts[part].size();
     total += parts[part].size();
   }
-  LargeVector<ListedName> merged(total);
+  LargeVector<std::string_view> merged(total);
   RunOnThreads(threads, [&](std::size_t t) {
     std::vector<std::span<const ListedName>> runs;
     std::size_t before = 0;
@@ -155,7 +155,7 @@ OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t t
     RunOnThreads(threads, [&](std::size_t part) {
       parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
     });
-    for (const ListedName& file : Merged(parts, threads)) ordered.Entries.Add(file.Name, false);
+    for (const std::string_view file : Merged(parts, threads)) ordered.Entries.Add(file, false);
     for (const auto& part : parts) ordered.Files += part.size();
   }
   for (std::size_t i = 0; i < listing.Size(); ++i) {
