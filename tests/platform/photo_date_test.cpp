@@ -81,15 +81,17 @@ TEST_F(PhotoDateTest, ATiffFileGivesItsDate) {
 }
 
 // Other formats are read through exiv2's own reader of each: a PNG's eXIf
-// chunk, a WebP's EXIF chunk after its image data.
-TEST_F(PhotoDateTest, PngAndWebpFilesGiveTheirDates) {
+// chunk, a WebP's EXIF chunk after its image data, a HEIC's EXIF item.
+TEST_F(PhotoDateTest, PngWebpAndHeicFilesGiveTheirDates) {
   const std::string tiff = ExifTiff("2019:07:07 12:34:56", std::nullopt);
   File("photo.png", testing::PngWithExif(tiff));
   File("photo.webp", testing::WebpWithExif(tiff));
+  File("photo.heic", testing::HeicWithExif(tiff));
   File("large.png", testing::PngWithExif(tiff) + std::string(2 * 1024 * 1024, '\0'));
   File("bare.png", testing::PngWithExif(""));
   EXPECT_EQ(Taken("photo.png"), "2019-07-07 12:34:56 Sun");
   EXPECT_EQ(Taken("photo.webp"), "2019-07-07 12:34:56 Sun");
+  EXPECT_EQ(Taken("photo.heic"), "2019-07-07 12:34:56 Sun");
   EXPECT_EQ(Taken("large.png"), "2019-07-07 12:34:56 Sun");  // its first MiB holds the date
   EXPECT_EQ(Taken("bare.png"), "2026-12-01 10:20:30 Tue");
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small PNG and WebP files carrying a TIFF block of EXIF data (ExifTiff),
-// written byte by byte: a one-pixel grey PNG with an eXIf chunk, and a WebP
-// whose VP8X header announces the EXIF chunk after its image data.
+// Small PNG, WebP and HEIC files carrying a TIFF block of EXIF data
+// (ExifTiff), written byte by byte: a one-pixel grey PNG with an eXIf chunk,
+// a WebP whose VP8X header announces the EXIF chunk after its image data,
+// and a HEIC whose one item is that block, located in its mdat box.
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,13 @@ inline void PutRiffChunk(std::string& out, const std::string& type, const std::s
   if (data.size() % 2 == 1) out += '\0';
 }
 
+// An ISO base media box: its size, its type and its body.
+inline std::string Box(const std::string& type, const std::string& body) {
+  std::string box;
+  PutBig32(box, static_cast<std::uint32_t>(8 + body.size()));
+  return box + type + body;
+}
+
 }  // namespace exif_images_detail
 
 inline std::string PngWithExif(const std::string& tiff) {
@@ -66,6 +74,28 @@ inline std::string WebpWithExif(const std::string& tiff) {
   std::string webp = "RIFF";
   PutLittle32(webp, static_cast<std::uint32_t>(chunks.size()));
   return webp + chunks;
+}
+
+inline std::string HeicWithExif(const std::string& tiff) {
+  using namespace exif_images_detail;
+  const std::string none(4, '\0');  // a full box's version and flags, or a zero field
+  const std::string ftyp = Box("ftyp", "heic" + none + "mif1heic");
+  const std::string hdlr = Box("hdlr", none + none + "pict" + none + none + none + std::string(1, '\0'));
+  const std::string infe = Box("infe", std::string("\x02\0\0\0\0\x01\0\0Exif\0", 13));  // item 1
+  const std::string iinf = Box("iinf", none + std::string("\0\x01", 2) + infe);
+  // Item 1 in one extent of 4-byte offset and length; the offset is the
+  // item's place in the file, known once the boxes before mdat are.
+  const auto iloc = [&](std::uint32_t offset, std::uint32_t length) {
+    std::string body = none + std::string("\x44\0\0\x01\0\x01\0\0\0\x01", 10);
+    PutBig32(body, offset);
+    PutBig32(body, length);
+    return Box("iloc", body);
+  };
+  const std::string item = none + tiff;  // no bytes between the item's start and its TIFF header
+  const std::size_t meta_size = Box("meta", none + hdlr + iinf + iloc(0, 0)).size();
+  const auto offset = static_cast<std::uint32_t>(ftyp.size() + meta_size + 8);
+  return ftyp + Box("meta", none + hdlr + iinf + iloc(offset, static_cast<std::uint32_t>(item.size()))) +
+         Box("mdat", item);
 }
 
 }  // namespace vask::testing

@@ -22,10 +22,14 @@ namespace vask {
 namespace {
 
 // exiv2 reports what it does not understand on the standard error; a folder
-// of odd files would flood it. Set once, before any thread reads a photo.
+// of odd files would flood it. Set once, before any thread reads a photo,
+// with the formats exiv2 reads only when asked.
 void QuietExiv2() {
   static std::once_flag once;
-  std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
+  std::call_once(once, [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::enableBMFF(true);  // HEIC, AVIF and the like, which exiv2 leaves off unless asked
+  });
 }
 
 int Digits(std::string_view text, std::size_t at, std::size_t count) {
