@@ -161,7 +161,7 @@ TEST(FavoritesCommands, AddCurrentFolderStoresARelativeFolderAsAbsolute) {
   ASSERT_TRUE(files::SetWorkingFolder(dir.Path()));
   AddCurrentFolder(favorites, ".", ui);
   AddCurrentFolder(favorites, "sub", ui);
-  files::SetWorkingFolder(before);
+  ASSERT_TRUE(files::SetWorkingFolder(before));
   std::free(before);
   EXPECT_EQ(favorites, (Favorites{dir.Path(), dir / "sub"}));
 }

@@ -69,7 +69,7 @@ std::string ReadTableFilePath(const ProgramFiles& program, std::string_view cont
   const std::string& fallback = program.DefaultTable;
   std::string value = ReadPath(content, "TABLEFILE", fallback);
   if (files::FileExists(value)) return value;
-  files::CreateEmptyFileIfMissing(fallback);
+  (void)files::CreateEmptyFileIfMissing(fallback);  // the table file flow reports a table it cannot read
   return fallback;
 }
 

@@ -37,7 +37,7 @@ class FolderHandle {
  public:
   FolderHandle() = default;  // no folder
   // Opens the folder at `path`; a handle that is not open when it cannot.
-  static FolderHandle Open(const std::string& path);
+  [[nodiscard]] static FolderHandle Open(const std::string& path);
   bool IsOpen() const { return fd_ != nullptr; }
   // The descriptor, or -1 when not open.
   int Descriptor() const { return fd_ ? *fd_ : -1; }
@@ -53,7 +53,7 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 // The identity of the file at `path`, links followed; nullopt when nothing is there.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
+[[nodiscard]] std::optional<FileIdentity> IdentityOf(const std::string& path);
 // What a file at a path was when the program last read or wrote it: which
 // file, its size and when it was last changed. A save compares it with the
 // file there now, so that it never replaces a file it did not write.
@@ -65,34 +65,34 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 // The stamp of the file at `path`, links followed; nullopt when nothing is there.
-std::optional<FileStamp> StampOf(const std::string& path);
+[[nodiscard]] std::optional<FileStamp> StampOf(const std::string& path);
 
 // The identity of the entry at `path` itself: a link is not followed.
-std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
+[[nodiscard]] std::optional<FileIdentity> IdentityOfEntry(const std::string& path);
 // The path the link at `path` names, made absolute against the link's folder
 // when relative; nullopt when `path` is no link.
-std::optional<std::string> LinkTarget(const std::string& path);
+[[nodiscard]] std::optional<std::string> LinkTarget(const std::string& path);
 // The identity of the entry `name` of `folder` itself (a link is not followed).
-std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, CStringRef name);
+[[nodiscard]] std::optional<FileIdentity> IdentityOf(const FolderHandle& folder, CStringRef name);
 // The identity of the open folder.
-std::optional<FileIdentity> IdentityOf(const FolderHandle& folder);
+[[nodiscard]] std::optional<FileIdentity> IdentityOf(const FolderHandle& folder);
 // The identity of the entry `name` of `folder` itself when it is a file or a
 // link to anything but a folder; nullopt for a folder and for nothing.
-std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name);
+[[nodiscard]] std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name);
 // The absolute path that names the open folder now, checked against the
 // folder itself; nullopt when none does (it was removed).
-std::optional<std::string> CurrentPath(const FolderHandle& folder);
+[[nodiscard]] std::optional<std::string> CurrentPath(const FolderHandle& folder);
 
 // True for an existing path that is not a folder (links followed).
-bool FileExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
 // True when the entry `name` of the open `folder` is there and is no folder,
 // as the folder lists it: a link counts by itself, never followed, unless it
 // names a folder (a dangling link is a file here).
-bool FileExists(const FolderHandle& folder, CStringRef name);
+[[nodiscard]] bool FileExists(const FolderHandle& folder, CStringRef name);
 // True for an existing folder (links followed).
-bool DirectoryExists(const std::string& path);
+[[nodiscard]] bool DirectoryExists(const std::string& path);
 // True when `path` exists and its mode has no write bit. It is a property of
 // the file, not of who asks: root may write such a file all the same.
-bool IsReadOnly(const std::string& path);
+[[nodiscard]] bool IsReadOnly(const std::string& path);
 
 }  // namespace vask::files

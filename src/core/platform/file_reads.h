@@ -27,16 +27,16 @@ struct FileRead {
 // file: it is opened without blocking (a FIFO or a device never holds the
 // program up) and anything else is NotRegular. Failed, with nothing read,
 // once `stop` is requested during the reading.
-FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
+[[nodiscard]] FileRead ReadFileStart(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
 // The last `max_bytes` bytes of the file at `path`, read as ReadFileStart
 // reads its first; Cut when bytes come before them.
-FileRead ReadFileEnd(const std::string& path, std::size_t max_bytes);
+[[nodiscard]] FileRead ReadFileEnd(const std::string& path, std::size_t max_bytes);
 // The whole file at `path` as ReadFileStart reads it; TooLarge, with nothing
 // read, when it holds more than `max_bytes` bytes.
-FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
+[[nodiscard]] FileRead ReadSmallFile(const std::string& path, std::size_t max_bytes, const std::stop_token& stop = {});
 
 // The whole content of a regular file; nullopt when it cannot be opened or
 // read, or is no regular file.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 
 }  // namespace vask::files

@@ -64,13 +64,15 @@ OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();  // no one is left to tell; a caller who cares closes first
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+  (void)Close();  // no one is left to tell; a caller who cares closes first
+}
 
 bool OutputFile::Write(std::string_view bytes) { return WriteWithSeam(fd_, bytes); }
 

@@ -14,9 +14,9 @@ namespace vask::files {
 
 // Makes the folder `path` when nothing is there; true when a folder (not a
 // link) is there afterwards.
-bool MakeFolder(const std::string& path);
+[[nodiscard]] bool MakeFolder(const std::string& path);
 // True when nothing is at `path` or a regular file (not a link) is.
-bool IsFileOrNothing(const std::string& path);
+[[nodiscard]] bool IsFileOrNothing(const std::string& path);
 // Puts a folder's entries on the disk; a file system that cannot is no error.
 void SyncFolder(const std::string& folder);
 // Removes the file or link at `path`; false when nothing was removed.
@@ -28,14 +28,14 @@ bool ReplaceByLink(const std::string& existing, const std::string& target);
 
 // Creates an empty file at `path` when nothing is there. Never truncates an
 // existing file. False when no file could be created.
-bool CreateEmptyFileIfMissing(const std::string& path);
+[[nodiscard]] bool CreateEmptyFileIfMissing(const std::string& path);
 
 // A new file opened for writing; written without buffering in
 // the process, so every successful Write is in the file when it returns.
 class OutputFile {
  public:
   // Creates a new file at `path`; nullopt when anything is there already.
-  static std::optional<OutputFile> CreateNew(const std::string& path);
+  [[nodiscard]] static std::optional<OutputFile> CreateNew(const std::string& path);
   // Takes over a descriptor open for writing.
   explicit OutputFile(int fd) : fd_(fd) {}
 
@@ -50,7 +50,7 @@ class OutputFile {
   // Asks the file system to put the written bytes on the disk (fsync).
   bool Sync();
   // Closes the file; false when closing reported an error.
-  bool Close();
+  [[nodiscard]] bool Close();
 
  private:
   int fd_ = -1;
@@ -62,7 +62,7 @@ class OutputFile {
 class ScratchFile {
  public:
   // nullopt when the temporary folder takes no such file.
-  static std::optional<ScratchFile> Create();
+  [[nodiscard]] static std::optional<ScratchFile> Create();
 
   ScratchFile(ScratchFile&& other) noexcept;
   ScratchFile& operator=(ScratchFile&& other) noexcept;
@@ -71,9 +71,9 @@ class ScratchFile {
   ~ScratchFile();
 
   // Appends all of `bytes`; false when the file system refused any of them.
-  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Write(std::string_view bytes);
   // Everything written, from the start; nullopt when it cannot be read.
-  std::optional<std::string> ReadAll() const;
+  [[nodiscard]] std::optional<std::string> ReadAll() const;
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}
@@ -95,7 +95,8 @@ class ReplacingFile {
   // Starts the replacement of `path`. nullopt, with the reason in `status`
   // when given, when `path` names something else than a regular file (a
   // missing file is fine) or no temporary file can be made beside it.
-  static std::optional<ReplacingFile> Start(const std::string& path, Links links, FileStatus* status = nullptr);
+  [[nodiscard]] static std::optional<ReplacingFile> Start(const std::string& path, Links links,
+                                                          FileStatus* status = nullptr);
 
   ReplacingFile(ReplacingFile&& other) noexcept;
   ReplacingFile& operator=(ReplacingFile&& other) noexcept;
@@ -104,19 +105,19 @@ class ReplacingFile {
   ~ReplacingFile();
 
   // Writes all of `bytes`; false when the file system refused any of them.
-  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Write(std::string_view bytes);
   // Writes `bytes`, puts the file on the disk and renames it over the file
   // it replaces. False, with the old file as it was, when any step failed;
   // the replacement is then given up.
   bool WriteAndCommit(std::string_view bytes);
   bool Committed() const { return committed_; }
   // Puts what was written since the commit on the disk.
-  bool Sync();
+  [[nodiscard]] bool Sync();
 
  private:
   ReplacingFile(std::string target, std::string temp, int fd)
       : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
-  bool Commit();
+  [[nodiscard]] bool Commit();
   void Close();
 
   std::string target_;

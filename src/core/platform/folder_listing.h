@@ -26,12 +26,12 @@ struct FolderEntry {
 // The entries of `folder`, sorted by name the way a person reads a listing
 // (ASCII letters without regard to case, then byte order). nullopt when the
 // folder cannot be opened.
-std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+[[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 // ListFolder of an open folder.
-std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder);
+[[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder);
 // ListFolder of `folder`, a path relative to the open folder `dir_fd` ("" for
 // that folder itself, AT_FDCWD for the working folder).
-std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder);
+[[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolderAt(int dir_fd, const std::string& folder);
 
 // The entries of a folder, their names packed one after the other, in the
 // order the file system gives them: a folder of a million files costs no
@@ -70,34 +70,36 @@ struct InodeWatch {
   std::unordered_set<std::string> Names;  // filled by the listing: the files that may be one of them
   // True for an entry listed with `inode` and the dirent `type`: one of the
   // inodes, a link (the file it names may be one) or an entry of unknown type.
-  bool MayBeWatched(std::uint64_t inode, unsigned char type) const;
+  [[nodiscard]] bool MayBeWatched(std::uint64_t inode, unsigned char type) const;
 };
 
 // The entries of the open `folder`, "." and ".." left out. nullopt when the
 // folder cannot be read, and when `stop` is requested before the listing is
 // complete. With `watch`, adds to watch->Names the files that may be one of
 // its inodes.
-std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop = {},
-                                              InodeWatch* watch = nullptr);
+[[nodiscard]] std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder,
+                                                            const std::stop_token& stop = {},
+                                                            InodeWatch* watch = nullptr);
 // Calls `each(name, inode)` for every entry of the open `folder` that the
 // listing does not show as a folder, with the inode number the listing gives
 // it, in the order the file system gives them, until `each` returns false.
 // Links and entries of unknown type are among them, unread: a stat of each
 // would cost, in a folder of a million links, what the listing saves. False
 // when the folder cannot be read that far.
-bool ListFileInodes(const FolderHandle& folder, const std::function<bool(std::string_view, std::uint64_t)>& each);
+[[nodiscard]] bool ListFileInodes(const FolderHandle& folder,
+                                  const std::function<bool(std::string_view, std::uint64_t)>& each);
 // True when the listing of `folder` gives each entry the inode number a stat
 // of it gives: decided by its file system, true only for the local ones known
 // to (ext2/3/4, XFS, Btrfs, tmpfs, F2FS). Overlay file systems, for one, may
 // list a file under another number than a stat finds.
-bool ListsTrueInodes(const FolderHandle& folder);
+[[nodiscard]] bool ListsTrueInodes(const FolderHandle& folder);
 
 // True when the entry named `a` comes before the one named `b` in the order
 // of ListFolder.
-bool ListsBefore(std::string_view a, std::string_view b);
+[[nodiscard]] bool ListsBefore(std::string_view a, std::string_view b);
 // The first eight bytes of a name as a number that orders names as
 // ListsBefore does: the name of the smaller number comes first; equal numbers
 // leave the order to ListsBefore.
-std::uint64_t ListingPrefix(std::string_view name);
+[[nodiscard]] std::uint64_t ListingPrefix(std::string_view name);
 
 }  // namespace vask::files

@@ -50,7 +50,7 @@ void TableFileFlow::Load(RuleState& rules, Owner owner) {
   // A folder in the table file's place is read, and reported, as any file
   // that cannot be read.
   if (!files::FileExists(path_) && !files::DirectoryExists(path_)) {
-    files::CreateEmptyFileIfMissing(path_);
+    (void)files::CreateEmptyFileIfMissing(path_);  // one that cannot be made is reported by the save
     Stamp();
     return;
   }
@@ -76,7 +76,7 @@ bool TableFileFlow::Save(const RuleState& rules, Owner owner) {
     if (rules.RuleTexts() == stored_rows_) return true;
   } else if (!files::StampOf(path_)) {
     // A file gone since it was read is made again, as this copy's own.
-    files::CreateEmptyFileIfMissing(path_);
+    (void)files::CreateEmptyFileIfMissing(path_);  // one that cannot be made fails the write below
     if (path_ == stamped_path_) Stamp();
   }
   if (!MayWrite(owner)) return false;
@@ -123,7 +123,7 @@ bool TableFileFlow::OfferToSaveChanges(const RuleState& rules, Owner owner) {
 void TableFileFlow::FallBackToDefault(RuleState& rules) {
   if (files::FileExists(path_)) return;
   path_ = default_table_;
-  files::CreateEmptyFileIfMissing(path_);
+  (void)files::CreateEmptyFileIfMissing(path_);  // Load reads, and reports, what is there
   Load(rules, Owner::TableEditor);
   ui_.MessageBox(Owner::None, VASK_TR("TableFile", "設定ファイルが存在しなかったため、作成しました。"),
                  VASK_TR("TableFile", "情報"), Buttons::Ok, Icon::Information);

@@ -127,7 +127,7 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
                   const std::vector<std::string>& own_files, WorkRunner& runner, const FileSelection* only) {
-  files::SetWorkingFolder(folder);
+  (void)files::SetWorkingFolder(folder);  // a convenience: every path of the scan is absolute
   std::optional<ScannedRows> scanned;
   // The rows and their predictions are made on the runner's thread too; the
   // list shown takes them at once. Its own rows go aside meanwhile, so that
