@@ -170,7 +170,9 @@ TEST(AfterTokens, OnlyALastRuleOfOneCounterIsFilledIn) {
     ASSERT_EQ(counter.has_value(), c.filled);
     if (!counter) continue;
     for (std::int64_t number : {0, 41}) {
-      EXPECT_EQ(FillCounterMarks(rules.TransformName("xa.txt"), rules.ValidRuleCount() - 1, *counter, number),
+      const std::u16string digits = CounterDigits(*counter, number);
+      EXPECT_EQ(FillCounterMarks(rules.TransformName("xa.txt"), rules.ValidRuleCount() - 1,
+                                 std::string(digits.begin(), digits.end())),
                 rules.TransformName("xa.txt", {.Number = number, .Dates = nullptr}));
     }
   }

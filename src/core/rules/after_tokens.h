@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/platform/translation.h"
+#include "core/rules/token_marks.h"
 
 namespace vask {
 
@@ -55,7 +56,7 @@ struct CounterUse {
 struct TokenValues {
   // One number, from 0, for every counter (the test line shows the first).
   // Without it and without RuleNumbers, a counter gives its rule's mark
-  // (CounterMark): the names to number are still being found.
+  // (kCounterMark + rule): the names to number are still being found.
   std::optional<std::int64_t> Number = std::nullopt;
   // The file's dates; nullptr gives the placeholders kModifiedPlaceholder and
   // kTakenPlaceholder (a sample name without a file).
@@ -73,18 +74,6 @@ struct TokenValues {
   int Rule = 0;
   std::u32string_view Match = {};
 };
-
-// What a counter of rule r gives while the names to number are being found:
-// the private-use character kCounterMark + r, which no rule's pattern is
-// written for.
-inline constexpr char32_t kCounterMark = 0xF0000;
-inline constexpr int kCounterMarks = 256;  // more than a table has rules
-
-// What a token with no value for a name writes in its place: a private-use
-// character no name is given with (NameMissingValue).
-inline constexpr char32_t kNoTagMark = 0xF0100;
-inline constexpr char32_t kNoNumberMark = 0xF0101;
-inline constexpr char32_t kNoFolderMark = 0xF0102;
 
 // Marked for translation; translated where they are shown (context "AfterTokens").
 inline constexpr std::u16string_view kModifiedPlaceholder = VASK_TR_NOOP("AfterTokens", "〈更新日時〉");
@@ -178,21 +167,6 @@ std::u16string CheckAfterText(std::u16string_view after);
 // pattern it rejects (CheckPattern of `before`), else the one of a malformed token in the
 // after text; empty for a rule that compiles.
 std::u16string CheckRuleTexts(std::u16string_view before, std::u16string_view after);
-
-// True when `text` holds a counter mark.
-bool HoldsCounterMark(std::u16string_view text);
-
-// `name` (in UTF-8) with every counter mark of `rule` replaced by the digits
-// of `counter` for `number`.
-std::string FillCounterMarks(std::string name, int rule, const AfterText::Counter& counter, std::int64_t number);
-// True when the name holds a counter mark, as its UTF-8 bytes.
-bool NameHoldsCounterMark(std::string_view name);
-// True when the name holds the counter mark of `rule`, as its UTF-8 bytes.
-bool NameHoldsCounterMarkOf(std::string_view name, int rule);
-
-// Why a new name (UTF-8) cannot be given: the user's text for the first
-// token that had no value for its file, or an empty text when each had one.
-std::u16string NameMissingValue(std::string_view name);
 
 // The digits of a counter for `number` (from 0).
 std::u16string CounterDigits(const AfterText::Counter& counter, std::int64_t number);

@@ -81,7 +81,9 @@ void NumberCounterRows(std::vector<CandidateRow>& rows, const RuleState& rules, 
       CandidateRow& row = rows[i];
       if (!NameHoldsCounterMark(row.NewName)) continue;  // no counter of any rule is in its name
       if (fill && !NameHoldsCounterMark(row.OldName)) {
-        if (numbers[i] >= 0) row.NewName = FillCounterMarks(row.NewName.str(), last_rule, *last_counter, numbers[i]);
+        if (numbers[i] < 0) continue;
+        const std::u16string digits = CounterDigits(*last_counter, numbers[i]);
+        row.NewName = FillCounterMarks(row.NewName.str(), last_rule, std::string(digits.begin(), digits.end()));
         continue;
       }
       for (std::size_t u = 0; u < uses.size(); ++u)
