@@ -24,6 +24,9 @@ Digit DigitAt(std::string_view text, std::size_t at) {
   return {};
 }
 
+// False for a byte no digit starts with.
+bool MayStartDigit(char c) { return (c >= '0' && c <= '9') || c == '\xEF'; }
+
 // As the list compares bytes: ASCII letters without regard to case.
 unsigned char Folded(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -70,6 +73,11 @@ int CompareRuns(std::string_view a, const DigitRun& x, std::string_view b, const
 bool NaturallyBefore(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j] && !MayStartDigit(a[i])) {  // most bytes of two names alike
+      ++i;
+      ++j;
+      continue;
+    }
     if (DigitAt(a, i).Value >= 0 && DigitAt(b, j).Value >= 0) {
       const DigitRun x = ReadRun(a, i), y = ReadRun(b, j);
       if (const int order = CompareRuns(a, x, b, y); order != 0) return order < 0;
