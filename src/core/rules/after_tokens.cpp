@@ -11,6 +11,7 @@
 #include <unicode/translit.h>
 #include <unicode/utf16.h>
 
+#include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/music_tags.h"
 #include "core/platform/photo_date.h"
@@ -376,6 +377,7 @@ void AppendTag(std::u16string& format, const AfterText::Tag& tag, FileTags& tags
 // The digits of `counter` for this name, or its rule's mark while the names
 // to number are being found.
 void AppendCounter(std::u16string& format, const AfterText::Counter& counter, const TokenValues& values) {
+  VASK_ASSERT(values.Rule >= 0 && values.Rule < kCounterMarks);
   std::optional<std::int64_t> number = values.Number;
   const std::size_t slot = CounterSlot(values.Rule, counter.Order);
   if (slot < values.RuleNumbers.size() && values.RuleNumbers[slot] >= 0) number = values.RuleNumbers[slot];

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/platform/assert.h"
 #include "core/platform/translation.h"
 #include "core/platform/utf16.h"
 
@@ -45,11 +46,13 @@ bool NameHoldsCounterMark(std::string_view name) {
 }
 
 bool NameHoldsCounterMarkOf(std::string_view name, int rule) {
+  VASK_ASSERT(rule >= 0 && rule < kCounterMarks);
   const std::array<char, 4> mark = Plane15Bytes(kCounterMark + static_cast<char32_t>(rule));
   return name.find(std::string_view(mark.data(), mark.size())) != std::string_view::npos;
 }
 
 std::string FillCounterMarks(std::string name, int rule, std::string_view digits) {
+  VASK_ASSERT(rule >= 0 && rule < kCounterMarks);
   const std::array<char, 4> bytes = Plane15Bytes(kCounterMark + static_cast<char32_t>(rule));
   const std::string_view mark(bytes.data(), bytes.size());
   for (std::size_t at = name.find(mark); at != std::string::npos; at = name.find(mark, at + digits.size()))

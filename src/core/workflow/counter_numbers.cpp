@@ -10,6 +10,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/platform/assert.h"
 #include "core/platform/codepage.h"
 #include "core/platform/music_tags.h"
 #include "core/workflow/natural_order.h"
@@ -63,6 +64,7 @@ std::vector<std::size_t> NumberedInOrder(const std::vector<CandidateRow>& rows, 
 
 void NumberCounterRows(std::vector<CandidateRow>& rows, const RuleState& rules, const CounterFiles& files,
                        const PartsRunner& run) {
+  VASK_ASSERT(!files.Dates || files.Dates->size() == rows.size());
   const std::vector<CounterUse> uses = rules.CountersInUse();
   const std::size_t count = rows.size();
   // numbers[u * count + i]: row i's place among the rows of uses[u], or -1.
