@@ -16,7 +16,7 @@ build="${2:-build-release}"
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target million_bench script_list_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench >/dev/null
+cmake --build "$build" --target million_bench script_list_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench preview_bench >/dev/null
 results="$build/bench-results"
 mkdir -p "$results"
 
@@ -33,6 +33,7 @@ run script_list_bench
 run workflow_bench
 run transform_bench
 run list_keys_bench
+run preview_bench
 # Not a repeated benchmark: one listing of each hostile file, and its stops.
 echo "running undo_listing_bench (once)..." >&2
 "$build/bench/undo_listing_bench" >"$results/undo_listing_bench.txt" 2>&1
@@ -87,5 +88,6 @@ Least of $rounds rounds on $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: 
 | 2,048 renames in that folder of 100,000 files | $(ratio workflow_bench "renames 2k of 100k: program" "renames 2k of 100k: promised calls") the loop making the promised calls | | \`bench/workflow_bench --benchmark_filter=renames\` |
 | TransformName over 100,000 names | $(ratio transform_bench BM_TransformName BM_BareTransform) the bare transform; shared rules on 1 / 2 threads $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_SharedRules/min_time:1.000/real_time/threads:2) ms, rules of their own $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:1) / $(least_ms transform_bench BM_RulesOfTheirOwn/min_time:1.000/real_time/threads:2) ms | | \`bench/transform_bench\` |
 | the undo's listing of hostile 100 MB logs and records, the peak memory and the longest wait after a stop | at most $(undo_most "MiB (" "x)")x the file; $(undo_most "stopped " " ms later") ms | a small multiple of the file; 200 ms | \`bench/undo_listing_bench\` |
+| the table editor's preview of 1,000,000 files after a change, ten rules and a typed one: every row with its prediction | $(least_ms preview_bench "preview 1M: rows after a change") ms | 300 ms | \`bench/preview_bench\` |
 | keys in the list with 1,000,000 rows selected, predictions on | bare Ctrl $(least_ms list_keys_bench BM_BareCtrl) ms, Space $(least_ms list_keys_bench BM_Space) ms, Ctrl+Delete $(least_ms list_keys_bench BM_CtrlDelete) ms | 1 ms, 50 ms, 50 ms | \`bench/list_keys_bench\` |
 EOF

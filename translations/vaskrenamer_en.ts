@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>AfterHelp</name>
+    <message>
+        <source>その番号の ( ) にマッチした文字列</source>
+        <translation>the text the group ( ) of that number matched</translation>
+    </message>
+    <message>
+        <source>マッチした文字列全体</source>
+        <translation>the whole matched text</translation>
+    </message>
+    <message>
+        <source>\E までを大文字に、小文字に</source>
+        <translation>upper case, lower case, up to \E</translation>
+    </message>
+    <message>
+        <source>文字 $ そのもの</source>
+        <translation>the character $ itself</translation>
+    </message>
+    <message>
+        <source>連番: START (1) から STEP (1) ずつ、WIDTH 桁 (1) に0で埋めて、ORDER (name, mtime, exif, size, list) の順に番号を付けます。右から省略できます</source>
+        <translation>a counter: from START (1) by STEP (1), zero-padded to WIDTH (1) digits, numbering in ORDER (name, mtime, exif, size, list); fields may be left out from the right</translation>
+    </message>
+    <message>
+        <source>ファイルの更新日時 (FORMAT は strftime の書式)</source>
+        <translation>the file&apos;s modification time (FORMAT as strftime&apos;s)</translation>
+    </message>
+    <message>
+        <source>写真の撮影日時 (なければ更新日時)</source>
+        <translation>the time the photo was taken (else the modification time)</translation>
+    </message>
+    <message>
+        <source>ファイルのフォルダの名前、N 階層上のフォルダの名前</source>
+        <translation>the name of the file&apos;s folder, or of the folder N levels up</translation>
+    </message>
+    <message>
+        <source>マッチした数に N を足して (引いて) WIDTH 桁に0で埋めたもの</source>
+        <translation>the matched number with N added (or taken away), zero-padded to WIDTH digits</translation>
+    </message>
+    <message>
+        <source>マッチした文字列を ICU の変換 ID で変換したもの</source>
+        <translation>the matched text through the ICU transform ID</translation>
+    </message>
+    <message>
+        <source>音楽ファイルのタグ (artist, title, album, track...)、数は WIDTH 桁に</source>
+        <translation>a tag of the music file (artist, title, album, track...), a number zero-padded to WIDTH digits</translation>
+    </message>
+    <message>
+        <source>例: </source>
+        <translation>Example: </translation>
+    </message>
+</context>
+<context>
     <name>AfterTokens</name>
     <message>
         <source>連番の書式が正しくありません</source>
@@ -821,6 +872,13 @@ If it looks right, click Rename.</translation>
     </message>
 </context>
 <context>
+    <name>vask::PreviewModel</name>
+    <message>
+        <source>予想される結果</source>
+        <translation>Expected result</translation>
+    </message>
+</context>
+<context>
     <name>vask::RuleListModel</name>
     <message>
         <source>置換前</source>
@@ -912,6 +970,54 @@ If it looks right, click Rename.</translation>
     <message>
         <source>置換テーブル</source>
         <translation>Rules</translation>
+    </message>
+    <message>
+        <source>例: ^IMG_(\d+)\.JPG$</source>
+        <translation>e.g. ^IMG_(\d+)\.JPG$</translation>
+    </message>
+    <message>
+        <source>例: photo_$1.jpg</source>
+        <translation>e.g. photo_$1.jpg</translation>
+    </message>
+    <message>
+        <source>書式(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>置換後の書式とトークン</source>
+        <translation>The after text&apos;s syntax and tokens</translation>
+    </message>
+    <message>
+        <source>プレビュー(&amp;V)</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>例を追加(&amp;X)</source>
+        <translation>Add e&amp;xample</translation>
+    </message>
+    <message>
+        <source>プレビュー</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>置換後の書式</source>
+        <translation>After text syntax</translation>
+    </message>
+    <message>
+        <source>フォルダを読み込めません。</source>
+        <translation>The folder cannot be read.</translation>
+    </message>
+    <message>
+        <source>名前が変わるファイル: %d個&#x3000;失敗の見込み: %d個</source>
+        <translation>Files renamed: %d, expected to fail: %d</translation>
+    </message>
+    <message>
+        <source>（最初の%d個を表示）</source>
+        <translation> (the first %d shown)</translation>
+    </message>
+    <message>
+        <source>例のルール: </source>
+        <translation>Example rule: </translation>
     </message>
 </context>
 <context>

@@ -62,7 +62,9 @@ class ScreenFitTest : public QObject {
     QVERIFY(editor.minimumSize() != editor.maximumSize());
     testing::VerifyNothingCutOrCovered(editor);
     for (QPushButton* button : editor.findChildren<QPushButton*>()) {
-      QVERIFY2(button->isVisible() && editor.rect().contains(button->geometry()), qPrintable(button->objectName()));
+      if (button->objectName() == "ExampleButton") continue;  // shown on an empty table only
+      const QRect place(button->mapTo(&editor, QPoint(0, 0)), button->size());
+      QVERIFY2(button->isVisible() && editor.rect().contains(place), qPrintable(button->objectName()));
     }
     editor.close();
   }

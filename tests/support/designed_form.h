@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -74,19 +75,35 @@ inline bool ShowsWholeCaption(const QPushButton& button) {
   return contents.width() >= caption.width() && contents.height() >= caption.height();
 }
 
+// The controls of `parent` with their places in `dialog`: its children, and
+// for a bare container (a splitter, a plain widget holding a layout) the
+// controls inside it in their stead; a splitter's handles are no controls.
+inline void CollectControls(const QWidget& dialog, const QWidget& parent, QList<std::pair<QWidget*, QRect>>& out) {
+  for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible() || qobject_cast<QSplitterHandle*>(child)) continue;
+    const bool container =
+        qobject_cast<QSplitter*>(child) || (child->metaObject() == &QWidget::staticMetaObject && child->layout());
+    if (container) {
+      CollectControls(dialog, *child, out);
+    } else {
+      out.append({child, QRect(child->mapTo(&dialog, QPoint(0, 0)), child->size())});
+    }
+  }
+}
+
 // Checks that the dialog shows each of its controls whole: no two overlap,
 // each lies inside the dialog, each label and button has room for its whole
 // text, each entry box for a line of text, and the dialog is as large as its
 // layout needs. A label that gives up its room to the others (its width
 // policy Ignored) shortens its text itself and is left out of the text check.
 inline void VerifyNothingCutOrCovered(const QWidget& dialog) {
-  const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  QList<std::pair<QWidget*, QRect>> controls;
+  CollectControls(dialog, dialog, controls);
   QVERIFY(!controls.isEmpty());
   QVERIFY(dialog.size().expandedTo(dialog.layout()->minimumSize()) == dialog.size());
-  for (QWidget* control : controls) {
-    if (!control->isVisible()) continue;
+  for (const auto& [control, place] : controls) {
     const QString name = control->objectName();
-    QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(name + " leaves the dialog"));
+    QVERIFY2(dialog.rect().contains(place), qPrintable(name + " leaves the dialog"));
     if (auto* label = qobject_cast<QLabel*>(control);
         label && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
       QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
@@ -96,9 +113,9 @@ inline void VerifyNothingCutOrCovered(const QWidget& dialog) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
       QVERIFY2(edit->height() >= edit->sizeHint().height(), qPrintable(name + " cuts its line"));
     }
-    for (QWidget* other : controls) {
-      if (other == control || !other->isVisible()) continue;
-      QVERIFY2(!control->geometry().intersects(other->geometry()), qPrintable(name + " covers " + other->objectName()));
+    for (const auto& [other, other_place] : controls) {
+      if (other == control) continue;
+      QVERIFY2(!place.intersects(other_place), qPrintable(name + " covers " + other->objectName()));
     }
   }
 }

@@ -3,6 +3,7 @@
 // buttons, keys and dropped files.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,8 +27,10 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/file_identity.h"
+#include "core/rules/after_help.h"
 #include "support/designed_form.h"
 #include "support/named_child.h"
+#include "support/profile_files.h"
 #include "support/qtest_interaction.h"
 #include "support/table_file_bytes.h"
 #include "support/temp_dir.h"
@@ -236,7 +239,8 @@ class AddTableTest : public QObject {
     QCOMPARE(dialog_->objectName(), QStringLiteral("AddTable"));
     QCOMPARE(dialog_->windowTitle(), QStringLiteral("置換前 -> 置換後 テーブル"));
     QVERIFY(testing::IsResizableAndCentred(*dialog_));
-    testing::VerifyControls(*dialog_, {744, 520}, 8,
+    // The form at its designed size, the preview below it.
+    testing::VerifyControls(*NamedChild<QWidget>(*dialog_, "FormPart"), {744, 520}, 8,
                             {
                                 {c.Button6, "テーブル読込(&L)", {481, 11, 105, 25}},
                                 {c.Button7, "テーブル保存(&L)", {592, 11, 105, 25}},
@@ -309,8 +313,10 @@ class AddTableTest : public QObject {
   void tabGoesThroughTheControlsInOrder() {
     const Controls& c = Show(Numbered(3));
     ClickRow(1);  // every button enabled
-    testing::VerifyTabOrder({c.Edit1, c.Edit2, c.Button1, c.Button2, c.Button5, c.OKBtn, c.Button3, c.Button4,
-                             c.ListView1, c.Button6, c.Button7, c.Edit3, c.Edit4, c.Button8, c.Edit1});
+    testing::VerifyTabOrder(
+        {c.Edit1, c.Edit2, c.Button1, c.Button2, c.Button5, NamedChild<QPushButton>(*dialog_, "HelpButton"),
+         NamedChild<QWidget>(*dialog_, "PreviewCheck"), c.OKBtn, c.Button3, c.Button4, c.ListView1, c.Button6,
+         c.Button7, c.Edit3, c.Edit4, c.Button8, NamedChild<QWidget>(*dialog_, "PreviewList"), c.Edit1});
   }
 
   void buttonsFollowAClick_data() {
@@ -341,6 +347,83 @@ class AddTableTest : public QObject {
     QCOMPARE(ButtonStates(), states);
     QCOMPARE(c.Edit1->text(), row < 0 ? QString() : QStringLiteral("r%1").arg(row + 1));
     QCOMPARE(c.Edit2->text(), row < 0 ? QString() : QStringLiteral("x"));
+  }
+
+  // The preview lists what a scan of the current folder would under the
+  // rules as they stand: a rule typed but not yet added, then the added one
+  // with a rule typed after it; a predicted clash in amber with its reason.
+  // The files stay as they are.
+  void thePreviewFollowsAddedAndTypedRules() {
+    for (const char* name : {"a1.txt", "a2.txt", "b2.txt", "c.txt"}) exe_->CreateFile(name);
+    const Controls& c = Show({});
+    auto* preview = NamedChild<QTableView>(*dialog_, "PreviewList");
+    auto* status = NamedChild<QLabel>(*dialog_, "PreviewStatus");
+    auto rows = [preview] {
+      QStringList shown;
+      for (int row = 0; row < preview->model()->rowCount(); ++row) {
+        shown << preview->model()->index(row, 1).data().toString() + " > " +
+                     preview->model()->index(row, 0).data().toString() + " " +
+                     preview->model()->index(row, 2).data().toString();
+      }
+      return shown;
+    };
+    QTest::keyClicks(c.Edit1, "a");
+    Type(c.Edit2, "b");
+    QTRY_COMPARE(rows(), QStringList({"a1.txt > b1.txt ", "a2.txt > b2.txt ファイル名重複"}));
+    QCOMPARE(status->text(), QStringLiteral("名前が変わるファイル: 2個　失敗の見込み: 1個"));
+    const QModelIndex clash = preview->model()->index(1, 0);
+    QCOMPARE(clash.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 214, 102));
+    QCOMPARE(clash.data(Qt::ToolTipRole).toString(), QStringLiteral("予想される結果: ファイル名重複"));
+
+    QTest::keyClick(c.Edit2, Qt::Key_Return);  // added; the boxes empty
+    QCOMPARE(RowCount(), 1);
+    QTest::keyClicks(c.Edit1, "^b1");
+    Type(c.Edit2, "c1");
+    QTRY_COMPARE(rows(), QStringList({"a1.txt > c1.txt ", "a2.txt > b2.txt ファイル名重複"}));
+    c.Edit1->clear();
+    QTRY_COMPARE(rows(), QStringList({"a1.txt > b1.txt ", "a2.txt > b2.txt ファイル名重複"}));
+    QCOMPARE(exe_->Names(), (std::vector<std::string>{"a1.txt", "a2.txt", "b2.txt", "c.txt", "vasksetting.vsk"}));
+  }
+
+  // The preview can be hidden; hidden and its height are kept for the next
+  // opening and in the settings.
+  void thePreviewCanBeHiddenAndStaysSo() {
+    Show({{u"a", u"b"}});
+    auto* check = NamedChild<QCheckBox>(*dialog_, "PreviewCheck");
+    QTest::keyClick(dialog_.get(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(!check->isChecked());
+    QVERIFY(!NamedChild<QWidget>(*dialog_, "PreviewList")->isVisible());
+    Reopen();
+    QVERIFY(!check->isChecked());
+    QVERIFY(!NamedChild<QWidget>(*dialog_, "PreviewList")->isVisible());
+    dialog_->hide();
+    renamer_->Close(WindowSettings{});
+    QCOMPARE(profile::ReadString(*exe_ / "vaskrenamer.ini", "SETTINGS", "PREVIEW", ""), std::string("0"));
+  }
+
+  // The help names the after text's syntax and every token with an example;
+  // the 置換後 box tells it too, and the empty boxes show an example each.
+  void theHelpTellsTheSyntaxAndEveryToken() {
+    const Controls& c = Show({{u"a", u"b"}});
+    ui_->ExpectMessageBox(AfterHelpText(), u"置換後の書式", Buttons::Ok, Icon::Information, Answer::Ok,
+                          Owner::TableEditor);
+    QTest::keyClick(dialog_.get(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(ui_->Done());
+    for (const QString token : {"$1", "$&", "\\U", "${#", "${mtime:", "${exif:", "${dir", "${num:", "${tr:", "${tag:"})
+      QVERIFY2(c.Edit2->toolTip().contains(token), qPrintable(token));
+    QVERIFY(c.Edit2->toolTip().contains(QStringLiteral("例: ^IMG_\\d+\\.JPG$  →  holiday_${#:3}.jpg")));
+    QVERIFY(!c.Edit1->placeholderText().isEmpty() && !c.Edit2->placeholderText().isEmpty());
+  }
+
+  // An empty table offers an example rule, added with its access key.
+  void anEmptyTableOffersAnExampleRule() {
+    const Controls& c = Show({});
+    auto* example = NamedChild<QPushButton>(*dialog_, "ExampleButton");
+    QVERIFY(example->isVisible());
+    QVERIFY(c.Edit1->text().isEmpty());  // nothing typed for the person
+    QTest::keyClick(dialog_.get(), Qt::Key_X, Qt::AltModifier);
+    QTRY_COMPARE(ListRows(), QStringList({"^(.*)\\.jpeg$|$1.jpg|"}));
+    QVERIFY(!example->isVisible());
   }
 
   // A row chosen with the keys is loaded as a click loads it, so 編集

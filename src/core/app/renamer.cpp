@@ -31,6 +31,7 @@ WindowSettings Renamer::Start(const WindowSettings& window) {
   table_file_.SetPath(std::move(loaded.TableFilePath));
   SetCurrentFolder(std::move(loaded.CurrentFolder));
   read_options_ = loaded.Options;
+  preview_ = read_preview_ = loaded.Preview;
   SetOptions(loaded.Options);
   LoadFavorites();
   table_file_.Load(rules_, Owner::MainWindow);
@@ -46,7 +47,8 @@ void Renamer::Close(const WindowSettings& window) {
   // keys. A file that could not be read at start is never written over.
   if (settings_may_be_saved_) {
     ReportSettingsSaved(ui_, files_.Settings,
-                        SaveSettings(files_, window, TableFilePath(), current_folder_, options_, read_options_));
+                        SaveSettings(files_, window, TableFilePath(), current_folder_, options_, read_options_,
+                                     preview_, read_preview_));
   }
   SaveFavoritesAtClose();
 }

@@ -118,6 +118,9 @@ class Renamer {
 
   // The options of the next scan, kept in the settings.
   const ScanOptions& Options() const { return options_; }
+  // The table editor's preview as it was last left; saved at close.
+  const PreviewSettings& Preview() const { return preview_; }
+  void SetPreview(const PreviewSettings& preview) { preview_ = preview; }
   void SetOptions(const ScanOptions& options);
 
   // The rule table, edited through the rule commands below; none compiles.
@@ -199,7 +202,9 @@ class Renamer {
   std::string current_folder_;
   std::optional<FileSelection> selection_;  // of the current folder
   ScanOptions options_;
-  ScanOptions read_options_;           // the options as the settings file held them
+  ScanOptions read_options_;  // the options as the settings file held them
+  PreviewSettings preview_;
+  PreviewSettings read_preview_;       // as the settings file held it
   bool settings_may_be_saved_ = true;  // the settings file was read at start, or there was none
   std::vector<std::string> favorites_;
   bool favorites_unreadable_ = false;                // the favourites file exists but could not be read

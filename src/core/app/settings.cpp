@@ -80,6 +80,15 @@ std::string ReadCurrentFolder(const ProgramFiles& program, std::string_view cont
   return program.StartFolder;
 }
 
+PreviewSettings ReadPreview(std::string_view content) {
+  const PreviewSettings defaults;
+  PreviewSettings preview;
+  preview.Shown = profile::ParseInt(profile::FindString(content, kSection, "PREVIEW", "1")) != 0;
+  preview.Height =
+      profile::ParseInt(profile::FindString(content, kSection, "PREVIEWHEIGHT", std::to_string(defaults.Height)));
+  return preview;
+}
+
 void ShowSettingsError(Interaction& ui, std::u16string_view text, const std::string& path) {
   ShowError(ui, Owner::MainWindow, std::u16string(text) + codepage::ToWide(path));
 }
@@ -93,7 +102,7 @@ ShowState ShowStateOf(int stored) {
 LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& current) {
   files::FileRead read = files::ReadSmallFile(program.Settings, files::kMaxOwnFileBytes);
   const std::string& content = read.Bytes;  // empty unless read
-  LoadedSettings loaded{current, {}, {}, {}, read.Status};
+  LoadedSettings loaded{current, {}, {}, {}, {}, read.Status};
   for (const NumericKey& key : kNumericKeys) {
     std::string fallback = std::to_string(current.*key.field);
     loaded.Window.*key.field = profile::ParseInt(profile::FindString(content, kSection, key.name, fallback));
@@ -103,12 +112,14 @@ LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& c
   for (const OptionKey& key : kOptionKeys) {
     loaded.Options.*key.field = profile::ParseInt(profile::FindString(content, kSection, key.name, "0")) != 0;
   }
+  loaded.Preview = ReadPreview(content);
   return loaded;
 }
 
 files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings& window,
                                const std::string& table_file_path, const std::string& current_folder,
-                               const ScanOptions& options, const ScanOptions& read) {
+                               const ScanOptions& options, const ScanOptions& read, const PreviewSettings& preview,
+                               const PreviewSettings& read_preview) {
   const bool maximised = ShowStateOf(window.WindowState) == ShowState::Maximized;
   std::vector<std::pair<std::string, std::string>> values;
   for (const NumericKey& key : kNumericKeys) {
@@ -119,6 +130,10 @@ files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings
   values.emplace_back("SCANDIR", PathValue(current_folder));
   for (const OptionKey& key : kOptionKeys) {
     if (options.*key.field || read.*key.field) values.emplace_back(key.name, options.*key.field ? "1" : "0");
+  }
+  if (preview != PreviewSettings{} || read_preview != PreviewSettings{}) {
+    values.emplace_back("PREVIEW", preview.Shown ? "1" : "0");
+    values.emplace_back("PREVIEWHEIGHT", std::to_string(preview.Height));
   }
   return profile::WriteStrings(program.Settings, kSection, values);
 }

@@ -28,6 +28,14 @@ struct WindowSettings {
   int Left = 0;
 };
 
+// The table editor's preview: whether it shows, and its height in the
+// screen's pixels.
+struct PreviewSettings {
+  bool Shown = true;
+  int Height = 200;
+  friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
+};
+
 // How the window was shown, as WINDOWSTATE stores it.
 enum class ShowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // The state a stored number names; any other number is Normal.
@@ -39,6 +47,7 @@ struct LoadedSettings {
   std::string TableFilePath;
   std::string CurrentFolder;
   ScanOptions Options;  // off where the file has no key for one
+  PreviewSettings Preview;
   // How the settings file was read: Done or Missing, or why it could not be
   // (the defaults are then in use, and the file is never written over).
   files::FileStatus File = files::FileStatus::Done;
@@ -54,10 +63,12 @@ LoadedSettings LoadSettings(const ProgramFiles& program, const WindowSettings& c
 // in one atomic replacement of the file. Done when written; otherwise the
 // file is as it was, and the status says why (see profile::WriteStrings).
 // An option's key is written when it is on in `options` or was on as
-// `read`, so a file that never held it stays without it.
+// `read`, so a file that never held it stays without it; so are the
+// preview's keys, when `preview` or `read_preview` is not the default.
 files::FileStatus SaveSettings(const ProgramFiles& program, const WindowSettings& window,
                                const std::string& table_file_path, const std::string& current_folder,
-                               const ScanOptions& options = {}, const ScanOptions& read = {});
+                               const ScanOptions& options = {}, const ScanOptions& read = {},
+                               const PreviewSettings& preview = {}, const PreviewSettings& read_preview = {});
 
 // True when `read` (the File of LoadedSettings) lets the settings be saved
 // at close: the file was read, or there was none.

@@ -12,6 +12,18 @@
 #include "ui/kit/window_placement.h"
 
 namespace vask {
+namespace {
+
+// Brings the layouts of `widget` and of every widget inside it up to date,
+// the innermost first, so that their least sizes hold at once; each widget
+// tells the one around it that its sizes changed.
+void ActivateLayouts(QWidget* widget) {
+  for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) ActivateLayouts(child);
+  if (widget->layout()) widget->layout()->activate();
+  if (!widget->isWindow()) widget->updateGeometry();
+}
+
+}  // namespace
 
 QPushButton* EditorDialog::AddButton(const char* name, const QString& caption, QSize designed) {
   auto* button = new DesignedButton(caption, designed, this);
@@ -48,7 +60,7 @@ void EditorDialog::FitToScreen() {
     shown_before_ = true;
     size = sizeHint();
     LowerLeastSizes();
-    layout()->activate();  // the editor's own least size follows at once
+    ActivateLayouts(this);  // the editor's own least size follows at once
   }
   if (QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
     size = size.boundedTo(screen->availableGeometry().size() - FrameExtent(this));

@@ -32,19 +32,6 @@ QString ResultTip(const CandidateRow& row) {
   return tip;
 }
 
-// A name as the list shows it: each control character (a carriage return,
-// a tab, DEL) as its visible symbol from the Control Pictures block, which
-// the list would otherwise show as nothing at all. Only the display changes:
-// the row keeps the name's bytes.
-QString VisibleName(std::string_view name) {
-  QString text = Wide(name);
-  for (QChar& c : text) {
-    if (c.unicode() < 0x20) c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));
-    if (c.unicode() == 0x7F) c = QChar(u'\u2421');
-  }
-  return text;
-}
-
 }  // namespace
 
 CandidateModel::CandidateModel(Renamer& renamer, QObject* parent)

@@ -13,7 +13,7 @@
 
 #include "core/app/renamer.h"
 #include "core/workflow/candidate_list.h"
-#include "ui/main_window/row_appearance.h"
+#include "core/workflow/row_appearance.h"
 
 namespace vask {
 

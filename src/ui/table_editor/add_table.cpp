@@ -2,6 +2,7 @@
 #include "ui/table_editor/add_table.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,13 +10,22 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTimer>
 
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "core/app/program_files.h"
 #include "core/platform/file_paths.h"
+#include "core/platform/text_format.h"
+#include "core/rules/after_help.h"
 #include "core/rules/rule_editing.h"
 #include "core/rules/table_file_names.h"
 #include "ui/kit/dropped_paths.h"
@@ -23,6 +33,9 @@
 #include "ui/kit/qt_interaction.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/report_view.h"
+#include "ui/kit/window_placement.h"
+#include "ui/table_editor/preview_model.h"
+#include "ui/table_editor/preview_worker.h"
 #include "ui/table_editor/rule_list_model.h"
 
 namespace vask {
@@ -31,6 +44,21 @@ namespace {
 void SetEntryText(QLineEdit* edit, const std::u16string& text) { edit->setText(QString::fromStdU16String(text)); }
 
 std::u16string EntryText(const QLineEdit* edit) { return edit->text().toStdU16String(); }
+
+// The height of the size grip in the corner of a resizable dialog.
+int SizeGripHeight(const QWidget* dialog) {
+  QStyleOption option;
+  option.initFrom(dialog);
+  return dialog->style()->sizeFromContents(QStyle::CT_SizeGrip, &option, QSize(13, 13), dialog).height();
+}
+
+// How long the preview waits after a change for the next one: typing goes
+// on without a preview made for each key.
+constexpr int kPreviewDelayMs = 40;
+
+// The rule an empty table offers to start from.
+constexpr char16_t kExampleBefore[] = u"^(.*)\\.jpeg$";
+constexpr char16_t kExampleAfter[] = u"$1.jpg";
 
 }  // namespace
 
@@ -70,12 +98,20 @@ void TAddTable::BuildControls() {
   // The controls that take the focus, made in tab order.
   Edit1 = AddEdit("Edit1", 635);
   Edit1->setAccessibleName(tr("置換前"));
+  Edit1->setPlaceholderText(tr("例: ^IMG_(\\d+)\\.JPG$"));
   Edit2 = AddEdit("Edit2", 635);
   Edit2->setAccessibleName(tr("置換後"));
+  Edit2->setPlaceholderText(tr("例: photo_$1.jpg"));
+  Edit2->setToolTip(QString::fromStdU16String(AfterHelpText()));
   Button1 = AddButton("Button1", tr("追加(&A)"), {75, 25});
   Button1->setDefault(true);
   Button2 = AddButton("Button2", tr("削除(&D)"), {75, 25});
   Button5 = AddButton("Button5", tr("編集(&E)"), {75, 25});
+  HelpButton = AddButton("HelpButton", tr("書式(&H)"), {75, 25});
+  HelpButton->setToolTip(tr("置換後の書式とトークン"));
+  PreviewCheck = new QCheckBox(tr("プレビュー(&V)"), this);
+  PreviewCheck->setObjectName(QStringLiteral("PreviewCheck"));
+  PreviewCheck->setChecked(true);
   OKBtn = AddButton("OKBtn", QStringLiteral("OK"), {75, 25});
   Button3 = AddButton("Button3", QStringLiteral("↑"), {26, 165});
   Button3->setAccessibleName(tr("上へ移動"));
@@ -90,6 +126,7 @@ void TAddTable::BuildControls() {
   Edit4 = AddEdit("Edit4", 255);
   Edit4->setAccessibleName(tr("テストの結果"));
   Button8 = AddButton("Button8", tr("テスト(&T)"), {75, 25});
+  BuildPreview();
 
   OnClick(Button1, &TAddTable::Button1Click);
   OnClick(Button2, &TAddTable::Button2Click);
@@ -99,12 +136,47 @@ void TAddTable::BuildControls() {
   OnClick(Button6, &TAddTable::Button6Click);
   OnClick(Button7, &TAddTable::Button7Click);
   OnClick(Button8, &TAddTable::Button8Click);
+  OnClick(HelpButton, &TAddTable::ShowAfterTextHelp);
+  OnClick(ExampleButton, &TAddTable::AddExampleRule);
+  connect(PreviewCheck, &QCheckBox::toggled, this, &TAddTable::ShowPreviewPanel);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  // Whatever changed the table, the test line shows what the rules now make of the sample.
-  connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::TestSampleName);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &TAddTable::TestSampleName);
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, &TAddTable::TestSampleName);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &TAddTable::TestSampleName);
+  // Whatever changed the table, the test line and the preview show what the
+  // rules now make of the sample and of the folder; the preview follows the
+  // typed rule too.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TAddTable::RulesChanged);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TAddTable::RulesChanged);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &TAddTable::RulesChanged);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TAddTable::RulesChanged);
+  connect(Edit1, &QLineEdit::textChanged, this, &TAddTable::SchedulePreview);
+  connect(Edit2, &QLineEdit::textChanged, this, &TAddTable::SchedulePreview);
+}
+
+// Below the form: how many files the rules change, and the first rows a scan
+// would list, worked out on a thread of their own.
+void TAddTable::BuildPreview() {
+  PreviewStatus = AddLabel("PreviewStatus", QString(), 0);
+  PreviewStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow editor cuts it
+  ExampleButton = AddButton("ExampleButton", tr("例を追加(&X)"), {75, 25});
+  ExampleButton->setToolTip(QString::fromUtf16(kExampleBefore) + QStringLiteral("  →  ") +
+                            QString::fromUtf16(kExampleAfter));
+  preview_model_ = new PreviewModel(this);
+  PreviewList = new ReportView(this);
+  PreviewList->setObjectName(QStringLiteral("PreviewList"));
+  PreviewList->setAccessibleName(tr("プレビュー"));
+  PreviewList->setModel(preview_model_);
+  MakeSingleRowList(PreviewList);
+  PreviewList->setColumnWidth(PreviewModel::NewNameColumn, 280);
+  PreviewList->setColumnWidth(PreviewModel::OldNameColumn, 280);
+  PreviewList->setColumnWidth(PreviewModel::ResultColumn, 120);
+  // Two rows at the least, so that a small screen still holds the form.
+  PreviewList->setMinimumSize(fontMetrics().averageCharWidth() * 16, fontMetrics().height() * 4);
+
+  preview_worker_ = new PreviewWorker(this);
+  connect(preview_worker_, &PreviewWorker::Ready, this, &TAddTable::ShowPreview);
+  preview_timer_ = new QTimer(this);
+  preview_timer_->setSingleShot(true);
+  preview_timer_->setInterval(kPreviewDelayMs);
+  connect(preview_timer_, &QTimer::timeout, this, &TAddTable::RequestPreview);
 }
 
 // The designed form in layouts. At the designed font every control has its
@@ -126,7 +198,9 @@ void TAddTable::LayOutControls() {
   arrows->addWidget(Button3);
   arrows->addWidget(Button4);
 
-  auto* form = new QGridLayout(this);
+  auto* form_part = new QWidget(this);
+  form_part->setObjectName(QStringLiteral("FormPart"));
+  auto* form = new QGridLayout(form_part);
   form->setContentsMargins(8, 11, 8, 12);
   form->setSpacing(0);
   form->addLayout(file_row, 0, 0);
@@ -136,6 +210,31 @@ void TAddTable::LayOutControls() {
   form->addLayout(arrows, 2, 2);
   form->setRowMinimumHeight(3, 15);
   form->addLayout(EntryLayout(), 4, 0);
+
+  // Below, the preview: its count, an example rule for an empty table, its
+  // rows. It keeps the height the person gives it; the form takes the rest.
+  PreviewPart = new QWidget(this);
+  PreviewPart->setObjectName(QStringLiteral("PreviewPart"));
+  auto* preview_row = new QHBoxLayout;
+  preview_row->setSpacing(6);
+  preview_row->addWidget(PreviewStatus, 1);
+  preview_row->addWidget(ExampleButton);
+  auto* preview = new QVBoxLayout(PreviewPart);
+  preview->setContentsMargins(8, 0, 8, std::max(12, SizeGripHeight(this) + 1));  // the grip stays off the rows
+  preview->setSpacing(4);
+  preview->addLayout(preview_row);
+  preview->addWidget(PreviewList, 1);
+
+  Splitter = new QSplitter(Qt::Vertical, this);
+  Splitter->setObjectName(QStringLiteral("Splitter"));
+  Splitter->setChildrenCollapsible(false);
+  Splitter->addWidget(form_part);
+  Splitter->addWidget(PreviewPart);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 0);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(Splitter);
 }
 
 // The test line, the two entry boxes with their labels, and the buttons
@@ -155,7 +254,10 @@ QGridLayout* TAddTable::EntryLayout() {
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
   buttons->addWidget(Button5);
+  buttons->addWidget(HelpButton);
   buttons->addStretch(1);
+  buttons->addWidget(PreviewCheck);
+  buttons->addSpacing(6);
   buttons->addWidget(OKBtn);
 
   auto* entry = new QGridLayout;
@@ -195,6 +297,7 @@ void TAddTable::BuildList() {
   // shown in the entry boxes is always the selected one.
   connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!selecting_) ListView1Click();
+    SchedulePreview();
   });
 }
 
@@ -232,6 +335,85 @@ bool TAddTable::eventFilter(QObject* watched, QEvent* event) {
 void TAddTable::FormShow() {
   RefreshRuleList();
   UpdateButtons();
+  const PreviewSettings& preview = renamer_.Preview();
+  PreviewCheck->setChecked(preview.Shown);
+  ShowPreviewPanel(preview.Shown);
+  ExampleButton->setVisible(preview.Shown && model_->rowCount() == 0);
+  SchedulePreview();
+}
+
+void TAddTable::showEvent(QShowEvent* event) {
+  EditorDialog::showEvent(event);
+  if (event->spontaneous() || preview_placed_) return;
+  preview_placed_ = true;
+  PlacePreview();
+}
+
+// At the first showing the form has its designed height and the preview the
+// height it was left at, as far as the screen holds them.
+void TAddTable::PlacePreview() {
+  const int form = Splitter->widget(0)->sizeHint().height();
+  const int handle = Splitter->handleWidth();
+  int height = form + handle + renamer_.Preview().Height;
+  if (QScreen* on = parentWidget() ? parentWidget()->screen() : screen())
+    height = std::min(height, on->availableGeometry().height() - FrameExtent(this).height());
+  resize(width(), std::max(height, minimumSizeHint().height()));
+  layout()->activate();
+  Splitter->setSizes({form, std::max(0, Splitter->height() - form - handle)});
+  CenterOnScreen(this);
+}
+
+// The preview's state and height are kept for the next opening and the next run.
+void TAddTable::hideEvent(QHideEvent* event) {
+  EditorDialog::hideEvent(event);
+  PreviewSettings preview = renamer_.Preview();
+  preview.Shown = PreviewCheck->isChecked();
+  if (PreviewPart->isVisible()) preview.Height = PreviewPart->height();
+  renamer_.SetPreview(preview);
+}
+
+void TAddTable::AddExampleRule() {
+  model_->AppendRule(kExampleBefore, kExampleAfter);
+  ExampleButton->hide();
+}
+
+void TAddTable::ShowAfterTextHelp() {
+  ui_.MessageBox(Owner::TableEditor, AfterHelpText(), tr("置換後の書式").toStdU16String(), Buttons::Ok,
+                 Icon::Information);
+}
+
+void TAddTable::ShowPreviewPanel(bool shown) {
+  PreviewPart->setVisible(shown);
+  ExampleButton->setVisible(shown && model_->rowCount() == 0);
+  if (shown) SchedulePreview();
+}
+
+void TAddTable::RulesChanged() {
+  TestSampleName();
+  SchedulePreview();
+}
+
+void TAddTable::SchedulePreview() {
+  if (PreviewCheck->isChecked()) preview_timer_->start();
+}
+
+void TAddTable::RequestPreview() {
+  preview_worker_->Request({renamer_.CurrentFolder(), renamer_.Rules(), EntryText(Edit1), EntryText(Edit2),
+                            SelectedIndex(), OwnFilePaths(renamer_.Files(), renamer_.TableFilePath())});
+}
+
+void TAddTable::ShowPreview(std::shared_ptr<const CandidateList> rows) {
+  const bool readable = rows != nullptr;
+  preview_model_->SetRows(std::move(rows));
+  if (!readable) return PreviewStatus->setText(tr("フォルダを読み込めません。"));
+  const auto matched = static_cast<long long>(preview_model_->Matched());
+  const auto failures = static_cast<long long>(preview_model_->PredictedFailures());
+  QString text =
+      Wide(FormatCounts(tr("名前が変わるファイル: %d個　失敗の見込み: %d個").toStdU16String(), {matched, failures}));
+  if (preview_model_->rowCount() < matched)
+    text += Wide(FormatCounts(tr("（最初の%d個を表示）").toStdU16String(), {preview_model_->rowCount()}));
+  if (ExampleButton->isVisible() && Edit1->text().isEmpty()) text = tr("例のルール: ") + ExampleButton->toolTip();
+  PreviewStatus->setText(text);
 }
 
 void TAddTable::RefreshRuleList() {

@@ -6,21 +6,28 @@
 // change reaches the table at once, and the main window saves and compiles
 // the table however the dialog is closed.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/renamer.h"
 #include "core/platform/interaction.h"
+#include "core/workflow/candidate_list.h"
 #include "ui/kit/editor_dialog.h"
 
+class QCheckBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
+class QTimer;
 
 namespace vask {
 
+class PreviewModel;
+class PreviewWorker;
 class ReportView;
 class RuleListModel;
 
@@ -38,29 +45,38 @@ class TAddTable : public EditorDialog, private RenamerObserver {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // Components.
-  QLabel* Label3 = nullptr;         // "　テーブルファイル名:"
-  QLabel* Label4 = nullptr;         // the table file's name
-  QPushButton* Button6 = nullptr;   // "テーブル読込(&L)"
-  QPushButton* Button7 = nullptr;   // "テーブル保存(&L)"
-  ReportView* ListView1 = nullptr;  // the rules: before text, after text, the pattern's error
-  QPushButton* Button3 = nullptr;   // "↑"
-  QPushButton* Button4 = nullptr;   // "↓"
-  QLabel* Label5 = nullptr;         // "テスト"
-  QLineEdit* Edit3 = nullptr;       // the sample name
-  QLabel* Label6 = nullptr;         // "  ->"
-  QLineEdit* Edit4 = nullptr;       // the sample after the rules
-  QPushButton* Button8 = nullptr;   // "テスト(&T)"
-  QLabel* Label1 = nullptr;         // "置換前:"
-  QLineEdit* Edit1 = nullptr;       // before text being entered
-  QLabel* Label2 = nullptr;         // "置換後:"
-  QLineEdit* Edit2 = nullptr;       // after text being entered
-  QPushButton* Button1 = nullptr;   // "追加(&A)", the default button
-  QPushButton* Button2 = nullptr;   // "削除(&D)"
-  QPushButton* Button5 = nullptr;   // "編集(&E)"
-  QPushButton* OKBtn = nullptr;     // "OK": closes the dialog
+  QLabel* Label3 = nullptr;              // "　テーブルファイル名:"
+  QLabel* Label4 = nullptr;              // the table file's name
+  QPushButton* Button6 = nullptr;        // "テーブル読込(&L)"
+  QPushButton* Button7 = nullptr;        // "テーブル保存(&L)"
+  ReportView* ListView1 = nullptr;       // the rules: before text, after text, the pattern's error
+  QPushButton* Button3 = nullptr;        // "↑"
+  QPushButton* Button4 = nullptr;        // "↓"
+  QLabel* Label5 = nullptr;              // "テスト"
+  QLineEdit* Edit3 = nullptr;            // the sample name
+  QLabel* Label6 = nullptr;              // "  ->"
+  QLineEdit* Edit4 = nullptr;            // the sample after the rules
+  QPushButton* Button8 = nullptr;        // "テスト(&T)"
+  QLabel* Label1 = nullptr;              // "置換前:"
+  QLineEdit* Edit1 = nullptr;            // before text being entered
+  QLabel* Label2 = nullptr;              // "置換後:"
+  QLineEdit* Edit2 = nullptr;            // after text being entered
+  QPushButton* Button1 = nullptr;        // "追加(&A)", the default button
+  QPushButton* Button2 = nullptr;        // "削除(&D)"
+  QPushButton* Button5 = nullptr;        // "編集(&E)"
+  QPushButton* OKBtn = nullptr;          // "OK": closes the dialog
+  QPushButton* HelpButton = nullptr;     // "書式(&H)": the after text's syntax and tokens
+  QCheckBox* PreviewCheck = nullptr;     // "プレビュー(&V)": shows or hides the preview
+  QSplitter* Splitter = nullptr;         // the form above, the preview below
+  QWidget* PreviewPart = nullptr;        // the preview's count and its rows
+  QLabel* PreviewStatus = nullptr;       // how many files the rules change, how many may fail
+  QPushButton* ExampleButton = nullptr;  // "例を追加(&X)": on an empty table, adds an example rule
+  ReportView* PreviewList = nullptr;     // the first rows a scan would list now
 
   // Handlers of the components, each handing over to the function below that
   // is named for what it does.
@@ -101,12 +117,27 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   void TestSampleName();
   // Reads the first dropped item as a table file if it ends in ".vsk".
   void ReadDroppedTableFile(const std::vector<std::string>& paths);
+  // Shows the after text's syntax and every token, each with an example.
+  void ShowAfterTextHelp();
+  // Asks for the preview of the current folder under the rules as they
+  // stand, the typed rule included, a moment after the last change.
+  void SchedulePreview();
+  // The rules changed: the test line and the preview follow.
+  void RulesChanged();
+  void RequestPreview();
+  void ShowPreview(std::shared_ptr<const CandidateList> rows);
+  // Shows or hides the preview as the person chose.
+  void ShowPreviewPanel(bool shown);
+  // Adds the example rule an empty table offers.
+  void AddExampleRule();
 
   void OnClick(QPushButton* button, void (TAddTable::*handler)());
   // Another table file, or the rules read or saved: the file's name shows again.
   void RuleTableChanged() override;
   void BuildControls();
   void BuildList();
+  void BuildPreview();
+  void PlacePreview();
   void LayOutControls();
   QGridLayout* EntryLayout();
   QLineEdit* AddEdit(const char* name, int designed_width);
@@ -123,7 +154,11 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   Renamer& renamer_;
   Interaction& ui_;
   RuleListModel* model_ = nullptr;
-  bool selecting_ = false;  // the program, not the person, is changing the selection
+  PreviewModel* preview_model_ = nullptr;
+  PreviewWorker* preview_worker_ = nullptr;
+  QTimer* preview_timer_ = nullptr;
+  bool preview_placed_ = false;  // the first showing gave the preview its height
+  bool selecting_ = false;       // the program, not the person, is changing the selection
 };
 
 }  // namespace vask

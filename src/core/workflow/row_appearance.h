@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How the candidate list shows a row: its colours, readable whatever the
+// How a list of candidate rows shows a row: its colours, readable whatever the
 // status, and the tip that tells what the next batch is predicted to do.
 
 #include <cstddef>

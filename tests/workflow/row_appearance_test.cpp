@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main_window/row_appearance.h"
+#include "core/workflow/row_appearance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main_window/row_appearance.h"
-
-#include <QCoreApplication>
+#include "core/workflow/row_appearance.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/platform/codepage.h"
 #include "core/platform/text_format.h"
+#include "core/platform/translation.h"
 #include "core/rules/after_tokens.h"
 
 namespace vask {
@@ -24,8 +23,7 @@ double RelativeLuminance(Rgb color) {
 }
 
 std::u16string RowText(const CandidateRow& row, std::size_t i) {
-  return FormatCounts(QCoreApplication::translate("Prediction", "%d行目 ").toStdU16String(),
-                      {static_cast<long long>(i + 1)}) +
+  return FormatCounts(VASK_TR("Prediction", "%d行目 "), {static_cast<long long>(i + 1)}) +
          codepage::ToWide(row.OldName) + u" → " + codepage::ToWide(row.NewName);
 }
 
@@ -63,11 +61,10 @@ std::u16string PredictionTip(const CandidateList& list, std::size_t i) {
   if (!IsPredictedFailure(prediction)) return {};
   const std::u16string missing = NameMissingValue(list.Row(i).NewName);
   const bool for_missing = prediction.Result == RowResult::NameInvalid && !missing.empty();
-  std::u16string tip = QCoreApplication::translate("Prediction", "予想される結果: ").toStdU16String() +
-                       (for_missing ? missing : ResultText(prediction.Result));
+  std::u16string tip =
+      VASK_TR("Prediction", "予想される結果: ") + (for_missing ? missing : ResultText(prediction.Result));
   if (prediction.ClashRow != kNoRow)
-    tip += QCoreApplication::translate("Prediction", "\n重なる行: ").toStdU16String() +
-           RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
+    tip += VASK_TR("Prediction", "\n重なる行: ") + RowText(list.Row(prediction.ClashRow), prediction.ClashRow);
   return tip;
 }
 
