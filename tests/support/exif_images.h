@@ -50,7 +50,9 @@ inline std::string Box(const std::string& type, const std::string& body) {
 
 }  // namespace exif_images_detail
 
-inline std::string PngWithExif(const std::string& tiff) {
+// A PNG with `tiff` in its eXIf chunk and, when given, an XMP packet in an
+// iTXt chunk before it.
+inline std::string PngWithExif(const std::string& tiff, const std::string& xmp = {}) {
   using namespace exif_images_detail;
   std::string png = "\x89PNG\r\n\x1A\n";
   std::string header;
@@ -58,6 +60,7 @@ inline std::string PngWithExif(const std::string& tiff) {
   PutBig32(header, 1);
   header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
   PutPngChunk(png, "IHDR", header);
+  if (!xmp.empty()) PutPngChunk(png, "iTXt", std::string("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp);
   PutPngChunk(png, "eXIf", tiff);
   // One row: its filter byte and one pixel, in a stored zlib block.
   PutPngChunk(png, "IDAT", std::string("\x78\x01\x01\x02\x00\xFD\xFF\x00\x00\x00\x02\x00\x01", 13));

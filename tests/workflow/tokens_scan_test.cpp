@@ -17,6 +17,7 @@
 #include "core/workflow/natural_order.h"
 #include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
+#include "support/exif_images.h"
 #include "support/exif_jpeg.h"
 #include "support/music_file.h"
 #include "support/rule_rows.h"
@@ -154,6 +155,19 @@ TEST_F(TokensScan, CountersNumberInTheOrderTheyName) {
   Touch("r.jpg", 1500);
   EXPECT_EQ(Scan({{u"^(.)\\.jpg$", u"${#:1:1:1:exif}_$1.jpg"}}),
             (Pairs{{"p.jpg", "3_p.jpg"}, {"q.jpg", "2_q.jpg"}, {"r.jpg", "1_r.jpg"}}));
+}
+
+// Photos whose XMP exiv2 decodes, read on every core at once.
+TEST_F(TokensScan, PhotosWithXmpAreReadOnEveryThread) {
+  const std::string xmp =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/' dc:format='image/png'/></rdf:RDF></x:xmpmeta>";
+  const std::string png = PngWithExif(ExifTiff("2019:07:07 12:34:56", std::nullopt), xmp);
+  constexpr int kPhotos = 3000;  // chunks for several threads
+  for (int i = 0; i < kPhotos; ++i) folder_.CreateFile("p" + std::to_string(i) + ".png", png);
+  const Pairs pairs = Scan({{u"^p(\\d+)\\.png$", u"${exif:%Y}_$1.png"}});
+  ASSERT_EQ(pairs.size(), static_cast<std::size_t>(kPhotos));
+  for (const auto& [old_name, new_name] : pairs) EXPECT_EQ(new_name, "2019_" + old_name.substr(1)) << old_name;
 }
 
 TEST_F(TokensScan, FullWidthNumbersAreNumberedInTheirOrder) {

@@ -23,12 +23,21 @@ namespace {
 
 // exiv2 reports what it does not understand on the standard error; a folder
 // of odd files would flood it. Set once, before any thread reads a photo,
-// with the formats exiv2 reads only when asked.
+// with the formats exiv2 reads only when asked and its XMP toolkit.
 void QuietExiv2() {
   static std::once_flag once;
+  static std::mutex xmp;
   std::call_once(once, [] {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     Exiv2::enableBMFF(true);  // HEIC, AVIF and the like, which exiv2 leaves off unless asked
+    // The XMP a PNG or WebP carries is decoded by a toolkit that threads may
+    // share only once it is set up, with a lock for what it registers.
+    Exiv2::XmpParser::initialize(
+        [](void* lock, bool take) {
+          auto* mutex = static_cast<std::mutex*>(lock);
+          take ? mutex->lock() : mutex->unlock();
+        },
+        &xmp);
   });
 }
 
