@@ -383,6 +383,10 @@ class AddTableTest : public QObject {
     c.Edit1->clear();
     QTRY_COMPARE(rows(), QStringList({"a1.txt > b1.txt ", "a2.txt > b2.txt ファイル名重複"}));
     QCOMPARE(exe_->Names(), (std::vector<std::string>{"a1.txt", "a2.txt", "b2.txt", "c.txt", "vasksetting.vsk"}));
+    Type(c.Edit1, "a");
+    dialog_->hide();  // a closed editor holds no rows, and none come later
+    QTest::qWait(200);
+    QCOMPARE(preview->model()->rowCount(), 0);
   }
 
   // The preview can be hidden; hidden and its height are kept for the next

@@ -366,6 +366,10 @@ void TAddTable::PlacePreview() {
 // The preview's state and height are kept for the next opening and the next run.
 void TAddTable::hideEvent(QHideEvent* event) {
   EditorDialog::hideEvent(event);
+  // A closed editor makes no preview and holds no rows.
+  preview_timer_->stop();
+  preview_worker_->Cancel();
+  preview_model_->SetRows(nullptr);
   PreviewSettings preview = renamer_.Preview();
   preview.Shown = PreviewCheck->isChecked();
   if (PreviewPart->isVisible()) preview.Height = PreviewPart->height();

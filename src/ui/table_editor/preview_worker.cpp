@@ -28,6 +28,13 @@ void PreviewWorker::Request(PreviewRequest request) {
   wake_.notify_all();
 }
 
+void PreviewWorker::Cancel() {
+  const std::lock_guard lock(mutex_);
+  next_.reset();
+  ++requested_;  // whatever is delivered now is of an older request
+  current_.request_stop();
+}
+
 void PreviewWorker::Work(const std::stop_token& quit) {
   while (true) {
     std::optional<PreviewRequest> request;

@@ -41,6 +41,8 @@ class PreviewWorker : public QObject {
 
   // Makes the preview of `request`, in place of any earlier one.
   void Request(PreviewRequest request);
+  // Stops the request in work and drops any not yet begun: none comes back.
+  void Cancel();
 
  Q_SIGNALS:
   // The rows of the latest request; null when its folder could not be read.
