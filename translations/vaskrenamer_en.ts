@@ -51,6 +51,10 @@
         <source>例: </source>
         <translation>Example: </translation>
     </message>
+    <message>
+        <source>次の1文字を大文字に、小文字に (\L、\U と並べても Perl と同じ)</source>
+        <translation>The next letter in upper or lower case (beside \L or \U, as in Perl)</translation>
+    </message>
 </context>
 <context>
     <name>AfterTokens</name>
