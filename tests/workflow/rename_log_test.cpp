@@ -91,6 +91,17 @@ TEST(ParseRecords, ReadsTheHeaderAndWholeIntents) {
   EXPECT_EQ(undo->Kind, BatchLog::Kind::Undo);
   EXPECT_EQ(undo->Undoes, 3u);
   EXPECT_FALSE(undo->Ended);
+  // The second version adds the folder's birth time ("-": none) and the batch's start.
+  const auto dated = ParseBatchRecords("vaskrenamer-records 2 undo 5 7 11 13 3\n");
+  ASSERT_TRUE(dated);
+  EXPECT_EQ(dated->Undoes, 3u);
+  EXPECT_EQ(dated->FolderBirthNs, 11);
+  EXPECT_EQ(dated->StartedNs, 13);
+  const auto unborn = ParseBatchRecords("vaskrenamer-records 2 rename 5 7 - 13\n" + RecordLine({"a", "b", "12"}));
+  ASSERT_TRUE(unborn);
+  EXPECT_FALSE(unborn->FolderBirthNs);
+  EXPECT_EQ(unborn->Intents[0].BornByNs, 13);
+  EXPECT_FALSE(ParseBatchRecords("vaskrenamer-records 2 rename 5 7 13\n"));
   EXPECT_FALSE(ParseBatchRecords("vaskrenamer-records 1 rename 5\n"));
   EXPECT_FALSE(ParseBatchRecords("/folder\na\nb\n"));
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@ namespace {
 
 using Names = std::vector<std::string>;
 using UndoCommand = WorkflowTest;
+
+// The old name and the status of each row of `list`, in order.
+std::vector<std::pair<std::string, RowStatus>> Listed(const CandidateList& list) {
+  std::vector<std::pair<std::string, RowStatus>> rows;
+  for (const CandidateRow& row : list.Rows()) rows.emplace_back(row.OldName, row.Status);
+  return rows;
+}
+using Listing = std::vector<std::pair<std::string, RowStatus>>;
 
 TEST_F(UndoCommand, ListsTheBatchTurnedRoundAndRenamesItBack) {
   folder_.CreateFile("a.txt", "A");
@@ -223,11 +232,7 @@ TEST_F(UndoCommand, ARepeatedRenameOfAGoneFileIsListedOnce) {
   exe_.CreateFile("vasklog.vbk", log + "c\nd\n" + "a\nb\n");
 
   Undo();
-  ASSERT_EQ(list_.Size(), 2u);
-  EXPECT_EQ(list_.Row(0).OldName, "b");
-  EXPECT_EQ(list_.Row(0).Status, RowStatus::Missing);
-  EXPECT_EQ(list_.Row(1).OldName, "d");
-  EXPECT_EQ(list_.Row(1).Status, RowStatus::Pending);
+  EXPECT_EQ(Listed(list_), (Listing{{"b", RowStatus::Missing}, {"d", RowStatus::Pending}}));
 }
 
 // The batch refuses names with line breaks, so they never shift the pairs of
@@ -373,6 +378,81 @@ TEST_F(UndoCommand, AStoppedListingLeavesTheRowsAsTheyWere) {
     EXPECT_EQ(list_.Row(0).Status, RowStatus::Completed);
     EXPECT_EQ(list_.Row(0).OldName, "x");
   }
+}
+
+}  // namespace
+}  // namespace vask::testing
+
+namespace vask::testing {
+namespace {
+
+// The records of batch 1 as if the system had handed the freed inode
+// numbers back: the folder's and each listed file's made those of the
+// folder and files at those names now, as ext4 does at once.
+void GiveTheNumbersBack(const TempDir& exe, const std::string& folder, const std::vector<std::string>& names) {
+  const std::string path = exe / "vasklog.vbk.history/1.rec";
+  std::string records = exe.Read("vasklog.vbk.history/1.rec");
+  const auto folder_now = files::IdentityOf(folder).value();
+  std::vector<std::string> fields;
+  std::string header = records.substr(0, records.find('\n'));
+  for (std::size_t at; (at = header.find(' ')) != std::string::npos; header.erase(0, at + 1)) {
+    fields.push_back(header.substr(0, at));
+  }
+  fields.push_back(header);
+  fields[3] = std::to_string(folder_now.Device);
+  fields[4] = std::to_string(folder_now.Inode);
+  std::string rewritten;
+  for (const std::string& field : fields) rewritten += (rewritten.empty() ? "" : " ") + field;
+  std::string rest = records.substr(records.find('\n') + 1);
+  for (const std::string& name : names) {
+    const std::string marker = name + std::string(1, '\0');
+    const std::size_t at = rest.find(marker, rest.find('\0') + 1);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t digits = at + marker.size();
+    rest.replace(digits, rest.find('\n', digits) - digits,
+                 std::to_string(files::IdentityOf(folder + "/" + name).value().Inode));
+  }
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  exe.CreateFile("vasklog.vbk.history/1.rec", rewritten + "\n" + rest);
+}
+
+// A folder deleted and made again at the path, holding a new file under the
+// new name, is refused even with the numbers of the folder and the file
+// given back.
+TEST_F(UndoCommand, RefusesAFolderMadeAgainUnderItsNumber) {
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/a", "A");
+  list_.Replace(folder_ / "photos", {Row("b", "a")});
+  Rename(1, 0);
+  std::filesystem::remove_all(folder_ / "photos");
+  folder_.CreateDir("photos");
+  folder_.CreateFile("photos/b", "new");
+  GiveTheNumbersBack(exe_, folder_ / "photos", {"b"});
+
+  ExpectUndoQuestion();
+  ExpectError(u"元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。");
+  ListLastBatch(list_, log_path_, ui_);
+  EXPECT_EQ(folder_.Read("photos/b"), "new");
+}
+
+// A file made again under a new name the batch gave, even under the number
+// of the file it moved there, is no file of the batch: listed missing and
+// unticked, so the rename leaves it alone.
+TEST_F(UndoCommand, AFileMadeAgainUnderItsNumberIsMissing) {
+  folder_.CreateFile("a", "A");
+  folder_.CreateFile("c", "C");
+  ListRows({Row("b", "a"), Row("d", "c")});
+  Rename(2, 0);
+  ASSERT_EQ(::unlink((folder_ / "b").c_str()), 0);
+  folder_.CreateFile("b", "new");
+  GiveTheNumbersBack(exe_, folder_.Path(), {"b"});
+
+  Undo();
+  EXPECT_EQ(Listed(list_), (Listing{{"d", RowStatus::Pending}, {"b", RowStatus::Missing}}));
+  EXPECT_FALSE(list_.Row(1).Checked);
+  Rename(1, 0);
+  EXPECT_EQ(folder_.Read("b"), "new");
+  EXPECT_EQ(folder_.Read("c"), "C");
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <array>
+#include <chrono>
 
 #include "core/platform/file_paths.h"
 
@@ -17,6 +20,14 @@ bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_s
 
 FileIdentity IdentityFrom(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+DatedIdentity DatedFrom(const struct statx& st) {
+  DatedIdentity dated{{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino}, std::nullopt};
+  if (st.stx_mask & STATX_BTIME) {
+    dated.BirthNs = static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
+  }
+  return dated;
 }
 
 }  // namespace
@@ -109,6 +120,34 @@ std::optional<std::string> CurrentPath(const FolderHandle& folder) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::optional<DatedIdentity> DatedIdentityOfFile(const FolderHandle& folder, CStringRef name) {
+  struct statx st {};
+  constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+  if (!folder.IsOpen() || ::statx(folder.Descriptor(), name.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &st) != 0) {
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.stx_mode)) return std::nullopt;
+  struct stat target {};
+  if (S_ISLNK(st.stx_mode) && ::fstatat(folder.Descriptor(), name.c_str(), &target, 0) == 0 &&
+      S_ISDIR(target.st_mode)) {
+    return std::nullopt;
+  }
+  return DatedFrom(st);
+}
+
+std::optional<DatedIdentity> DatedIdentityOf(const FolderHandle& folder) {
+  struct statx st {};
+  if (!folder.IsOpen() || ::statx(folder.Descriptor(), "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) {
+    return std::nullopt;
+  }
+  return DatedFrom(st);
 }
 
 bool FileExists(const FolderHandle& folder, CStringRef name) { return IdentityOfFile(folder, name).has_value(); }

@@ -79,6 +79,21 @@ struct FileStamp {
 // The identity of the entry `name` of `folder` itself when it is a file or a
 // link to anything but a folder; nullopt for a folder and for nothing.
 [[nodiscard]] std::optional<FileIdentity> IdentityOfFile(const FolderHandle& folder, CStringRef name);
+// A file's identity beside when it was made, where the file system tells
+// (statx's birth time: ext4, btrfs, xfs, tmpfs; not FAT or most network file
+// systems). A number the system freed goes to the next file made, so only
+// the birth time tells a file made again under a reused inode number from
+// the one that had it.
+struct DatedIdentity {
+  FileIdentity File;
+  std::optional<std::int64_t> BirthNs;  // nanoseconds since 1970; none where the file system keeps none
+};
+// The system's time now, in nanoseconds since 1970, as birth times count it.
+[[nodiscard]] std::int64_t NowNs();
+// IdentityOfFile, with the birth time: one system call.
+[[nodiscard]] std::optional<DatedIdentity> DatedIdentityOfFile(const FolderHandle& folder, CStringRef name);
+// The identity and birth time of the open folder.
+[[nodiscard]] std::optional<DatedIdentity> DatedIdentityOf(const FolderHandle& folder);
 // The absolute path that names the open folder now, checked against the
 // folder itself; nullopt when none does (it was removed).
 [[nodiscard]] std::optional<std::string> CurrentPath(const FolderHandle& folder);

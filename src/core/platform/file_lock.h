@@ -17,7 +17,7 @@ class FileLock {
   // the lock, Busy while another holder (another process, or another lock
   // object of this one) has it, Failed when the file cannot be opened or
   // locked.
-  static std::pair<Outcome, std::optional<FileLock>> TryLock(const std::string& path);
+  [[nodiscard]] static std::pair<Outcome, std::optional<FileLock>> TryLock(const std::string& path);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;

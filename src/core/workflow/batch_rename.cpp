@@ -132,8 +132,8 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // a temporary name is recorded under it, so an undo or a second try finds it.
 // A row that would touch one of the program's own files is refused.
 void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
-               std::size_t i, const std::optional<files::FileIdentity>& file, BatchLog& log, MovedFiles& moved,
-               BatchOutcome& outcome) {
+               std::size_t i, const std::optional<files::FileIdentity>& file, std::int64_t started_ns, BatchLog& log,
+               MovedFiles& moved, BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   if (own.Touches(row.OldName, row.NewName, file)) {
     ++outcome.Failed;
@@ -151,8 +151,10 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
                                      },
                                  .Stranded = {}};
   // Only the file of the intent is moved: a folder or another file put under
-  // the old name since is left alone.
-  const bool tried = file && files::IdentityOfFile(folder, row.OldName) == file;
+  // the old name since is left alone, also one made there after the batch
+  // began under the inode number of the file it replaced.
+  const std::optional<files::DatedIdentity> now = file ? files::DatedIdentityOfFile(folder, row.OldName) : std::nullopt;
+  const bool tried = now && now->File == *file && (!now->BirthNs || *now->BirthNs <= started_ns);
   int error = tried ? files::RenameNoReplace(folder, row.OldName, row.NewName, &temporary).value() : 0;
   if (tried && error == 0) {
     moved.Add(file->Inode, row.NewName);
@@ -221,6 +223,8 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   BatchOutcome outcome;
   outcome.Rows.reserve(total);
   ProgressSteps progress(control, total);
+  // The files the batch renames were made before it lists them.
+  const std::int64_t started_ns = files::NowNs();
   const ListedFiles listed(folder, rows);
   Chunk chunk;
   MovedFiles moved(total);
@@ -236,7 +240,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], log, moved, outcome);
+      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], started_ns, log, moved, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;

@@ -77,7 +77,7 @@ MadeRenames ReadMadeRenames(const HistoryBatch& batch, const std::stop_token& st
   made.Path = made.Logged.Folder;
   // Only an absolute folder surely names the folder of the batch.
   if (made.Path.starts_with('/')) made.Folder = files::FolderHandle::Open(made.Path);
-  const bool replaced = made.Records && made.Folder.IsOpen() && files::IdentityOf(made.Folder) != made.Records->Folder;
+  const bool replaced = made.Records && made.Folder.IsOpen() && !IsFolderOfRecords(made.Folder, *made.Records);
   if (made.Records) KeepRenamesMade(*made.Records, made.Logged, replaced ? files::FolderHandle() : made.Folder, stop);
   if (stop.stop_requested()) {
     made.What = Outcome::Stopped;
@@ -88,11 +88,6 @@ MadeRenames ReadMadeRenames(const HistoryBatch& batch, const std::stop_token& st
     made.Folder = files::FolderHandle();
   }
   return made;
-}
-
-bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename) {
-  const auto now = files::IdentityOfFile(folder, std::string(rename.NewName));
-  return now && (rename.Inode == 0 || now->Inode == rename.Inode);
 }
 
 std::optional<std::vector<HistoryEntry>> ReadHistory(const std::string& log_path, const WorkControl& control) {

@@ -37,10 +37,6 @@ struct MadeRenames {
 // Stopped, once `stop` is requested.
 MadeRenames ReadMadeRenames(const HistoryBatch& batch, const std::stop_token& stop = {});
 
-// True when `folder` holds the file `rename` moved under its new name; for a
-// rename without an inode (a log alone), any file under it.
-bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename);
-
 // One batch as the history window shows it.
 struct HistoryEntry {
   enum class End { Ended, Stopped, BrokenOff, Running };

@@ -25,7 +25,9 @@ constexpr std::u16string_view kForeignQuestion = VASK_TR_NOOP(
     "RenameLog",
     "ログファイルが本プログラムの書いたものではないため、上書きせず、元に戻すことができません。\n続行しますか？");
 
-constexpr std::string_view kRecordsTag = "vaskrenamer-records 1";
+// Version 2 adds the folder's birth time and the batch's start to the first line.
+constexpr std::string_view kRecordsTag = "vaskrenamer-records 2";
+constexpr std::string_view kFirstRecordsTag = "vaskrenamer-records 1";
 constexpr std::string_view kEndLine = "end";
 // Before "end": the user stopped the batch, or it was settled after it broke off.
 constexpr std::string_view kStoppedLine = "stopped";
@@ -51,9 +53,13 @@ std::string BatchPath(const std::string& history, std::uint64_t number, std::str
   return history + "/" + std::to_string(number) + std::string(ending);
 }
 
-// The first line of a batch's records.
-std::string RecordsHeader(std::optional<std::uint64_t> undoes, const files::FileIdentity& folder) {
-  const std::string identity = std::to_string(folder.Device) + " " + std::to_string(folder.Inode);
+// The first line of a batch's records: what it is, the folder it renames
+// in (device, inode, birth time or "-"), when it began.
+std::string RecordsHeader(std::optional<std::uint64_t> undoes, const files::DatedIdentity& folder,
+                          std::int64_t started_ns) {
+  const std::string birth = folder.BirthNs ? std::to_string(*folder.BirthNs) : std::string("-");
+  const std::string identity = std::to_string(folder.File.Device) + " " + std::to_string(folder.File.Inode) + " " +
+                               birth + " " + std::to_string(started_ns);
   if (!undoes) return std::string(kRecordsTag) + " rename " + identity + "\n";
   return std::string(kRecordsTag) + " undo " + identity + " " + std::to_string(*undoes) + "\n";
 }
@@ -137,12 +143,6 @@ std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch&
   return is_logged;
 }
 
-// True when `folder` holds the file of `intent` under its new name.
-bool MadeOnDisk(const files::FolderHandle& folder, const RenameIntent& intent) {
-  const auto now = files::IdentityOfFile(folder, std::string(intent.NewName));
-  return now && now->Inode == intent.Inode;
-}
-
 // True when the last line of `records` is the end line.
 bool EndsWithEndLine(std::string_view records) {
   if (!records.ends_with('\n')) return false;
@@ -179,7 +179,7 @@ std::string RenamesMadeButNotLogged(const BatchRecords& records, const LoggedBat
   for (std::size_t i = 0; i < records.Intents.Size(); ++i) {
     if (StopRequestedAt(i + 1, control.Stop)) return {};
     const RenameIntent intent = records.Intents[i];
-    if (!is_logged[i] && MadeOnDisk(folder, intent)) {
+    if (!is_logged[i] && InEffect(folder, intent)) {
       made.append(intent.OldName).append("\n").append(intent.NewName).append("\n");
     }
     progress.Done(i + 1);
@@ -307,7 +307,7 @@ void BatchLog::RemoveFiles() {
 
 bool BatchLog::Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
                      std::optional<std::uint64_t> undoes, std::optional<files::FileLock> lock) {
-  const auto identity = files::IdentityOf(folder);
+  const auto identity = files::DatedIdentityOf(folder);
   const std::string history = HistoryFolder(log_path);
   if (!identity || listed_folder.empty() || !FitsOnLogLine(listed_folder) || !files::IsFileOrNothing(log_path) ||
       !files::MakeFolder(history)) {
@@ -319,8 +319,8 @@ bool BatchLog::Start(const std::string& log_path, const std::string& listed_fold
   if (batches.empty()) AdoptOldLog(log_path, history);
   if (!CreateFiles(history, batches.empty() ? 1 : batches.front().Number + 1)) return false;
   const std::string first_line = listed_folder + "\n";
-  bool started =
-      records_->Write(RecordsHeader(undoes, *identity)) && records_->Sync() && log_->Write(first_line) && log_->Sync();
+  bool started = records_->Write(RecordsHeader(undoes, *identity, files::NowNs())) && records_->Sync() &&
+                 log_->Write(first_line) && log_->Sync();
   if (started) {
     files::SyncFolder(history);
     linked_ = files::ReplaceByLink(batch_log_path_, log_path);
@@ -397,11 +397,11 @@ RenameIntent LoggedRenames::operator[](std::size_t i) const {
     const std::size_t new_end = rest.find('\0', old_end + 1);
     const std::size_t line_end = rest.find('\n', new_end + 1);
     return {rest.substr(0, old_end), rest.substr(old_end + 1, new_end - old_end - 1),
-            *ParseNumber(rest.substr(new_end + 1, line_end - new_end - 1))};
+            *ParseNumber(rest.substr(new_end + 1, line_end - new_end - 1)), born_by_};
   }
   const std::size_t old_end = rest.find('\n');
   return {WithoutCarriageReturn(rest.substr(0, old_end)),
-          WithoutCarriageReturn(rest.substr(old_end + 1, rest.find('\n', old_end + 1) - old_end - 1)), 0};
+          WithoutCarriageReturn(rest.substr(old_end + 1, rest.find('\n', old_end + 1) - old_end - 1)), 0, 0};
 }
 
 std::vector<std::pair<std::string, std::string>> LoggedRenames::Pairs() const {
@@ -440,15 +440,19 @@ std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::st
   VASK_ASSERT(content.size() <= kMaxLogBytes);
   const std::size_t header_end = content.find('\n');
   if (header_end == std::string::npos) return std::nullopt;
-  const std::vector<std::string_view> header = Split(std::string_view(content).substr(0, header_end), ' ');
+  std::vector<std::string_view> header = Split(std::string_view(content).substr(0, header_end), ' ');
+  const bool dated = content.starts_with(std::string(kRecordsTag) + " ");
+  if (!dated && !content.starts_with(std::string(kFirstRecordsTag) + " ")) return std::nullopt;
+  // The fields after the folder's inode: its birth time and the batch's start.
+  const std::size_t dates = dated ? 2 : 0;
   const bool undo = header.size() >= 3 && header[2] == "undo";
-  // An undo names the batch it undid; one of an older version does not.
-  const bool sized = header.size() == 5 || (undo && header.size() == 6);
-  if (!sized || !content.starts_with(std::string(kRecordsTag) + " ")) return std::nullopt;
+  // An undo names the batch it undid; one of the first version may not.
+  const bool sized = header.size() == 5 + dates + (undo && dated ? 1 : 0) || (undo && header.size() == 6 + dates);
+  if (!sized) return std::nullopt;
   BatchRecords records;
   if (undo) {
     records.Kind = BatchLog::Kind::Undo;
-    if (header.size() == 6 && !(records.Undoes = ParseNumber(header[5]))) return std::nullopt;
+    if (header.size() == 6 + dates && !(records.Undoes = ParseNumber(header[5 + dates]))) return std::nullopt;
   } else if (header[2] != "rename") {
     return std::nullopt;
   }
@@ -456,6 +460,17 @@ std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::st
   const auto inode = ParseNumber(header[4]);
   if (!device || !inode) return std::nullopt;
   records.Folder = {*device, *inode};
+  if (dated) {
+    const auto started = ParseNumber(header[6]);
+    if (!started) return std::nullopt;
+    if (header[5] != "-") {
+      const auto birth = ParseNumber(header[5]);
+      if (!birth) return std::nullopt;
+      records.FolderBirthNs = static_cast<std::int64_t>(*birth);
+    }
+    records.StartedNs = static_cast<std::int64_t>(*started);
+    records.Intents.born_by_ = records.StartedNs;
+  }
   LoggedRenames& intents = records.Intents;
   intents.form_ = LoggedRenames::Form::Records;
   intents.starts_.reserve(LineFeeds(content, header_end + 1));
@@ -487,7 +502,7 @@ void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const fil
   const bool look_on_disk = !records.Ended;
   records.Intents.KeepOnly(
       [&](const RenameIntent& intent, std::size_t i) {
-        return is_logged[i] || (look_on_disk && (!folder.IsOpen() || MadeOnDisk(folder, intent)));
+        return is_logged[i] || (look_on_disk && (!folder.IsOpen() || InEffect(folder, intent)));
       },
       stop);
 }
@@ -513,7 +528,7 @@ bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control
   if (control.Stop.stop_requested()) return false;
   if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return true;
   const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
-  if (!folder.IsOpen() || files::IdentityOf(folder) != records->Folder) return true;
+  if (!folder.IsOpen() || !IsFolderOfRecords(folder, *records)) return true;
   const std::string made = RenamesMadeButNotLogged(*records, *logged, folder, control);
   if (control.Stop.stop_requested()) return false;
   WriteSettled(batch, log_path, *read, made);
@@ -529,6 +544,20 @@ std::optional<HistoryBatch> BatchOfLog(const std::string& log_path) {
   }
   if (IsCopyOfStart(log_path, batches.front().LogPath)) return batches.front();
   return std::nullopt;
+}
+
+bool IsFolderOfRecords(const files::FolderHandle& folder, const BatchRecords& records) {
+  const std::optional<files::DatedIdentity> now = files::DatedIdentityOf(folder);
+  if (!now || now->File != records.Folder) return false;
+  return !records.FolderBirthNs || !now->BirthNs || *now->BirthNs == *records.FolderBirthNs;
+}
+
+bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename) {
+  const std::optional<files::DatedIdentity> now = files::DatedIdentityOfFile(folder, std::string(rename.NewName));
+  if (!now) return false;
+  if (rename.Inode == 0) return true;
+  const bool born_in_time = rename.BornByNs == 0 || !now->BirthNs || *now->BirthNs <= rename.BornByNs;
+  return now->File.Inode == rename.Inode && born_in_time;
 }
 
 void RemoveStaleLogTemporaries(const std::string& log_path) {

@@ -124,6 +124,9 @@ struct RenameIntent {
   std::string_view OldName;
   std::string_view NewName;
   std::uint64_t Inode = 0;  // 0 in a log, which records no inode
+  // The file was made no later than this, when its batch began (ns since
+  // 1970); 0 where that is not known (a log, records of the first version).
+  std::int64_t BornByNs = 0;
   friend bool operator==(const RenameIntent&, const RenameIntent&) = default;
 };
 
@@ -154,6 +157,7 @@ class LoggedRenames {
   std::string bytes_;
   std::vector<std::uint32_t> starts_;
   Form form_ = Form::Log;
+  std::int64_t born_by_ = 0;  // of every intent: see RenameIntent::BornByNs
 };
 
 template <class Keep>
@@ -186,10 +190,12 @@ struct BatchRecords {
   BatchLog::Kind Kind = BatchLog::Kind::Rename;
   std::optional<std::uint64_t> Undoes;  // the batch an undo batch undid; none in records of older versions
   files::FileIdentity Folder;
-  LoggedRenames Intents;   // in the order they were written
-  bool Ended = false;      // the log holds every rename the batch made
-  bool Stopped = false;    // the user stopped the batch
-  bool BrokenOff = false;  // the batch broke off (killed, or its log failed) and was settled after
+  std::optional<std::int64_t> FolderBirthNs;  // none where the file system keeps none, or in the first version
+  std::int64_t StartedNs = 0;                 // when the batch began; 0 in the first version
+  LoggedRenames Intents;                      // in the order they were written
+  bool Ended = false;                         // the log holds every rename the batch made
+  bool Stopped = false;                       // the user stopped the batch
+  bool BrokenOff = false;                     // the batch broke off (killed, or its log failed) and was settled after
 };
 
 // Keeps in `records.Intents` only the renames that happened: of an ended
@@ -199,6 +205,17 @@ struct BatchRecords {
 // with part of them, once `stop` is requested.
 void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const files::FolderHandle& folder,
                      const std::stop_token& stop = {});
+
+// True when the open `folder` is the folder `records` name: its device and
+// inode, and its birth time where both know it (a folder deleted and made
+// again may get the inode number back, never the birth time).
+bool IsFolderOfRecords(const files::FolderHandle& folder, const BatchRecords& records);
+
+// True when `folder` holds the file `rename` moved under its new name: the
+// inode it recorded, made no later than its batch began where both times
+// are known (a file made again under the name may get the inode number
+// back); for a rename without an inode (a log alone), any file under it.
+bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename);
 
 // Reads a batch's records; only whole intents count. nullopt when the
 // content is no batch's records. Ends early as ParseRenameLog does.

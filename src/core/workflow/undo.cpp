@@ -41,13 +41,16 @@ struct Found {
 
 // The row that renames `intent.NewName` back to `intent.OldName`: pending
 // while the new name holds the file the batch moved, missing otherwise (gone,
-// or another file took the name). Without an inode (a log alone) a file
-// under the new name is taken for it.
+// or another file took the name: then unticked). Without an inode (a log
+// alone) a file under the new name is taken for it.
 CandidateRow ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
   CandidateRow row{.NewName = std::string(intent.OldName), .OldName = std::string(intent.NewName)};
   if (InEffect(folder, intent)) return row;
   row.Result = RowResult::NotFound;
   row.Status = RowStatus::Missing;
+  // Another file under the name, made since, is no file of the batch: it is
+  // left unticked, so no rename moves it unless the user ticks it.
+  row.Checked = !files::FileExists(folder, row.OldName);
   return row;
 }
 
