@@ -19,11 +19,12 @@ core/workflow     core/platform core/rules
 core/favorites    core/platform
 core/app          core/platform core/rules core/workflow core/favorites
 ui/kit            core/platform
+ui/rows           core/*
 ui/cli            core/* ui/kit
 ui/favorites      core/* ui/kit
-ui/table_editor   core/* ui/kit
+ui/table_editor   core/* ui/kit ui/rows
 ui/history        core/* ui/kit
-ui/main_window    core/* ui/kit ui/cli ui/favorites ui/table_editor ui/history
+ui/main_window    core/* ui/kit ui/rows ui/cli ui/favorites ui/table_editor ui/history
 '
 
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' core ui |

@@ -34,7 +34,6 @@
 #include "core/platform/file_identity.h"
 #include "core/platform/profile.h"
 #include "core/platform/text_format.h"
-#include "core/workflow/row_appearance.h"
 #include "support/dark_palette.h"
 #include "support/folder_snapshot.h"
 #include "support/held_work.h"
@@ -55,6 +54,7 @@
 #include "ui/main_window/candidate_model.h"
 #include "ui/main_window/candidate_view.h"
 #include "ui/main_window/main_window.h"
+#include "ui/rows/row_appearance.h"
 #include "ui/table_editor/add_table.h"
 
 namespace vask {

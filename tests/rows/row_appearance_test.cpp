@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/workflow/row_appearance.h"
+#include "ui/rows/row_appearance.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "core/app/renamer.h"
 #include "core/workflow/candidate_list.h"
-#include "core/workflow/row_appearance.h"
+#include "ui/rows/row_appearance.h"
 
 namespace vask {
 

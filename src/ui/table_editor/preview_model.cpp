@@ -10,8 +10,8 @@
 
 #include "core/workflow/prediction.h"
 #include "core/workflow/preview.h"
-#include "core/workflow/row_appearance.h"
 #include "ui/kit/qt_text.h"
+#include "ui/rows/row_appearance.h"
 
 namespace vask {
 namespace {
