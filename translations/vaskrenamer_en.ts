@@ -859,6 +859,16 @@ If it looks right, click Rename.</translation>
         <source>元のディレクトリが別のフォルダに置き換えられているため、元に戻せません。</source>
         <translation>The original folder has been replaced by another, so the rename cannot be undone.</translation>
     </message>
+    <message>
+        <source>
+
+このリネームの記録が見つからないか壊れているため、元のフォルダが同じものか確かめられません。
+行はチェックを外して並べます。</source>
+        <translation>
+
+The records of this rename are missing or damaged, so it cannot be checked that the folder is the same one.
+The rows are listed unticked.</translation>
+    </message>
 </context>
 <context>
     <name>vask::CandidateModel</name>

@@ -457,3 +457,41 @@ TEST_F(UndoCommand, AFileMadeAgainUnderItsNumberIsMissing) {
 
 }  // namespace
 }  // namespace vask::testing
+
+namespace vask::testing {
+namespace {
+
+// With its records deleted or damaged the undo cannot tell the folder at the
+// logged path from the one renamed in: its question says so, and the rows
+// come unticked, so nothing is renamed there unless the user ticks it.
+TEST_F(UndoCommand, WithoutItsRecordsTheFolderIsNotTakenOnTrust) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "deleted");
+    std::filesystem::remove_all(folder_ / "photos");
+    folder_.CreateDir("photos");
+    folder_.CreateFile("photos/a", "A");
+    list_.Replace(folder_ / "photos", {Row("b", "a")});
+    Rename(1, 0);
+    const std::string records = HistoryBatches(log_path_).front().RecordsPath;
+    ASSERT_EQ(::unlink(records.c_str()), 0);
+    if (damaged) exe_.CreateFile(records.substr(exe_.Path().size() + 1), "not records\n");
+    std::filesystem::remove_all(folder_ / "moved");
+    ASSERT_EQ(::rename((folder_ / "photos").c_str(), (folder_ / "moved").c_str()), 0);
+    folder_.CreateDir("photos");
+    folder_.CreateFile("photos/b", "other");
+
+    ui_.ExpectMessageBox(
+        u"最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。\n\n"
+        u"このリネームの記録が見つからないか壊れているため、元のフォルダが同じものか確かめられません。\n"
+        u"行はチェックを外して並べます。",
+        u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    ListLastBatch(list_, log_path_, ui_);
+    ASSERT_EQ(list_.Size(), 1u);
+    EXPECT_FALSE(list_.Row(0).Checked);
+    RenameCheckedRows(list_, log_path_, ui_);  // nothing ticked: nothing asked, nothing renamed
+    EXPECT_EQ(folder_.Read("photos/b"), "other");
+  }
+}
+
+}  // namespace
+}  // namespace vask::testing

@@ -546,6 +546,8 @@ std::optional<HistoryBatch> BatchOfLog(const std::string& log_path) {
   return std::nullopt;
 }
 
+bool HasItsRecords(const HistoryBatch& batch) { return KindOfBatch(batch).has_value(); }
+
 bool IsFolderOfRecords(const files::FolderHandle& folder, const BatchRecords& records) {
   const std::optional<files::DatedIdentity> now = files::DatedIdentityOf(folder);
   if (!now || now->File != records.Folder) return false;

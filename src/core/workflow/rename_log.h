@@ -228,6 +228,10 @@ struct HistoryBatch {
   std::string RecordsPath;  // n.rec
 };
 
+// True when batch `batch` of the history has the records it should have:
+// readable records, or none for a log of an earlier version (batch 0).
+bool HasItsRecords(const HistoryBatch& batch);
+
 // Removes what saves of the log and of its history left behind when the
 // program died in the middle of one.
 void RemoveStaleLogTemporaries(const std::string& log_path);

@@ -115,6 +115,15 @@ std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const L
   return rows;
 }
 
+// True when `batch`, a batch of the history, lacks the records it should
+// have: its rows are then listed unticked.
+bool LacksRecords(const std::optional<HistoryBatch>& batch) { return batch && !HasItsRecords(*batch); }
+
+// Unticks every row `found` lists.
+void Untick(Found& found) {
+  for (CandidateRow& row : found.Rows) row.Checked = false;
+}
+
 // What reading `made` found, with its rows made by `make_rows`.
 template <class MakeRows>
 Found RowsOf(MadeRenames made, std::optional<std::uint64_t> batch, MakeRows make_rows, const WorkControl& control) {
@@ -145,7 +154,9 @@ Found ReadLastBatch(const std::string& log_path, const WorkControl& control) {
   if (!SettleLastBatch(log_path, control)) return Found::Only(Found::Outcome::Stopped);
   const std::optional<HistoryBatch> batch = BatchOfLog(log_path);
   MadeRenames made = ReadMadeRenames(batch.value_or(HistoryBatch{0, log_path, {}}), control.Stop);
-  return RowsOf(std::move(made), batch ? std::optional(batch->Number) : std::nullopt, ReverseRows, control);
+  Found found = RowsOf(std::move(made), batch ? std::optional(batch->Number) : std::nullopt, ReverseRows, control);
+  if (LacksRecords(batch)) Untick(found);
+  return found;
 }
 
 // The rows that undo the renames of `renames` still in effect, last first.
@@ -168,6 +179,7 @@ Found ReadHistoryBatch(const std::string& log_path, std::uint64_t number, const 
   for (const HistoryBatch& batch : HistoryBatches(log_path)) {
     if (batch.Number != number) continue;
     Found found = RowsOf(ReadMadeRenames(batch, control.Stop), number, ReverseRowsInEffect, control);
+    if (LacksRecords(batch)) Untick(found);
     if (found.What == Found::Outcome::Rows && found.Rows.empty()) return Found::Only(Found::Outcome::NothingToUndo);
     return found;
   }
@@ -200,11 +212,19 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
 }
 
 // Asks whether to list the undo.
-bool ConfirmUndo(Interaction& ui) {
-  return ui.MessageBox(
-             Owner::MainWindow,
-             VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。"),
-             VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) == Answer::Ok;
+// Asks whether to list the undo; with a word when the batch's records are
+// missing or damaged, so that its folder cannot be checked.
+bool ConfirmUndo(Interaction& ui, bool without_records) {
+  std::u16string question =
+      VASK_TR("Undo", "最後のリネームをリストアップします。\n問題が無ければリネームをクリックしてください。");
+  if (without_records) {
+    question +=
+        VASK_TR("Undo",
+                "\n\nこのリネームの記録が見つからないか壊れているため、元のフォルダが同じものか確かめられません。"
+                "\n行はチェックを外して並べます。");
+  }
+  return ui.MessageBox(Owner::MainWindow, question, VASK_TR("Undo", "確認"), Buttons::OkCancel, Icon::Information) ==
+         Answer::Ok;
 }
 
 // Lists in `list` the rows `find` finds through `runner`, or tells why none.
@@ -241,13 +261,17 @@ void ListLastBatch(CandidateList& list, const std::string& path, Interaction& ui
   if (!files::FileExists(path)) {
     return ShowError(ui, Owner::MainWindow, VASK_TR("Undo", "リネームのログファイルがありません。"));
   }
-  if (!ConfirmUndo(ui)) return;
+  if (!ConfirmUndo(ui, LacksRecords(BatchOfLog(path)))) return;
   ListFound(list, ui, own_files, runner, [&](const WorkControl& control) { return ReadLastBatch(path, control); });
 }
 
 void ListHistoryBatch(CandidateList& list, const std::string& log_path, std::uint64_t batch, Interaction& ui,
                       const std::vector<std::string>& own_files, WorkRunner& runner) {
-  if (!ConfirmUndo(ui)) return;
+  std::optional<HistoryBatch> kept;
+  for (const HistoryBatch& each : HistoryBatches(log_path)) {
+    if (each.Number == batch) kept = each;
+  }
+  if (!ConfirmUndo(ui, LacksRecords(kept))) return;
   ListFound(list, ui, own_files, runner,
             [&](const WorkControl& control) { return ReadHistoryBatch(log_path, batch, control); });
 }
