@@ -280,9 +280,15 @@ Wait until it ends?
     </message>
     <message>
         <source>指定されたファイルが一つのフォルダにありません。
+サブフォルダも含めるときは、共通のフォルダから一覧にします。
 </source>
         <translation>The files given are not all in one folder.
+With subfolders included, they are listed from their common folder.
 </translation>
+    </message>
+    <message>
+        <source>サブフォルダのファイルも一覧にする（サブフォルダも含める）。</source>
+        <translation>List the files of the subfolders too (Include subfolders).</translation>
     </message>
 </context>
 <context>
@@ -533,6 +539,16 @@ Continue?</translation>
     <message>
         <source>対象となるフォルダが存在しないかファイルが存在しません。</source>
         <translation>The folder does not exist or holds no files.</translation>
+    </message>
+    <message>
+        <source>次のサブフォルダには入れなかったため、処理しませんでした。
+読めないフォルダ: %d個
+深すぎるフォルダ: %d個
+二度目に現れたフォルダ: %d個</source>
+        <translation>These subfolders could not be entered and were left out.
+Unreadable folders: %d
+Folders too deep: %d
+Folders met a second time: %d</translation>
     </message>
 </context>
 <context>
@@ -1158,6 +1174,10 @@ The rows are listed unticked.</translation>
     <message>
         <source>履歴(&amp;H)</source>
         <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>サブフォルダも含める(&amp;S)</source>
+        <translation>Include &amp;subfolders</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,9 @@ class CommandLineTest : public QObject {
     QVERIFY(WithStartOptions(3, argv.data(), {}).NameOnly);
     QVERIFY(WithStartOptions(1, argv.data(), {.NameOnly = true}).NameOnly);
     QVERIFY(!WithStartOptions(1, argv.data(), {}).NameOnly);
+    arguments[1] = "--subfolders";
+    argv = {arguments[0].data(), arguments[1].data()};
+    QVERIFY(WithStartOptions(2, argv.data(), {}).Subfolders);
     QCOMPARE(StartPathsOf({"--name-only", "photos"}).size(), 1u);
   }
 
@@ -242,14 +245,24 @@ class CommandLineTest : public QObject {
     program.data.CreateDir("sub");
     for (const char* name : {"a1.txt", "sub/a2.txt"}) program.data.CreateFile(name);
     const std::string sub = program.data / "sub";
-    ui.ExpectMessageBox(u"指定されたファイルが一つのフォルダにありません。\n" + codepage::ToWide(sub + "/a2.txt"),
-                        u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
+    ui.ExpectMessageBox(
+        u"指定されたファイルが一つのフォルダにありません。\nサブフォルダも含めるときは、共通のフォルダから一覧にします"
+        u"。\n" +
+            codepage::ToWide(sub + "/a2.txt"),
+        u"エラー", Buttons::Ok, Icon::Error, Answer::Ok);
     OpenStartPaths(*program.renamer, ui, {program.data / "a1.txt", sub + "/a2.txt"});
     ui.ExpectMessageBox(u"複数を指定するときは、ファイルだけを指定してください。\n" + codepage::ToWide(sub), u"エラー",
                         Buttons::Ok, Icon::Error, Answer::Ok);
     OpenStartPaths(*program.renamer, ui, {program.data / "a1.txt", sub});
     QVERIFY(ui.Done());
     QVERIFY(!program.renamer->Selection());
+
+    // With subfolders listed, files of several folders are taken from their common folder.
+    program.renamer->SetOptions({.NameOnly = false, .Subfolders = true});
+    OpenStartPaths(*program.renamer, ui, {program.data / "a1.txt", sub + "/a2.txt"});
+    QCOMPARE(program.renamer->CurrentFolder(), program.data.Path());
+    QCOMPARE(program.renamer->Selection()->Size(), 2u);
+    program.renamer->SetCurrentFolder(program.data.Path());
 
     const std::string gone = program.data / "gone.txt";
     ui.ExpectMessageBox(u"指定されたフォルダまたはファイルが見つかりません。\n" + codepage::ToWide(gone), u"エラー",

@@ -2,6 +2,7 @@
 // The オプション menu driven as a person uses it: each check item changes
 // what the next scan lists, and is kept in the settings.
 
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -34,6 +35,8 @@ void ClickOption(TForm1& form, const char* item) {
   QTRY_VERIFY(Options(form)->isVisible());
   QTest::mouseClick(Options(form), Qt::LeftButton, {}, Options(form)->actionGeometry(Action(form, item)).center());
   QTRY_VERIFY(!Options(form)->isVisible());
+  form.activateWindow();  // the closed menu leaves the offscreen window without focus
+  List(form)->setFocus();
 }
 
 // Scans with F1; the new names of the rows, in list order.
@@ -63,11 +66,39 @@ class OptionsTest : public QObject {
     const TForm1& form = *program.form;
     QCOMPARE(form.menuBar()->actions().last(), Options(form)->menuAction());
     QCOMPARE(Options(form)->title(), QStringLiteral("オプション(&P)"));
+    QCOMPARE(Options(form)->actions(), QList<QAction*>({Action(form, "S3"), Action(form, "X1")}));
+    QCOMPARE(Action(form, "S3")->text(), QStringLiteral("サブフォルダも含める(&S)"));
     QCOMPARE(Action(form, "X1")->text(), QStringLiteral("拡張子を含めない(&X)"));
-    QVERIFY(Action(form, "X1")->isCheckable());
-    QVERIFY(!Action(form, "X1")->isChecked());
+    for (const char* item : {"S3", "X1"}) {
+      QVERIFY(Action(form, item)->isCheckable());
+      QVERIFY(!Action(form, item)->isChecked());
+    }
     program.form->close();
-    QCOMPARE(StoredOption(program, "NAMEONLY"), "missing");  // never chosen, never written
+    for (const char* key : {"NAMEONLY", "SUBFOLDERS"}) {
+      QCOMPARE(StoredOption(program, key), "missing");  // never chosen, never written
+    }
+  }
+
+  // With subfolders included the list shows each file by its path below the
+  // listed folder, and renames it there.
+  void includingSubfoldersListsTheirFilesByPath() {
+    QTestInteraction ui;
+    StartedProgram program(ui);
+    for (const char* name : {"a.txt", "sub/a1.txt", "sub/deep/a2.txt"}) program.data.CreateFile(name);
+    TForm1& form = *program.form;
+    QCOMPARE(ScannedNewNames(form, ui, 1), QStringList({"b.txt"}));
+    ClickOption(form, "S3");
+    QVERIFY(Action(form, "S3")->isChecked());
+    QCOMPARE(ScannedNewNames(form, ui, 3), QStringList({"b.txt", "sub/b1.txt", "sub/deep/b2.txt"}));
+    QCOMPARE(List(form)->model()->index(2, 1).data().toString(), QStringLiteral("sub/deep/a2.txt"));
+    ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+    ui.ExpectMessageBox(u"3個のリネームを行いました。\n(0個のリネームに失敗しました。)", u"結果", Buttons::Ok,
+                        Icon::Information, Answer::Ok);
+    QTRY_VERIFY(Action(form, "R1")->isEnabled());  // the scan's work has ended
+    QTest::keyClick(List(form), Qt::Key_F3);
+    QVERIFY(QFile::exists(QString::fromStdString(program.data / "sub/deep/b2.txt")));
+    form.close();
+    QCOMPARE(StoredOption(program, "SUBFOLDERS"), "1");
   }
 
   // With extensions left out the rules (a -> b) see each name before its

@@ -127,7 +127,7 @@ void Renamer::ScanFolder(bool pick_folder) {
   if (pick_folder) selection_.reset();
   MakeCurrent(*folder);
   ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_,
-               selection_ ? &*selection_ : nullptr);
+               ScanScope{.Only = selection_ ? &*selection_ : nullptr, .Subfolders = options_.Subfolders});
 }
 
 void Renamer::RenameCheckedRows() {

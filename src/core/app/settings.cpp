@@ -41,8 +41,9 @@ struct OptionKey {
   const char* name;
   bool ScanOptions::*field;
 };
-constexpr std::array<OptionKey, 1> kOptionKeys{{
+constexpr std::array<OptionKey, 2> kOptionKeys{{
     {"NAMEONLY", &ScanOptions::NameOnly},
+    {"SUBFOLDERS", &ScanOptions::Subfolders},
 }};
 
 bool IsClientSizeKey(const NumericKey& key) {

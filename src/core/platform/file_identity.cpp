@@ -30,12 +30,24 @@ DatedIdentity DatedFrom(const struct statx& st) {
   return dated;
 }
 
+// Opens the folder `path` relative to `dir_fd` with `flags` beside the
+// folder's own; a folder one may enter but not list still takes renames.
+int OpenFolderAt(int dir_fd, const char* path, int flags) {
+  int fd = ::openat(dir_fd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+  if (fd < 0 && errno == EACCES) fd = ::openat(dir_fd, path, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+  return fd;
+}
+
 }  // namespace
 
-FolderHandle FolderHandle::Open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder one may enter but not list still takes renames.
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+FolderHandle FolderHandle::Open(const std::string& path) { return Holding(OpenFolderAt(AT_FDCWD, path.c_str(), 0)); }
+
+FolderHandle FolderHandle::OpenBelow(const FolderHandle& parent, CStringRef name) {
+  if (!parent.IsOpen()) return {};
+  return Holding(OpenFolderAt(parent.Descriptor(), name.c_str(), O_NOFOLLOW));
+}
+
+FolderHandle FolderHandle::Holding(int fd) {
   FolderHandle handle;
   if (fd >= 0) {
     handle.fd_ = std::shared_ptr<const int>(new int(fd), [](const int* owned) {

@@ -38,11 +38,15 @@ class FolderHandle {
   FolderHandle() = default;  // no folder
   // Opens the folder at `path`; a handle that is not open when it cannot.
   [[nodiscard]] static FolderHandle Open(const std::string& path);
+  // Opens the folder `name` of the open `parent`, never through a link: a
+  // handle that is not open when `name` is no folder, or a link to one.
+  [[nodiscard]] static FolderHandle OpenBelow(const FolderHandle& parent, CStringRef name);
   bool IsOpen() const { return fd_ != nullptr; }
   // The descriptor, or -1 when not open.
   int Descriptor() const { return fd_ ? *fd_ : -1; }
 
  private:
+  static FolderHandle Holding(int fd);  // owns `fd` when it is one
   std::shared_ptr<const int> fd_;
 };
 

@@ -80,7 +80,13 @@ std::optional<AfterText::Counter> RuleState::LastRuleCounter() const {
 }
 
 std::string RuleState::TransformName(std::string_view name, const TokenValues& values) const {
-  return compiled_ ? compiled_->TransformName(name, values, leave_extensions_out_) : std::string(name);
+  if (!compiled_) return std::string(name);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return compiled_->TransformName(name, values, leave_extensions_out_);
+  const std::string_view file = name.substr(slash + 1);
+  std::string changed = compiled_->TransformName(file, values, leave_extensions_out_);
+  if (changed == file) return std::string(name);
+  return std::string(name.substr(0, slash + 1)) + changed;
 }
 
 std::u16string RuleState::TransformText(const std::u16string& text, const TokenValues& values) const {

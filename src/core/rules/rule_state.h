@@ -75,6 +75,8 @@ class RuleState {
   // would not convert back to the same bytes) is returned as it is, so it is
   // never renamed by accident. The tokens of the after texts stand for
   // `values`; without them a counter gives its mark and a date its placeholder.
+  // A name given with its folder ("sub/a.txt") has the rules applied to the
+  // part after its last "/", never to its folder.
   std::string TransformName(std::string_view name, const TokenValues& values = {}) const;
   // With `leave_out`, TransformName and TransformText apply the rules to a
   // name without its extension (see ExtensionStart) and put the extension

@@ -19,20 +19,83 @@
 namespace vask {
 namespace {
 
-// Why the rename of `row` in `folder` failed with `error`, by the tests a
+// The folders the rows' names live in: the listed folder for plain names,
+// else the folder of a path's folder part, opened one folder below the
+// other from the listed folder, never through a link. The last one opened
+// is kept for the rows after it.
+class RowFolders {
+ public:
+  explicit RowFolders(const files::FolderHandle& root) : root_(root) {}
+  // The folder of `path`; not open when its folder part is no folder now,
+  // or no path of plain names.
+  const files::FolderHandle& Of(std::string_view path) {
+    const std::string_view folder = FolderPart(path);
+    if (folder.empty()) return root_;
+    if (folder != last_path_) {
+      last_path_ = folder;
+      last_ = IsPlainPath(folder) ? OpenBelowRoot(folder) : files::FolderHandle();
+    }
+    return last_;
+  }
+
+ private:
+  files::FolderHandle OpenBelowRoot(std::string_view path) const {
+    files::FolderHandle folder = root_;
+    for (std::size_t start = 0; folder.IsOpen();) {
+      const std::size_t slash = path.find('/', start);
+      folder = files::FolderHandle::OpenBelow(folder, std::string(path.substr(start, slash - start)));
+      if (slash == std::string_view::npos) break;
+      start = slash + 1;
+    }
+    return folder;
+  }
+
+  const files::FolderHandle& root_;
+  std::string last_path_;
+  files::FolderHandle last_;
+};
+
+// A row's file where it lives: its folder, and its old and new names there.
+class RowPlace {
+ public:
+  RowPlace(RowFolders& folders, const CandidateRow& row)
+      : Folder(folders.Of(row.OldName)),
+        old_(NamePart(row.OldName.view()) == row.OldName.view() ? std::string() : std::string(NamePart(row.OldName))),
+        new_(old_.empty() ? std::string() : std::string(NamePart(row.NewName))),
+        row_(row) {}
+  RowPlace(const RowPlace&) = delete;
+  RowPlace& operator=(const RowPlace&) = delete;
+
+  const files::FolderHandle& Folder;
+  // Plain names are the row's own; the name parts of paths are copies.
+  const char* Old() const { return old_.empty() ? row_.OldName.c_str() : old_.c_str(); }
+  const char* New() const { return old_.empty() ? row_.NewName.c_str() : new_.c_str(); }
+  // `name`, a name in the row's folder, as a path below the listed folder.
+  std::string PathOf(const std::string& name) const {
+    const std::string_view folder = FolderPart(row_.OldName);
+    return folder.empty() ? name : std::string(folder) + '/' + name;
+  }
+
+ private:
+  std::string old_, new_;
+  const CandidateRow& row_;
+};
+
+// Why the rename of `row` at `place` failed with `error`, by the tests a
 // person would make: the file is gone (or the old name holds another one than
 // `file`, the file its intent named), the file system cannot rename without
 // the risk of replacing, the name is taken, or anything else.
-RowResult FailureResult(const files::FolderHandle& folder, const CandidateRow& row,
-                        const std::optional<files::FileIdentity>& file, int error) {
-  if (!files::FileExists(folder, row.OldName)) return RowResult::SourceMissing;
+RowResult FailureResult(const RowPlace& place, const CandidateRow& row, const std::optional<files::FileIdentity>& file,
+                        int error) {
+  // A path that does not stay in its folder is never shown to the system.
+  if (!FolderPart(row.OldName).empty() && !RenamesInPlace(row.OldName, row.NewName)) return RowResult::NameInvalid;
+  if (!place.Folder.IsOpen() || !files::FileExists(place.Folder, place.Old())) return RowResult::SourceMissing;
   if (!NameMissingValue(row.NewName).empty()) return RowResult::NameInvalid;  // a token had no value
-  if (IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) &&
-      (!file || files::IdentityOfFile(folder, row.OldName) != file)) {
+  if (RenamesInPlace(row.OldName, row.NewName) && (!file || files::IdentityOfFile(place.Folder, place.Old()) != file)) {
     return RowResult::SourceMissing;
   }
   if (error == EOPNOTSUPP) return RowResult::NoSafeRename;
-  if (files::FileExists(folder, row.NewName)) return RowResult::NameTaken;
+  if (files::FileExists(place.Folder, place.New())) return RowResult::NameTaken;
   return RowResult::NameInvalid;
 }
 
@@ -99,26 +162,27 @@ class MovedFiles {
 
 // The file the old name of row `i` holds, as the listing read when the batch
 // began showed it, or by a stat where that did not.
-std::optional<files::FileIdentity> FileOfRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows,
+std::optional<files::FileIdentity> FileOfRow(RowFolders& folders, const std::vector<CandidateRow>& rows,
                                              const ListedFiles& listed, std::size_t i) {
   const CandidateRow& row = rows[i];
-  if (!IsPlainFileName(row.OldName) || !IsPlainFileName(row.NewName)) return std::nullopt;
+  if (!RenamesInPlace(row.OldName, row.NewName)) return std::nullopt;
   if (!NameMissingValue(row.NewName).empty()) return std::nullopt;  // a token had no value for the file
   if (std::optional<files::FileIdentity> file = listed.Of(i)) return file;
-  return files::IdentityOfFile(folder, row.OldName);
+  const RowPlace place(folders, row);
+  return files::IdentityOfFile(place.Folder, place.Old());
 }
 
 // Gathers the next chunk from row `next` on and adds its intents to `log`.
 // A row whose old name another row of the chunk renames a file to starts the
 // next chunk, so that each intent names the file its rename will move.
-void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const ListedFiles& listed,
+void GatherChunk(RowFolders& folders, const std::vector<CandidateRow>& rows, const ListedFiles& listed,
                  const OwnFiles& own, const MovedFiles& moved, std::size_t& next, BatchLog& log, Chunk& chunk) {
   chunk.Clear();
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
     if (chunk.NewNames.Find(row.OldName)) break;
-    std::optional<files::FileIdentity> file = FileOfRow(folder, rows, listed, next);
+    std::optional<files::FileIdentity> file = FileOfRow(folders, rows, listed, next);
     if (file && moved.MovedInto(file->Inode, row.OldName)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
@@ -131,8 +195,8 @@ void GatherChunk(const files::FolderHandle& folder, const std::vector<CandidateR
 // records it in the outcome and in the log. A file a failed rename left under
 // a temporary name is recorded under it, so an undo or a second try finds it.
 // A row that would touch one of the program's own files is refused.
-void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow>& rows, const OwnFiles& own,
-               std::size_t i, const std::optional<files::FileIdentity>& file, std::int64_t started_ns, BatchLog& log,
+void RenameRow(RowFolders& folders, const std::vector<CandidateRow>& rows, const OwnFiles& own, std::size_t i,
+               const std::optional<files::FileIdentity>& file, std::int64_t started_ns, BatchLog& log,
                MovedFiles& moved, BatchOutcome& outcome) {
   const CandidateRow& row = rows[i];
   if (own.Touches(row.OldName, row.NewName, file)) {
@@ -140,11 +204,12 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
     outcome.Rows.push_back({.Row = i, .Result = RowResult::OwnFile, .Error = 0, .Stranded = {}});
     return;
   }
+  const RowPlace place(folders, row);
   // A move through a temporary name has its intent first, so that a kill
   // between its two steps leaves the file where the log finds it.
   files::TemporaryName temporary{.BeforeMove =
                                      [&](const std::string& name) {
-                                       log.Intend(row.OldName, name, file->Inode);
+                                       log.Intend(row.OldName, place.PathOf(name), file->Inode);
                                        if (log.WriteIntents()) return true;
                                        outcome.LogFailed = true;
                                        return false;
@@ -153,9 +218,10 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   // Only the file of the intent is moved: a folder or another file put under
   // the old name since is left alone, also one made there after the batch
   // began under the inode number of the file it replaced.
-  const std::optional<files::DatedIdentity> now = file ? files::DatedIdentityOfFile(folder, row.OldName) : std::nullopt;
+  const std::optional<files::DatedIdentity> now =
+      file && place.Folder.IsOpen() ? files::DatedIdentityOfFile(place.Folder, place.Old()) : std::nullopt;
   const bool tried = now && now->File == *file && (!now->BirthNs || *now->BirthNs <= started_ns);
-  int error = tried ? files::RenameNoReplace(folder, row.OldName, row.NewName, &temporary).value() : 0;
+  int error = tried ? files::RenameNoReplace(place.Folder, place.Old(), place.New(), &temporary).value() : 0;
   if (tried && error == 0) {
     moved.Add(file->Inode, row.NewName);
     log.Record(row.OldName, row.NewName);
@@ -165,14 +231,14 @@ void RenameRow(const files::FolderHandle& folder, const std::vector<CandidateRow
   }
   ++outcome.Failed;
   // A name refused here was never shown to the system: no errno.
-  if (!tried && IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && NameMissingValue(row.NewName).empty())
-    error = ENOENT;
+  if (!tried && RenamesInPlace(row.OldName, row.NewName) && NameMissingValue(row.NewName).empty()) error = ENOENT;
   if (!temporary.Stranded.empty()) {
-    log.Record(row.OldName, temporary.Stranded);
-    outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = temporary.Stranded});
+    const std::string stranded = place.PathOf(temporary.Stranded);
+    log.Record(row.OldName, stranded);
+    outcome.Rows.push_back({.Row = i, .Result = RowResult::Stranded, .Stranded = stranded});
     return;
   }
-  outcome.Rows.push_back({.Row = i, .Result = FailureResult(folder, row, file, error), .Error = error, .Stranded = {}});
+  outcome.Rows.push_back({.Row = i, .Result = FailureResult(place, row, file, error), .Error = error, .Stranded = {}});
 }
 
 // Marks one row with what the batch did to it.
@@ -226,10 +292,11 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
   // The files the batch renames were made before it lists them.
   const std::int64_t started_ns = files::NowNs();
   const ListedFiles listed(folder, rows);
+  RowFolders folders(folder);
   Chunk chunk;
   MovedFiles moved(total);
   for (std::size_t next = 0; !outcome.Stopped && !outcome.LogFailed;) {
-    GatherChunk(folder, rows, listed, own, moved, next, log, chunk);
+    GatherChunk(folders, rows, listed, own, moved, next, log, chunk);
     if (chunk.Rows.empty()) break;
     if (!log.WriteIntents()) {
       outcome.LogFailed = true;
@@ -240,7 +307,7 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
         outcome.Stopped = true;
         break;
       }
-      RenameRow(folder, rows, own, chunk.Rows[k], chunk.Files[k], started_ns, log, moved, outcome);
+      RenameRow(folders, rows, own, chunk.Rows[k], chunk.Files[k], started_ns, log, moved, outcome);
       progress.Done(static_cast<std::size_t>(outcome.Succeeded + outcome.Failed));
     }
     if (!log.WriteRenames()) outcome.LogFailed = true;

@@ -48,6 +48,30 @@ bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && std::none_of(name.begin(), name.end(), IsUnsafeByte);
 }
 
+std::string_view FolderPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view NamePart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPlainPath(std::string_view path) {
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    if (!IsPlainFileName(path.substr(start, slash - start))) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+bool RenamesInPlace(std::string_view old_name, std::string_view new_name) {
+  if (IsPlainFileName(old_name) && IsPlainFileName(new_name)) return true;
+  return FolderPart(old_name) == FolderPart(new_name) && IsPlainPath(old_name) && IsPlainPath(new_name);
+}
+
 namespace {
 
 // The fixed part of a row as put aside: result, status, check box, errno.

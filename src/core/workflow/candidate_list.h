@@ -66,6 +66,20 @@ bool ShouldRename(const CandidateRow& row);
 // return or NUL. Only such names are ever renamed or handed to the desktop.
 bool IsPlainFileName(std::string_view name);
 
+// True when a row's `old_name` and `new_name` rename a file where it is: two
+// plain names, or two paths below the listed folder ("sub/a.txt", as a scan
+// of subfolders lists them) made of plain names, whose folder parts are the
+// same. Such a rename never climbs out of the listed folder and never moves
+// a file into another folder.
+bool RenamesInPlace(std::string_view old_name, std::string_view new_name);
+// True for plain names with "/" between them: a path that stays below its folder.
+bool IsPlainPath(std::string_view path);
+// The folder part of a path below the listed folder: "sub" of "sub/a.txt",
+// "" of a plain name.
+std::string_view FolderPart(std::string_view path);
+// The name part: "a.txt" of "sub/a.txt", a plain name itself.
+std::string_view NamePart(std::string_view path);
+
 // `indices` sorted, each once: rows a command acts on count once however
 // they were gathered.
 std::vector<std::size_t> DistinctRows(std::vector<std::size_t> indices);

@@ -13,7 +13,8 @@ namespace vask {
 
 class FileSelection {
  public:
-  // The files of `names`, bare names in one folder, each counted once.
+  // The files of `names`, bare names in one folder or paths below it
+  // ("sub/a.txt"), each counted once.
   explicit FileSelection(std::vector<std::string> names);
   // True for a name among the files; safe on any thread.
   bool Contains(std::string_view name) const;
@@ -29,8 +30,10 @@ struct PickedFiles {
   FileSelection Files;
 };
 
-// The folder of `paths` (paths of files, none the root itself) and their
-// names; nullopt when they lie in more than one folder or none is given.
-std::optional<PickedFiles> PickedFilesOf(const std::vector<std::string>& paths);
+// The folder of `paths` (absolute paths of files) and their names in it;
+// with `across_folders`, their nearest common folder and their paths below
+// it. nullopt when none is given, and without `across_folders` when they lie
+// in more than one folder.
+std::optional<PickedFiles> PickedFilesOf(const std::vector<std::string>& paths, bool across_folders = false);
 
 }  // namespace vask

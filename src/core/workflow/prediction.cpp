@@ -24,7 +24,7 @@ constexpr std::size_t kReferenceBudget = 1 << 16;
 constexpr std::size_t kLongestName = NAME_MAX;
 
 bool MayGiveName(const CandidateRow& row) {
-  return IsPlainFileName(row.OldName) && IsPlainFileName(row.NewName) && row.NewName.size() <= kLongestName &&
+  return RenamesInPlace(row.OldName, row.NewName) && NamePart(row.NewName).size() <= kLongestName &&
          NameMissingValue(row.NewName).empty();
 }
 

@@ -46,6 +46,18 @@ void ReportScan(std::size_t matched, int unrepresentable, Interaction& ui) {
       VASK_TR("Scan", "警告"), Buttons::Ok, Icon::Warning);
 }
 
+// Tells which subfolders the scan could not enter, when any.
+void ReportGaps(const files::TreeGaps& gaps, Interaction& ui) {
+  if (gaps == files::TreeGaps{}) return;
+  ui.MessageBox(Owner::MainWindow,
+                FormatCounts(VASK_TR("Scan",
+                                     "次のサブフォルダには入れなかったため、処理しませんでした。\n"
+                                     "読めないフォルダ: %d個\n深すぎるフォルダ: %d個\n"
+                                     "二度目に現れたフォルダ: %d個"),
+                             {gaps.Unreadable, gaps.TooDeep, gaps.Repeated}),
+                VASK_TR("Scan", "警告"), Buttons::Ok, Icon::Warning);
+}
+
 // The files of a folder that may be one of its own files: where the
 // listing's inode numbers are true, only those listed under one of their
 // inode numbers, and links; elsewhere every file.
@@ -79,6 +91,24 @@ bool IsOwn(const files::FolderHandle& folder, const std::string& name, const Own
   return identity && own.IsOwnFile(*identity);
 }
 
+// The entries of `folder`'s tree; the folders that hold one of `own_paths`
+// are not entered.
+std::optional<files::PackedListing> ListTree(const files::FolderHandle& folder,
+                                             const std::vector<std::string>& own_paths, const WorkControl& control,
+                                             OwnFileCandidates& candidates, files::TreeGaps& gaps) {
+  std::vector<files::FileIdentity> own_folders;
+  for (const std::string& path : own_paths) {
+    if (auto identity = files::IdentityOf(files::ExtractFileDir(path))) own_folders.push_back(*identity);
+  }
+  const auto holds_own = [&](const files::FileIdentity& subfolder) {
+    return std::find(own_folders.begin(), own_folders.end(), subfolder) != own_folders.end();
+  };
+  std::optional<files::TreeListing> tree = files::ListTreePacked(folder, control.Stop, holds_own, candidates.Watch());
+  if (!tree) return std::nullopt;
+  gaps = tree->Gaps;
+  return std::move(tree->Entries);
+}
+
 ScannedRows Stopped() {
   ScannedRows scanned;
   scanned.Stopped = true;
@@ -93,19 +123,23 @@ std::u16string FolderStatusText(const std::string& folder) {
 
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
                                     const std::vector<std::string>& leave_out, const WorkControl& control,
-                                    const FileSelection* only) {
+                                    const ScanScope& scope) {
   files::FolderHandle handle = files::FolderHandle::Open(folder);
   OwnFiles own = OwnFiles::In(handle, leave_out);
   OwnFileCandidates candidates(handle, own);
-  auto listing = files::ListFolderPacked(handle, control.Stop, candidates.Watch());
+  files::TreeGaps gaps;
+  auto listing = scope.Subfolders ? ListTree(handle, leave_out, control, candidates, gaps)
+                                  : files::ListFolderPacked(handle, control.Stop, candidates.Watch());
   if (control.Stop.stop_requested()) return Stopped();
   if (!listing) return std::nullopt;
   const std::string path = files::AbsolutePath(folder);
+  const FileSelection* only = scope.Only;
   ScannedRows scanned = ScanNames(
       std::move(*listing), rules, control,
       [&](const std::string& name) { return (only && !only->Contains(name)) || IsOwn(handle, name, own, candidates); },
       handle.Descriptor(), path);
   if (control.Stop.stop_requested()) return Stopped();
+  scanned.Gaps = gaps;
   scanned.Folder = std::move(handle);
   scanned.Own = std::move(own);
   return scanned;
@@ -126,7 +160,7 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 }
 
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
-                  const std::vector<std::string>& own_files, WorkRunner& runner, const FileSelection* only) {
+                  const std::vector<std::string>& own_files, WorkRunner& runner, const ScanScope& scope) {
   (void)files::SetWorkingFolder(folder);  // a convenience: every path of the scan is absolute
   std::optional<ScannedRows> scanned;
   // The rows and their predictions are made on the runner's thread too; the
@@ -137,7 +171,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
   list.PutRowsAside();
   try {
     runner.Run([&](const WorkControl& control) {
-      scanned = ScanRows(folder, rules, own_files, control, only);
+      scanned = ScanRows(folder, rules, own_files, control, scope);
       if (!scanned || scanned->Stopped) return;
       listed.Replace(folder, std::move(scanned->Folder), std::move(scanned->Rows), std::move(scanned->Listing));
       listed.ProtectOwnFiles(std::move(scanned->Own));
@@ -162,6 +196,7 @@ void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateLi
                      VASK_TR("Scan", "対象となるフォルダが存在しないかファイルが存在しません。"));
   list.ReplaceWith(std::move(listed));
   ReportScan(list.Size(), scanned->Unrepresentable, ui);
+  ReportGaps(scanned->Gaps, ui);
 }
 
 }  // namespace vask

@@ -9,6 +9,7 @@
 
 #include "core/platform/file_identity.h"
 #include "core/platform/folder_listing.h"
+#include "core/platform/folder_tree.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
 #include "core/rules/rule_state.h"
@@ -17,6 +18,14 @@
 #include "core/workflow/own_files.h"
 
 namespace vask {
+
+// What a scan lists of its folder: with `Only`, the files it holds alone;
+// with `Subfolders`, the files of every folder below it too, each named by
+// its path below the folder ("sub/a.txt").
+struct ScanScope {
+  const FileSelection* Only = nullptr;
+  bool Subfolders = false;
+};
 
 // The first step of the scan command: the folder to scan. Refuses an empty or
 // wholly invalid rule table and asks about invalid rules; with `pick_folder`
@@ -29,16 +38,17 @@ std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::s
 // its files whose names the rules change, leaving out `own_files` (the
 // program's own), then reports the count. The listing and the rules run
 // through `runner`. A folder that cannot be read and a scan the user stopped
-// are reported and the rows stay. With `only`, its files alone are listed.
+// are reported and the rows stay. `scope` says which files are listed.
 void ScanIntoList(const std::string& folder, const RuleState& rules, CandidateList& list, Interaction& ui,
                   const std::vector<std::string>& own_files, WorkRunner& runner = WorkHere(),
-                  const FileSelection* only = nullptr);
+                  const ScanScope& scope = {});
 
 // The rows for the files of one folder.
 struct ScannedRows {
   std::vector<CandidateRow> Rows;  // in listing order
   files::PackedListing Listing;    // every entry the folder listed: its files in listing order, then its folders
   int Unrepresentable = 0;         // files left out: the code page cannot hold their names
+  files::TreeGaps Gaps;            // the subfolders not entered, with ScanScope::Subfolders
   files::FolderHandle Folder;      // the folder the rows belong to, held open
   OwnFiles Own;                    // the program's own files as they bear on that folder
   bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted
@@ -48,10 +58,11 @@ struct ScannedRows {
 // `leave_out` names (OwnFiles: by name, and the same file under any name).
 // nullopt when the folder cannot be read. Reports its progress on the calling
 // thread, and ends early, without rows, when `control.Stop` is requested.
-// With `only`, every file it does not hold is left out too.
+// `scope` says which files are listed; a subfolder that holds one of the
+// program's own files is not entered.
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
                                     const std::vector<std::string>& leave_out = {}, const WorkControl& control = {},
-                                    const FileSelection* only = nullptr);
+                                    const ScanScope& scope = {});
 
 // The status bar text for `folder`: "現在のフォルダ: " + folder + "/*.*".
 std::u16string FolderStatusText(const std::string& folder);

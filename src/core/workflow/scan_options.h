@@ -6,7 +6,8 @@
 namespace vask {
 
 struct ScanOptions {
-  bool NameOnly = false;  // 拡張子を含めない: the rules see names without their last extension
+  bool NameOnly = false;    // 拡張子を含めない: the rules see names without their last extension
+  bool Subfolders = false;  // サブフォルダも含める: the files of every folder below are listed too
   friend bool operator==(const ScanOptions&, const ScanOptions&) = default;
 };
 

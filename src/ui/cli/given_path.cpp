@@ -62,9 +62,12 @@ void OpenStartPaths(Renamer& renamer, Interaction& ui, const std::vector<std::st
     }
   }
   if (picked.empty()) return;
-  std::optional<PickedFiles> selection = PickedFilesOf(picked);
+  std::optional<PickedFiles> selection = PickedFilesOf(picked, renamer.Options().Subfolders);
   if (!selection) {
-    return ShowPathError(ui, QT_TRANSLATE_NOOP("CommandLine", "指定されたファイルが一つのフォルダにありません。\n"),
+    return ShowPathError(ui,
+                         QT_TRANSLATE_NOOP("CommandLine",
+                                           "指定されたファイルが一つのフォルダにありません。\n"
+                                           "サブフォルダも含めるときは、共通のフォルダから一覧にします。\n"),
                          picked.back());
   }
   renamer.SelectFiles(std::move(*selection));

@@ -19,10 +19,11 @@ class Renamer;
 std::string GivenPath(const std::string& path);
 
 // A folder alone becomes current, as a drop of it does. Files become the
-// selection of their folder (Renamer::SelectFiles). A path that does not
-// exist is reported in an error box and left out; a folder among several
-// paths, and files of several folders, are refused with a word, and nothing
-// changes.
+// selection of their folder (Renamer::SelectFiles), or, with subfolders
+// listed, of their nearest common folder. A path that does not exist is
+// reported in an error box and left out; a folder among several paths, and
+// files of several folders without subfolders, are refused with a word, and
+// nothing changes.
 void OpenStartPaths(Renamer& renamer, Interaction& ui, const std::vector<std::string>& paths);
 
 }  // namespace vask

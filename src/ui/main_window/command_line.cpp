@@ -39,6 +39,9 @@ void DescribeOptions(QCommandLineParser& parser) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(
+      {QStringLiteral("subfolders"),
+       QCoreApplication::translate("CommandLine", "サブフォルダのファイルも一覧にする（サブフォルダも含める）。")});
+  parser.addOption(
       {QStringLiteral("name-only"),
        QCoreApplication::translate("CommandLine", "規則を拡張子を除いた名前に当てる（拡張子を含めない）。")});
   parser.addPositionalArgument(
@@ -111,6 +114,7 @@ ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
   QCommandLineParser parser;
   DescribeOptions(parser);
   parser.parse(Decoded(argc, argv));
+  if (parser.isSet(QStringLiteral("subfolders"))) options.Subfolders = true;
   if (parser.isSet(QStringLiteral("name-only"))) options.NameOnly = true;
   return options;
 }

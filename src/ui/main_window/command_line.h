@@ -25,7 +25,7 @@ void AnswerHelpAndVersion(int argc, char** argv);
 // unknown option ends the process with a message on standard error.
 std::vector<std::string> StartPathArguments(int argc, char** argv);
 
-// `options` with those the command line turns on: --name-only.
+// `options` with those the command line turns on: --subfolders, --name-only.
 ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options);
 
 }  // namespace vask

@@ -150,6 +150,7 @@ void TForm1::BuildOptionsMenu() {
     connect(action, &QAction::triggered, this, [this] { RunCommand([this] { OptionClick(); }); });
     return action;
   };
+  S3 = option("S3", tr("サブフォルダも含める(&S)"));
   X1 = option("X1", tr("拡張子を含めない(&X)"));
 }
 
@@ -265,7 +266,10 @@ void TForm1::ShowFolderStatus() {
 
 void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
 
-void TForm1::OptionsChanged() { X1->setChecked(renamer_.Options().NameOnly); }
+void TForm1::OptionsChanged() {
+  S3->setChecked(renamer_.Options().Subfolders);
+  X1->setChecked(renamer_.Options().NameOnly);
+}
 
 // What the current row has to tell (why it is expected to fail, or how its
 // rename ended), for the keyboard: the tooltip needs the mouse.
@@ -407,6 +411,7 @@ void TForm1::FavoriteClick(std::size_t index) { renamer_.ChooseFavorite(index); 
 
 void TForm1::OptionClick() {
   ScanOptions options = renamer_.Options();
+  options.Subfolders = S3->isChecked();
   options.NameOnly = X1->isChecked();
   renamer_.SetOptions(options);
   OptionsChanged();  // a refused change shows the options as they stay
