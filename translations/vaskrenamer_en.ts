@@ -661,8 +661,8 @@ Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was s
 </translation>
     </message>
     <message>
-        <source>--subfolders と --folders はまだ使えません。</source>
-        <translation>--subfolders and --folders are not available yet.</translation>
+        <source>--folders はまだ使えません。</source>
+        <translation>--folders cannot be used yet.</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,24 @@ class ScriptRunTest : public QObject {
     QCOMPARE(program.Data().Names(), (std::vector<std::string>{"a2.txt", "b1.txt", "b3.txt"}));
   }
 
+  // With --subfolders the files of the folders below are listed by path, and
+  // files given from two folders are listed from their common folder.
+  void subfoldersListTheTreeByPath() {
+    ScriptProgram program;
+    for (const char* name : {"a1.txt", "sub/a2.txt", "sub/deep/a3.txt"}) program.Data().CreateFile(name);
+    QCOMPARE(program.Run({QStringLiteral("--list"), QStringLiteral(".")}).Lines().mid(0, 1),
+             (QList<QByteArray>{"a1.txt -> b1.txt"}));
+    QCOMPARE(
+        program.Run({QStringLiteral("--list"), QStringLiteral("--subfolders"), QStringLiteral(".")}).Lines().mid(0, 3),
+        (QList<QByteArray>{"a1.txt -> b1.txt", "sub/a2.txt -> sub/b2.txt", "sub/deep/a3.txt -> sub/deep/b3.txt"}));
+    const Ran ran = program.Run({QStringLiteral("--rename"), QStringLiteral("--subfolders"),
+                                 QStringLiteral("sub/deep/a3.txt"), QStringLiteral("a1.txt")});
+    QCOMPARE(ran.Status, 0);
+    QCOMPARE(ran.Lines().mid(0, 2),
+             (QList<QByteArray>{"a1.txt -> b1.txt  [成功]", "sub/deep/a3.txt -> sub/deep/b3.txt  [成功]"}));
+    QCOMPARE(program.Data().Names("sub"), (std::vector<std::string>{"a2.txt", "deep"}));
+  }
+
   void nothingToDoIsSuccessAndEnglishFollowsTheLanguage() {
     ScriptProgram program;
     program.Data().CreateFile("other.txt");
@@ -240,8 +258,7 @@ class ScriptRunTest : public QObject {
         << QStringList{"--rename", "--table", "sub", "."} << 2 << QByteArray("sub");
     QTest::newRow("a table that is a FIFO") << QStringList{"--rename", "--table=fifo", "."} << 2 << QByteArray("fifo");
     QTest::newRow("a folder among files") << QStringList{"--rename", "a1.txt", "sub"} << 2 << QByteArray("sub");
-    QTest::newRow("scan options not yet")
-        << QStringList{"--rename", "--subfolders", "."} << 2 << QByteArray("--subfolders");
+    QTest::newRow("folders not yet") << QStringList{"--rename", "--folders", "."} << 2 << QByteArray("--folders");
     QTest::newRow("undo takes no folder") << QStringList{"--undo", "."} << 2 << QByteArray("--undo");
     QTest::newRow("undo without a log") << QStringList{"--undo", "--rename"} << 2
                                         << QByteArray("リネームのログファイルがありません。");

@@ -91,7 +91,8 @@ class Run {
     renamer.Start(WindowSettings{});
     if (options_.TableFile) renamer.UseTableFile(GivenPath(*options_.TableFile));
     // As in the window: the options of the settings, and those the command line turns on.
-    renamer.SetOptions({.NameOnly = renamer.Options().NameOnly || options_.Scan.NameOnly});
+    renamer.SetOptions({.NameOnly = renamer.Options().NameOnly || options_.Scan.NameOnly,
+                        .Subfolders = renamer.Options().Subfolders || options_.Scan.Subfolders});
     if (ui_.Stopped()) return kNotDone;
     if (options_.Paths.empty()) {
       renamer.ListLastBatch();
@@ -226,8 +227,8 @@ int RunScript(int argc, char** argv) {
   const ParsedScript parsed = ParseScriptOptions(argc, argv);
   if (!parsed.Options) return UsageError(parsed.Error);
   const ScriptOptions& options = *parsed.Options;
-  if (options.Subfolders || options.Folders) {
-    return UsageError(QCoreApplication::translate("ScriptRun", "--subfolders と --folders はまだ使えません。"));
+  if (options.Folders) {
+    return UsageError(QCoreApplication::translate("ScriptRun", "--folders はまだ使えません。"));
   }
   if (options.TableFile && !IsRegularFile(GivenPath(*options.TableFile))) {
     return Refuse(Wide(QCoreApplication::translate(
