@@ -23,7 +23,7 @@ namespace vask::files {
 [[nodiscard]] std::string AbsolutePath(const std::string& path);
 
 // Makes `folder` the process working folder; false when that fails.
-bool SetWorkingFolder(const std::string& folder);
+[[nodiscard]] bool SetWorkingFolder(const std::string& folder);
 // The path of the running executable (/proc/self/exe); "" when unknown.
 [[nodiscard]] std::string ExecutablePath();
 

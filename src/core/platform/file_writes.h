@@ -20,11 +20,11 @@ namespace vask::files {
 // Puts a folder's entries on the disk; a file system that cannot is no error.
 void SyncFolder(const std::string& folder);
 // Removes the file or link at `path`; false when nothing was removed.
-bool RemoveFile(const std::string& path);
+[[nodiscard]] bool RemoveFile(const std::string& path);
 // Puts the file at `existing` in the place of `target` under a second name (a
 // hard link renamed over it, the folder then synced), so both names hold one
 // file. False, with `target` as it was, when the file system has no such links.
-bool ReplaceByLink(const std::string& existing, const std::string& target);
+[[nodiscard]] bool ReplaceByLink(const std::string& existing, const std::string& target);
 
 // Creates an empty file at `path` when nothing is there. Never truncates an
 // existing file. False when no file could be created.
@@ -46,9 +46,9 @@ class OutputFile {
   ~OutputFile();
 
   // Writes all of `bytes`; false when the file system refused any of them.
-  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Write(std::string_view bytes);
   // Asks the file system to put the written bytes on the disk (fsync).
-  bool Sync();
+  [[nodiscard]] bool Sync();
   // Closes the file; false when closing reported an error.
   [[nodiscard]] bool Close();
 
@@ -109,7 +109,7 @@ class ReplacingFile {
   // Writes `bytes`, puts the file on the disk and renames it over the file
   // it replaces. False, with the old file as it was, when any step failed;
   // the replacement is then given up.
-  bool WriteAndCommit(std::string_view bytes);
+  [[nodiscard]] bool WriteAndCommit(std::string_view bytes);
   bool Committed() const { return committed_; }
   // Puts what was written since the commit on the disk.
   [[nodiscard]] bool Sync();
@@ -134,6 +134,6 @@ void RemoveStaleReplacements(const std::string& path);
 // Writes `bytes` to `path` through a ReplacingFile that follows links, so a
 // reader sees either the old or the new content. False, with the old file
 // byte for byte as it was, when that failed or `path` is no regular file.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace vask::files

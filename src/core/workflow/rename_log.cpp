@@ -129,7 +129,8 @@ void AdoptOldLog(const std::string& log_path, const std::string& history) {
   if (!files::FileExists(log_path)) return;
   const std::string adopted = BatchPath(history, 0, kLogEnding);
   if (files::ReplaceByLink(log_path, adopted)) return;
-  if (auto content = files::ReadWholeFile(log_path)) files::ReplaceFileAtomically(adopted, *content);
+  // An old log that cannot be kept stays the log all the same; only the history lacks it.
+  if (auto content = files::ReadWholeFile(log_path)) (void)files::ReplaceFileAtomically(adopted, *content);
 }
 
 // For each intent of `records`, whether its log holds its rename.
@@ -196,11 +197,13 @@ void WriteSettled(const HistoryBatch& batch, const std::string& log_path, const 
   const bool linked = files::IdentityOf(log_path) == files::IdentityOf(batch.LogPath);
   auto log_file = files::ReplacingFile::Start(batch.LogPath, files::ReplacingFile::Links::Refuse);
   if (!log_file || !log_file->WriteAndCommit(log)) return;
-  if (linked) files::ReplaceByLink(batch.LogPath, log_path);
+  // It was a link, so the file system has them; a failure keeps the old log beside the settled one.
+  if (linked) (void)files::ReplaceByLink(batch.LogPath, log_path);
   const std::string ended = read.Records.Bytes.substr(0, read.Records.Bytes.rfind('\n') + 1) +
                             std::string(kBrokenOffLine) + "\n" + std::string(kEndLine) + "\n";
   auto records_file = files::ReplacingFile::Start(batch.RecordsPath, files::ReplacingFile::Links::Refuse);
-  if (records_file) records_file->WriteAndCommit(ended);
+  // Records that cannot take their end are settled again at the next start.
+  if (records_file) (void)records_file->WriteAndCommit(ended);
 }
 
 // The most bytes of a batch's records that hold its first line.
@@ -233,8 +236,9 @@ void TrimHistory(const std::vector<HistoryBatch>& batches, bool new_is_undo) {
       if (*kind == BatchLog::Kind::Rename) ++renames;
       continue;
     }
-    files::RemoveFile(batch.LogPath);
-    files::RemoveFile(batch.RecordsPath);
+    // A batch that cannot be removed now is trimmed by the next batch.
+    (void)files::RemoveFile(batch.LogPath);
+    (void)files::RemoveFile(batch.RecordsPath);
   }
 }
 
@@ -292,7 +296,7 @@ bool BatchLog::CreateFiles(const std::string& history, std::uint64_t number) {
       return true;
     }
     records_.reset();
-    files::RemoveFile(records_path);
+    (void)files::RemoveFile(records_path);  // left behind, it is records without a log: no batch of the history
     if (!files::IdentityOfEntry(log_path)) return false;
   }
   return false;
@@ -301,8 +305,9 @@ bool BatchLog::CreateFiles(const std::string& history, std::uint64_t number) {
 void BatchLog::RemoveFiles() {
   records_.reset();
   log_.reset();
-  files::RemoveFile(records_path_);
-  files::RemoveFile(batch_log_path_);
+  // Left behind, they are a batch without its log in the history's place: no batch anyone undoes.
+  (void)files::RemoveFile(records_path_);
+  (void)files::RemoveFile(batch_log_path_);
 }
 
 bool BatchLog::Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
@@ -367,10 +372,12 @@ bool BatchLog::WritePending(std::optional<files::OutputFile>& file, std::string&
 void BatchLog::End(const files::FolderHandle& folder, bool stopped) {
   if (!Logs()) return;
   // "end" only after the log holds every rename on the disk.
+  // Records that cannot take "end" leave the batch to be settled from its
+  // intents at the next start, as a batch that broke off.
   if (WriteRenames() && log_->Sync()) {
-    records_->Write((stopped ? std::string(kStoppedLine) + "\n" : std::string()) + std::string(kEndLine) + "\n");
+    (void)records_->Write((stopped ? std::string(kStoppedLine) + "\n" : std::string()) + std::string(kEndLine) + "\n");
   }
-  records_->Sync();
+  (void)records_->Sync();
   records_.reset();
   log_.reset();
   // The folder moved during the batch: line 1 names it where it is now.

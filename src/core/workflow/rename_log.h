@@ -42,7 +42,7 @@ namespace vask {
 inline constexpr std::size_t kHistoryBatches = 16;
 
 // The folder of the history beside the log at `log_path`.
-std::string HistoryFolder(const std::string& log_path);
+[[nodiscard]] std::string HistoryFolder(const std::string& log_path);
 
 // The log of one running batch, or of none when the batch runs without one.
 class BatchLog {
@@ -61,11 +61,12 @@ class BatchLog {
   // The batch holds `lock`, the history's lock (taken here when not given),
   // from its first record to its end; a history another copy holds is one
   // it cannot write.
-  static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,
-                                       const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
-                                       Interaction& ui, std::optional<files::FileLock> lock = std::nullopt);
+  [[nodiscard]] static std::optional<BatchLog> Begin(const std::string& log_path, const std::string& listed_folder,
+                                                     const files::FolderHandle& folder,
+                                                     std::optional<std::uint64_t> undoes, Interaction& ui,
+                                                     std::optional<files::FileLock> lock = std::nullopt);
   // A log that records nothing: the batch runs without one.
-  static BatchLog WithoutLog() { return BatchLog(); }
+  [[nodiscard]] static BatchLog WithoutLog() { return BatchLog(); }
 
   // True when the batch keeps a log.
   bool Logs() const { return records_.has_value(); }
@@ -75,13 +76,13 @@ class BatchLog {
   // Writes the intents added since the last call, in one write. False when
   // the records could not take them: nothing of the chunk may be renamed,
   // and the log records nothing more. Always true without a log.
-  bool WriteIntents();
+  [[nodiscard]] bool WriteIntents();
   // Adds a rename that succeeded to what WriteRenames writes.
   void Record(std::string_view old_name, std::string_view new_name);
   // Writes the renames added since the last call to the log, in one write.
   // False when the log could not take them (their intents still hold them);
   // the log then records nothing more. Always true without a log.
-  bool WriteRenames();
+  [[nodiscard]] bool WriteRenames();
 
   // Puts what was written on the disk, marks the batch ended (and `stopped`
   // by the user, when it was) when its log holds every rename, and closes the
@@ -93,17 +94,18 @@ class BatchLog {
   BatchLog() = default;
   // Makes the batch's files and puts its log in the place of the log; false,
   // with nothing left behind, when any step failed.
-  bool Start(const std::string& log_path, const std::string& listed_folder, const files::FolderHandle& folder,
-             std::optional<std::uint64_t> undoes, std::optional<files::FileLock> lock);
+  [[nodiscard]] bool Start(const std::string& log_path, const std::string& listed_folder,
+                           const files::FolderHandle& folder, std::optional<std::uint64_t> undoes,
+                           std::optional<files::FileLock> lock);
   // Creates the records and the log of the batch, exclusively, under the
   // first free number from `number` on; false when none could be made.
-  bool CreateFiles(const std::string& history, std::uint64_t number);
+  [[nodiscard]] bool CreateFiles(const std::string& history, std::uint64_t number);
   // Removes the files CreateFiles made.
   void RemoveFiles();
 
   // Writes `pending` to `file` in one write and empties it; false, and
   // nothing more recorded from then on, when the file refused it.
-  bool WritePending(std::optional<files::OutputFile>& file, std::string& pending);
+  [[nodiscard]] bool WritePending(std::optional<files::OutputFile>& file, std::string& pending);
 
   std::string log_path_;
   std::string batch_log_path_;           // n.vbk in the history
@@ -143,7 +145,7 @@ class LoggedRenames {
   // Rename i, in the order they were written.
   RenameIntent operator[](std::size_t i) const;
   // Every rename's old and new name, in order.
-  std::vector<std::pair<std::string, std::string>> Pairs() const;
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> Pairs() const;
   // Keeps, in order, only the renames i for which keep(rename i, i) is true.
   // Ends early once `stop` is requested, with only part of them kept.
   template <class Keep>
@@ -183,7 +185,7 @@ inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 // shortened name; a last name without its partner is dropped. nullopt when
 // there is no line at all. Reads in chunks and ends early, with part of the
 // renames, once `stop` is requested. `content` holds kMaxLogBytes at most.
-std::optional<LoggedBatch> ParseRenameLog(std::string content, const std::stop_token& stop = {});
+[[nodiscard]] std::optional<LoggedBatch> ParseRenameLog(std::string content, const std::stop_token& stop = {});
 
 // A batch's records as read back.
 struct BatchRecords {
@@ -219,7 +221,7 @@ bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename);
 
 // Reads a batch's records; only whole intents count. nullopt when the
 // content is no batch's records. Ends early as ParseRenameLog does.
-std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::stop_token& stop = {});
+[[nodiscard]] std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::stop_token& stop = {});
 
 // One batch of the history.
 struct HistoryBatch {
@@ -244,20 +246,20 @@ void RemoveStaleLogTemporaries(const std::string& log_path);
 // once `control.Stop` is requested.
 // Settles nothing while another copy holds the history's lock: its batch is
 // running.
-bool SettleLastBatch(const std::string& log_path, const WorkControl& control = {});
+[[nodiscard]] bool SettleLastBatch(const std::string& log_path, const WorkControl& control = {});
 // SettleLastBatch for a caller that holds the history's lock.
-bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control = {});
+[[nodiscard]] bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control = {});
 
 // The lock file of the history beside the log at `log_path`: held by a batch
 // from its first record to its end, by the settling and by the trimming of
 // the history.
-std::string HistoryLockPath(const std::string& log_path);
+[[nodiscard]] std::string HistoryLockPath(const std::string& log_path);
 
 // The batch of the history whose log the log at `log_path` is (a second name
 // of it, or a copy of the newest one); nullopt for a log of no batch.
-std::optional<HistoryBatch> BatchOfLog(const std::string& log_path);
+[[nodiscard]] std::optional<HistoryBatch> BatchOfLog(const std::string& log_path);
 
 // The batches of the history beside the log at `log_path`, newest first.
-std::vector<HistoryBatch> HistoryBatches(const std::string& log_path);
+[[nodiscard]] std::vector<HistoryBatch> HistoryBatches(const std::string& log_path);
 
 }  // namespace vask

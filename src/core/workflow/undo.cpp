@@ -250,7 +250,7 @@ void ListFound(CandidateList& list, Interaction& ui, const std::vector<std::stri
     listed.PredictedFailures();
   });
   if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);
-  files::SetWorkingFolder(found.Path);
+  (void)files::SetWorkingFolder(found.Path);  // a convenience: every path of the undo is absolute
   list.ReplaceWith(std::move(listed));
 }
 
