@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "core/platform/file_writes.h"
 #include "core/platform/folder_listing.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +21,7 @@ std::string NameOf(int i) { return "写真_" + std::to_string(i * 7919 % kFiles)
 const vask::testing::TempDir& BigFolder() {
   static const vask::testing::TempDir dir;
   static const bool made = [] {
-    for (int i = 0; i < kFiles; ++i) vask::files::OutputFile::CreateNew(dir / NameOf(i));
+    for (int i = 0; i < kFiles; ++i) dir.CreateFile(NameOf(i));
     return true;
   }();
   (void)made;
