@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -25,8 +26,10 @@ namespace {
 constexpr std::uint64_t kDefaultSeed = 20261216;
 constexpr std::uint64_t kDefaultCases = 100;
 constexpr std::uint64_t kShards = 4;
-// Fewer steps than the history keeps batches, so the whole history stays undoable.
+// Most histories stay within the batches the history keeps, so the whole of
+// them is undoable; one in four runs past that bound.
 constexpr std::size_t kMostSteps = 10;
+constexpr std::size_t kMostLongSteps = 30;
 
 // The names the batches give and take; "z" and the folder "keep" are never
 // listed and must stay as they are.
@@ -51,30 +54,47 @@ class RandomHistory : public WorkflowTest {
   // Runs one history; false when it failed.
   bool RunCase(std::uint64_t seed) {
     Reset(seed);
-    const FolderSnapshot original = Snapshot(folder_);
-    for (std::size_t steps = Below(kMostSteps) + 1; steps > 0 && !HasFailure(); --steps) {
+    const State original = Now();
+    const std::size_t most = Below(4) == 0 ? kMostLongSteps : kMostSteps;
+    for (std::size_t steps = Below(most) + 1; steps > 0 && !HasFailure(); --steps) {
       if (Below(3) == 0) {
         UndoStep();
       } else {
-        BatchStep();
+        // The second copy's batches, in a folder of their own, share the history.
+        BatchStep(Below(4) == 0 ? second_ : folder_);
       }
-      EXPECT_EQ(Contents(Snapshot(folder_)), Contents(original)) << "a file was lost or replaced";
+      EXPECT_EQ(Contents(Now().first), Contents(original.first)) << "a file was lost or replaced";
+      EXPECT_EQ(Contents(Now().second), Contents(original.second)) << "a file was lost or replaced";
     }
-    UndoEverything();
-    EXPECT_EQ(Snapshot(folder_), original) << "undoing the history left names changed";
+    // Undoing every batch kept brings back the folders as they were before
+    // the oldest of them: as at the start while the bound was not crossed.
+    const std::vector<HistoryBatch> kept = HistoryBatches(log_path_);
+    const State expected =
+        kept.empty() || !before_.contains(kept.back().Number) ? original : before_[kept.back().Number];
+    UndoEverything(kept);
+    EXPECT_EQ(Now(), expected) << "undoing the history left names changed";
+    if (kept.empty() || kept.back().Number <= 1) {
+      EXPECT_EQ(Now(), original) << "undoing the whole history left names changed";
+    }
     if (!HasFailure()) return true;
     ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=10\n" << steps_.str();
     return false;
   }
 
  private:
+  using State = std::pair<FolderSnapshot, FolderSnapshot>;  // the first copy's folder and the second's
+  State Now() const { return {Snapshot(folder_), Snapshot(second_)}; }
+
   void Reset(std::uint64_t seed) {
+    before_.clear();
+    for (const auto& name : second_.Names()) std::filesystem::remove_all(second_ / name);
     for (const auto& name : folder_.Names()) std::filesystem::remove_all(folder_ / name);
     for (const auto& name : exe_.Names()) std::filesystem::remove_all(exe_ / name);
     random_.seed(seed);
     steps_.str({});
     for (std::size_t i = 0; i < kNames.size(); ++i) {
       if (Below(3) != 0) folder_.CreateFile(kNames[i], "#" + std::to_string(i));
+      if (Below(3) != 0) second_.CreateFile(kNames[i], "second #" + std::to_string(i));
     }
     folder_.CreateFile("z", "never listed");
     folder_.CreateDir("keep");
@@ -83,17 +103,17 @@ class RandomHistory : public WorkflowTest {
 
   // A batch over some of the files, each given one of the names, in a random
   // order: chains, clashes and names freed by an earlier row.
-  void BatchStep() {
+  void BatchStep(const TempDir& folder) {
     std::vector<CandidateRow> rows;
-    for (const auto& name : folder_.Names()) {
+    for (const auto& name : folder.Names()) {
       const bool listable = std::find(kNames.begin(), kNames.end(), name) != kNames.end();
       if (listable && Below(3) != 0) rows.push_back(Row(kNames[Below(kNames.size())], name));
     }
     if (rows.empty()) return;
     std::shuffle(rows.begin(), rows.end(), random_);
-    steps_ << "batch:";
+    steps_ << (&folder == &second_ ? "second copy's batch:" : "batch:");
     for (const auto& row : rows) steps_ << ' ' << row.OldName << "->" << row.NewName;
-    ListRows(rows);
+    list_.Replace(folder.Path(), std::move(rows), files::ListFolderPacked(files::FolderHandle::Open(folder.Path())));
     RenameListed();
   }
 
@@ -135,6 +155,18 @@ class RandomHistory : public WorkflowTest {
   // Renames the listed rows to the end, stopped after a random count of
   // renames, or killed after a random rename or write.
   void RenameListed() {
+    const State before = Now();
+    struct NoteTheBatch {
+      RandomHistory& test;
+      const State& before;
+      // The state before the batch the command made, when it made one.
+      ~NoteTheBatch() {
+        const std::vector<HistoryBatch> batches = HistoryBatches(test.log_path_);
+        if (!batches.empty() && !test.before_.contains(batches.front().Number)) {
+          test.before_[batches.front().Number] = before;
+        }
+      }
+    } note{*this, before};
     Confirming ui(u"リネームを行います。");
     switch (Below(3)) {
       case 0:
@@ -158,9 +190,9 @@ class RandomHistory : public WorkflowTest {
     }
   }
 
-  // Undoes, newest first, every batch of the history with renames in effect.
-  void UndoEverything() {
-    for (const HistoryBatch& batch : HistoryBatches(log_path_)) {
+  // Undoes, newest first, every batch of `kept` with renames in effect.
+  void UndoEverything(const std::vector<HistoryBatch>& kept) {
+    for (const HistoryBatch& batch : kept) {
       steps_ << "final undo of batch " << batch.Number << ":";
       if (!ListHistoryUndo(batch.Number)) {
         steps_ << " nothing\n";
@@ -177,6 +209,8 @@ class RandomHistory : public WorkflowTest {
 
   std::mt19937_64 random_;
   std::ostringstream steps_;
+  TempDir second_;                         // the second copy's folder
+  std::map<std::uint64_t, State> before_;  // by batch: the folders before it
 };
 
 // The histories are cut into shards, each a test of its own, so that ctest

@@ -60,6 +60,17 @@ std::optional<OutputFile> OutputFile::CreateNew(const std::string& path) {
   return OutputFile(fd);
 }
 
+std::optional<OutputFile> OutputFile::AppendTo(const std::string& path, std::uint64_t keep) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  OutputFile file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, static_cast<off_t>(keep)) != 0) {
+    return std::nullopt;
+  }
+  return file;
+}
+
 OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {

@@ -3,6 +3,7 @@
 // Writes of the program's own files: new files written through, scratch
 // files, atomic replacements, and the folder changes they need.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class OutputFile {
  public:
   // Creates a new file at `path`; nullopt when anything is there already.
   [[nodiscard]] static std::optional<OutputFile> CreateNew(const std::string& path);
+  // Opens the regular file at `path` (never through a link) to write at its
+  // end, first cut to its first `keep` bytes; nullopt when it cannot.
+  [[nodiscard]] static std::optional<OutputFile> AppendTo(const std::string& path, std::uint64_t keep);
   // Takes over a descriptor open for writing.
   explicit OutputFile(int fd) : fd_(fd) {}
 

@@ -189,21 +189,16 @@ std::string RenamesMadeButNotLogged(const BatchRecords& records, const LoggedBat
 }
 
 // Writes the settled log and then "end" into the records of `batch`.
-void WriteSettled(const HistoryBatch& batch, const std::string& log_path, const Unended& read,
-                  const std::string& made) {
-  // A line cut short by the death is dropped, as the reader drops it.
-  const std::string log = read.Log.Bytes.substr(0, read.Log.Bytes.rfind('\n') + 1) + made;
-  // The log, a second name of the batch's log, stays one.
-  const bool linked = files::IdentityOf(log_path) == files::IdentityOf(batch.LogPath);
-  auto log_file = files::ReplacingFile::Start(batch.LogPath, files::ReplacingFile::Links::Refuse);
-  if (!log_file || !log_file->WriteAndCommit(log)) return;
-  // It was a link, so the file system has them; a failure keeps the old log beside the settled one.
-  if (linked) (void)files::ReplaceByLink(batch.LogPath, log_path);
-  const std::string ended = read.Records.Bytes.substr(0, read.Records.Bytes.rfind('\n') + 1) +
-                            std::string(kBrokenOffLine) + "\n" + std::string(kEndLine) + "\n";
-  auto records_file = files::ReplacingFile::Start(batch.RecordsPath, files::ReplacingFile::Links::Refuse);
-  // Records that cannot take their end are settled again at the next start.
-  if (records_file) (void)records_file->WriteAndCommit(ended);
+void WriteSettled(const HistoryBatch& batch, const Unended& read, const std::string& made) {
+  // Appended in place, so the log stays the file the log's second name
+  // names; a line cut short by the death is dropped first, as the reader
+  // drops it. Killed in between, the batch is settled again.
+  auto log = files::OutputFile::AppendTo(batch.LogPath, read.Log.Bytes.rfind('\n') + 1);
+  if (!log || !log->Write(made) || !log->Sync()) return;
+  auto records = files::OutputFile::AppendTo(batch.RecordsPath, read.Records.Bytes.rfind('\n') + 1);
+  if (records && records->Write(std::string(kBrokenOffLine) + "\n" + std::string(kEndLine) + "\n")) {
+    (void)records->Sync();  // the end is only a shortcut: a later settling finds nothing more to add
+  }
 }
 
 // The most bytes of a batch's records that hold its first line.
@@ -538,7 +533,7 @@ bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control
   if (!folder.IsOpen() || !IsFolderOfRecords(folder, *records)) return true;
   const std::string made = RenamesMadeButNotLogged(*records, *logged, folder, control);
   if (control.Stop.stop_requested()) return false;
-  WriteSettled(batch, log_path, *read, made);
+  WriteSettled(batch, *read, made);
   return true;
 }
 
