@@ -21,6 +21,9 @@
 // transform 100k: ScanRows of the 100,000 files with the ten rules and a
 //                 last rule that passes each name through an ICU transform
 //                 (${tr:Latin-ASCII}); the same scan with a plain rule ($&).
+//                 None of those names is one the transform changes.
+// accented 100k:  the same over 100,000 names the transform does change
+//                 (Crème brûlée 0000001.txt ...).
 //
 // Run from the build folder: bench/tokens_bench
 
@@ -54,6 +57,14 @@ RuleState TenRulesAnd(const std::u16string& before, const std::u16string& after)
 const BenchFolder& UnpaddedFolder() {
   static BenchFolder folder;
   static const bool filled = (folder.CreateFiles(NumberedNames("scan%d.png", kScanned)), true);
+  (void)filled;
+  return folder;
+}
+
+const BenchFolder& AccentedFolder() {
+  static BenchFolder folder;
+  static const bool filled =
+      (folder.CreateFiles(NumberedNames("Cr\u00E8me br\u00FBl\u00E9e %07d.txt", kScanned)), true);
   (void)filled;
   return folder;
 }
@@ -194,6 +205,8 @@ void RegisterAll() {
   Timed(benchmark::RegisterBenchmark("tags 10k: bare loop", TagsWithBareLoop))->MinTime(2.0);
   Timed(benchmark::RegisterBenchmark("transform 100k: program", Scan, ScannedFolder, &transformed))->MinTime(2.0);
   Timed(benchmark::RegisterBenchmark("transform 100k: without", Scan, ScannedFolder, &untransformed))->MinTime(2.0);
+  Timed(benchmark::RegisterBenchmark("accented 100k: program", Scan, AccentedFolder, &transformed))->MinTime(2.0);
+  Timed(benchmark::RegisterBenchmark("accented 100k: without", Scan, AccentedFolder, &untransformed))->MinTime(2.0);
 }
 
 }  // namespace
@@ -208,5 +221,6 @@ int main(int argc, char** argv) {
                                      Ratio{"photo date 10k: program", "photo date 10k: bare loop", "none set"},
                                      Ratio{"png date 10k: program", "png date 10k: bare loop", "at most 1.3x"},
                                      Ratio{"tags 10k: program", "tags 10k: bare loop", "at most 1.3x"},
-                                     Ratio{"transform 100k: program", "transform 100k: without", "at most 2x"}});
+                                     Ratio{"transform 100k: program", "transform 100k: without", "at most 2x"},
+                                     Ratio{"accented 100k: program", "accented 100k: without", "none set"}});
 }

@@ -21,6 +21,7 @@
 #include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"
+#include "core/rules/transform_reach.h"
 
 namespace vask {
 namespace {
@@ -152,22 +153,30 @@ AfterText::Number ReadNumber(std::u16string_view arguments, std::u16string_view 
   return number;
 }
 
-// The transliterator of an ICU transform ID, or nullptr when ICU knows none.
-std::unique_ptr<icu::Transliterator> MakeTransliterator(const std::u16string& id) {
+// An ICU transform made on this thread, and the texts it leaves alone.
+struct ThreadTransform {
+  std::unique_ptr<icu::Transliterator> Transliterator;
+  TransformReach Reach;
+};
+
+// The transform of an ICU transform ID, or nullptr when ICU knows none.
+std::unique_ptr<ThreadTransform> MakeTransform(const std::u16string& id) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError where{};
   const icu::UnicodeString name(false, id.data(), static_cast<int32_t>(id.size()));
   std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(name, UTRANS_FORWARD, where, status));
-  return U_SUCCESS(status) ? std::move(made) : nullptr;
+  if (U_FAILURE(status) || !made) return nullptr;
+  TransformReach reach(*made);
+  return std::make_unique<ThreadTransform>(ThreadTransform{std::move(made), std::move(reach)});
 }
 
-// A transliterator for each ICU transform ID, made once on each thread: ICU
-// does not let threads share one.
-icu::Transliterator* ThreadTransliterator(const std::u16string& id) {
-  thread_local std::unordered_map<std::u16string, std::unique_ptr<icu::Transliterator>> made;
+// A transform for each ICU transform ID, made once on each thread: ICU does
+// not let threads share one.
+const ThreadTransform* ThreadTransformOf(const std::u16string& id) {
+  thread_local std::unordered_map<std::u16string, std::unique_ptr<ThreadTransform>> made;
   const auto found = made.find(id);
   if (found != made.end()) return found->second.get();
-  return made.emplace(id, MakeTransliterator(id)).first->second.get();
+  return made.emplace(id, MakeTransform(id)).first->second.get();
 }
 
 AfterText::Transform ReadTransform(std::u16string_view arguments, std::u16string_view token) {
@@ -175,7 +184,7 @@ AfterText::Transform ReadTransform(std::u16string_view arguments, std::u16string
   if (arguments.size() < 2 || arguments.front() != u':')
     Refuse(VASK_TR("AfterTokens", "変換の名前がありません"), token);
   AfterText::Transform transform{.Id = std::u16string(arguments.substr(1))};
-  if (transform.Id.size() > kLongestId || !ThreadTransliterator(transform.Id))
+  if (transform.Id.size() > kLongestId || !ThreadTransformOf(transform.Id))
     Refuse(VASK_TR("AfterTokens", "ICUが知らない変換です"), token);
   return transform;
 }
@@ -332,11 +341,11 @@ void AppendNumber(std::u16string& format, const AfterText::Number& number, std::
 }
 
 void AppendTransformed(std::u16string& format, const AfterText::Transform& transform, std::u32string_view match) {
-  icu::Transliterator* transliterator = ThreadTransliterator(transform.Id);
-  if (!transliterator) throw std::runtime_error("the transform is not known");
+  const ThreadTransform* made = ThreadTransformOf(transform.Id);
+  if (!made) throw std::runtime_error("the transform is not known");
   icu::UnicodeString text =
       icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(match.data()), static_cast<int32_t>(match.size()));
-  transliterator->transliterate(text);
+  if (!made->Reach.LeavesAlone(text)) made->Transliterator->transliterate(text);
   if (static_cast<std::size_t>(text.length()) > kMaxResultLength) throw std::runtime_error("the transform is too long");
   AppendLiteral(format, std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
