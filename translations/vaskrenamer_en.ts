@@ -1049,6 +1049,10 @@ The rows are listed unticked.</translation>
         <source>例のルール: </source>
         <translation>Example rule: </translation>
     </message>
+    <message>
+        <source>最初の%d個を表示しています。残りのファイルを調べています…</source>
+        <translation>Showing the first %d; looking through the other files…</translation>
+    </message>
 </context>
 <context>
     <name>vask::TFavDialog</name>

@@ -20,6 +20,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -387,6 +389,42 @@ class AddTableTest : public QObject {
     dialog_->hide();  // a closed editor holds no rows, and none come later
     QTest::qWait(200);
     QCOMPARE(preview->model()->rowCount(), 0);
+  }
+
+  // A large folder's preview shows its first rows, and follows each typed
+  // change; the folder read at the first change serves the next ones until
+  // a file comes, which the next change then shows.
+  void thePreviewOfALargeFolderShowsItsFirstRowsAndFollowsTheFolder() {
+    char name[32];
+    for (int i = 0; i < 20'000; ++i) {
+      std::snprintf(name, sizeof name, "f%05d.txt", i);
+      exe_->CreateFile(name);
+    }
+    const Controls& c = Show({});
+    timespec times[2];  // a folder nobody changed lately
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 60;
+    times[1] = times[0];
+    QCOMPARE(::utimensat(AT_FDCWD, exe_->Path().c_str(), times, 0), 0);
+    auto* preview = NamedChild<QTableView>(*dialog_, "PreviewList");
+    auto* status = NamedChild<QLabel>(*dialog_, "PreviewStatus");
+    auto first = [preview]() -> QString {
+      return preview->model()->index(0, 1).data().toString() + " > " + preview->model()->index(0, 0).data().toString();
+    };
+    QTest::keyClicks(c.Edit1, "^f");
+    QTest::keyClicks(c.Edit2, "g");
+    QTRY_COMPARE(first(), QStringLiteral("f00000.txt > g00000.txt"));
+    QCOMPARE(preview->model()->rowCount(), 1000);
+    QTRY_COMPARE(status->text(),
+                 QStringLiteral("名前が変わるファイル: 20000個　失敗の見込み: 0個（最初の1000個を表示）"));
+
+    QTest::keyClicks(c.Edit2, "h");
+    QTRY_COMPARE(first(), QStringLiteral("f00000.txt > gh00000.txt"));
+    exe_->CreateFile("f.txt");
+    QTest::keyClick(c.Edit2, Qt::Key_Backspace);
+    QTRY_COMPARE(first(), QStringLiteral("f.txt > g.txt"));
+    QTRY_COMPARE(status->text(),
+                 QStringLiteral("名前が変わるファイル: 20001個　失敗の見込み: 0個（最初の1000個を表示）"));
   }
 
   // The preview can be hidden; hidden and its height are kept for the next

@@ -2,6 +2,7 @@
 #include "core/workflow/scan.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "core/platform/codepage.h"
@@ -121,28 +122,45 @@ std::u16string FolderStatusText(const std::string& folder) {
   return VASK_TR("Scan", "現在のフォルダ: ") + codepage::ToWide(folder) + u"/*.*";
 }
 
+std::optional<FolderEntries> ReadFolderEntries(const std::string& folder, const std::vector<std::string>& leave_out,
+                                               const WorkControl& control, bool subfolders) {
+  FolderEntries entries;
+  entries.Folder = files::FolderHandle::Open(folder);
+  entries.Own = OwnFiles::In(entries.Folder, leave_out);
+  // Shared with IsOwn, which reads the names the listing gathers for it.
+  auto candidates = std::make_shared<OwnFileCandidates>(entries.Folder, entries.Own);
+  auto listing = subfolders ? ListTree(entries.Folder, leave_out, control, *candidates, entries.Gaps)
+                            : files::ListFolderPacked(entries.Folder, control.Stop, candidates->Watch());
+  if (!listing) return std::nullopt;
+  entries.Listing = std::move(*listing);
+  entries.Path = files::AbsolutePath(folder);
+  entries.IsOwn = [folder = entries.Folder, own = entries.Own, candidates](const std::string& name) {
+    return IsOwn(folder, name, own, *candidates);
+  };
+  return entries;
+}
+
+ScannedRows ScanEntries(const FolderEntries& entries, files::PackedListing listing, const RuleState& rules,
+                        const WorkControl& control, const FileSelection* only) {
+  ScannedRows scanned = ScanNames(
+      std::move(listing), rules, control,
+      [&](const std::string& name) { return (only && !only->Contains(name)) || entries.IsOwn(name); },
+      entries.Folder.Descriptor(), entries.Path);
+  if (control.Stop.stop_requested()) return Stopped();
+  scanned.Gaps = entries.Gaps;
+  scanned.Folder = entries.Folder;
+  scanned.Own = entries.Own;
+  return scanned;
+}
+
 std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& rules,
                                     const std::vector<std::string>& leave_out, const WorkControl& control,
                                     const ScanScope& scope) {
-  files::FolderHandle handle = files::FolderHandle::Open(folder);
-  OwnFiles own = OwnFiles::In(handle, leave_out);
-  OwnFileCandidates candidates(handle, own);
-  files::TreeGaps gaps;
-  auto listing = scope.Subfolders ? ListTree(handle, leave_out, control, candidates, gaps)
-                                  : files::ListFolderPacked(handle, control.Stop, candidates.Watch());
+  std::optional<FolderEntries> entries = ReadFolderEntries(folder, leave_out, control, scope.Subfolders);
   if (control.Stop.stop_requested()) return Stopped();
-  if (!listing) return std::nullopt;
-  const std::string path = files::AbsolutePath(folder);
-  const FileSelection* only = scope.Only;
-  ScannedRows scanned = ScanNames(
-      std::move(*listing), rules, control,
-      [&](const std::string& name) { return (only && !only->Contains(name)) || IsOwn(handle, name, own, candidates); },
-      handle.Descriptor(), path);
-  if (control.Stop.stop_requested()) return Stopped();
-  scanned.Gaps = gaps;
-  scanned.Folder = std::move(handle);
-  scanned.Own = std::move(own);
-  return scanned;
+  if (!entries) return std::nullopt;
+  files::PackedListing listing = std::move(entries->Listing);
+  return ScanEntries(*entries, std::move(listing), rules, control, scope.Only);
 }
 
 std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,

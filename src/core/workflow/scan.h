@@ -3,6 +3,7 @@
 // The scan: every file of the current folder whose name the rules change
 // becomes a checked, pending candidate row.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,29 @@ struct ScannedRows {
   OwnFiles Own;                    // the program's own files as they bear on that folder
   bool Stopped = false;            // the caller stopped the scan: no rows, nothing counted
 };
+// The entries of one folder as a scan reads them, kept so that they can be
+// scanned again under other rules without reading the folder again.
+struct FolderEntries {
+  files::FolderHandle Folder;    // the folder, held open
+  std::string Path;              // its absolute path
+  OwnFiles Own;                  // the program's own files as they bear on it
+  files::PackedListing Listing;  // every entry, in listing order
+  files::TreeGaps Gaps;          // the subfolders not entered, when they were read
+  // True for an entry that is one of the program's own files, by name or as
+  // the same file under any name; called on any thread.
+  std::function<bool(const std::string& name)> IsOwn;
+};
+// Reads `folder` for a scan, with its subfolders' trees when `subfolders`
+// (see ScanRows for `leave_out`). nullopt when the folder cannot be read or
+// `control.Stop` was requested before the listing was complete.
+std::optional<FolderEntries> ReadFolderEntries(const std::string& folder, const std::vector<std::string>& leave_out,
+                                               const WorkControl& control = {}, bool subfolders = false);
+// The rows ScanRows gives for `entries`, its listing as `listing` (the
+// entries' own, or a copy of it), leaving out every file `only` does not
+// hold when given. `Stopped` when `control.Stop` was requested.
+ScannedRows ScanEntries(const FolderEntries& entries, files::PackedListing listing, const RuleState& rules,
+                        const WorkControl& control = {}, const FileSelection* only = nullptr);
+
 // The rows for every file of `folder` (not its subfolders) whose name the
 // rules change, the names transformed on every core, leaving out the files
 // `leave_out` names (OwnFiles: by name, and the same file under any name).

@@ -406,10 +406,15 @@ void TAddTable::RequestPreview() {
                             SelectedIndex(), OwnFilePaths(renamer_.Files(), renamer_.TableFilePath())});
 }
 
-void TAddTable::ShowPreview(std::shared_ptr<const CandidateList> rows) {
+void TAddTable::ShowPreview(std::shared_ptr<const CandidateList> rows, bool whole) {
   const bool readable = rows != nullptr;
   preview_model_->SetRows(std::move(rows));
   if (!readable) return PreviewStatus->setText(tr("フォルダを読み込めません。"));
+  if (!whole) {
+    return PreviewStatus->setText(
+        Wide(FormatCounts(tr("最初の%d個を表示しています。残りのファイルを調べています…").toStdU16String(),
+                          {preview_model_->rowCount()})));
+  }
   const auto matched = static_cast<long long>(preview_model_->Matched());
   const auto failures = static_cast<long long>(preview_model_->PredictedFailures());
   QString text =

@@ -125,7 +125,8 @@ class TAddTable : public EditorDialog, private RenamerObserver {
   // The rules changed: the test line and the preview follow.
   void RulesChanged();
   void RequestPreview();
-  void ShowPreview(std::shared_ptr<const CandidateList> rows);
+  // Shows the rows the worker made: a large folder's first rows, then its whole rows.
+  void ShowPreview(std::shared_ptr<const CandidateList> rows, bool whole);
   // Shows or hides the preview as the person chose.
   void ShowPreviewPanel(bool shown);
   // Adds the example rule an empty table offers.

@@ -31,6 +31,7 @@ void PreviewWorker::Request(PreviewRequest request) {
 void PreviewWorker::Cancel() {
   const std::lock_guard lock(mutex_);
   next_.reset();
+  source_.reset();
   ++requested_;  // whatever is delivered now is of an older request
   current_.request_stop();
 }
@@ -49,22 +50,53 @@ void PreviewWorker::Work(const std::stop_token& quit) {
       current_ = std::stop_source();
       stop = current_.get_token();
     }
-    const RuleState rules = PreviewRules(request->Table, request->Before, request->After, request->Selected);
-    std::shared_ptr<const CandidateList> rows = PreviewFolder(request->Folder, rules, request->OwnFiles, {stop, {}});
-    if (!stop.stop_requested()) Deliver(number, std::move(rows));
+    Preview(*request, number, stop);
   }
 }
 
+// Makes the preview of `request`: a large folder's first rows, then its whole rows.
+void PreviewWorker::Preview(const PreviewRequest& request, std::uint64_t number, const std::stop_token& stop) {
+  const RuleState rules = PreviewRules(request.Table, request.Before, request.After, request.Selected);
+  std::shared_ptr<const PreviewSource> source = SourceFor(request, stop);
+  if (stop.stop_requested()) return;
+  if (!source) return Deliver(number, nullptr, true);
+  const WorkControl control{stop, {}};
+  if (std::shared_ptr<const CandidateList> first = PreviewFirstRows(*source, rules, control))
+    Deliver(number, std::move(first), false);
+  std::shared_ptr<const CandidateList> rows = PreviewRows(*source, rules, control);
+  if (!stop.stop_requested()) Deliver(number, std::move(rows), true);
+}
+
+// The folder last read while it is as it was read, else the folder read now.
+std::shared_ptr<const PreviewSource> PreviewWorker::SourceFor(const PreviewRequest& request,
+                                                              const std::stop_token& stop) {
+  std::shared_ptr<const PreviewSource> source;
+  {
+    const std::lock_guard lock(mutex_);
+    source = source_;
+  }
+  if (source && SourceCurrent(*source, request.Folder, request.OwnFiles)) return source;
+  source.reset();  // the old listing goes before the new one is read
+  {
+    const std::lock_guard lock(mutex_);
+    source_.reset();
+  }
+  source = ReadPreviewSource(request.Folder, request.OwnFiles, stop);
+  const std::lock_guard lock(mutex_);
+  if (!stop.stop_requested()) source_ = source;
+  return source;
+}
+
 // Hands the rows to the window's thread, unless a later request came meanwhile.
-void PreviewWorker::Deliver(std::uint64_t number, std::shared_ptr<const CandidateList> rows) {
+void PreviewWorker::Deliver(std::uint64_t number, std::shared_ptr<const CandidateList> rows, bool whole) {
   QMetaObject::invokeMethod(
       this,
-      [this, number, rows = std::move(rows)] {
+      [this, number, whole, rows = std::move(rows)] {
         {
           const std::lock_guard lock(mutex_);
           if (number != requested_) return;
         }
-        Q_EMIT Ready(rows);
+        Q_EMIT Ready(rows, whole);
       },
       Qt::QueuedConnection);
 }
