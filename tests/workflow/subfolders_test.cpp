@@ -113,6 +113,30 @@ TEST_F(Subfolders, LinksAreNotFollowedAndUnsafeFolderNamesAreRefused) {
   EXPECT_EQ(outside.Names(), std::vector<std::string>{"a_outside.txt"});
 }
 
+// Folders named by every byte: a file in one whose name the code page
+// cannot hold is left out and counted, one in a folder named with a line
+// break is listed and refused; the others are renamed in their folders.
+TEST_F(Subfolders, FoldersOfEveryByteAreRenamedInOrLeftAlone) {
+  int plain = 0;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == '/' || byte == '.') continue;
+    folder_.CreateFile(std::string(1, static_cast<char>(byte)) + "/a");
+    if (byte < 0x80 && byte != '\n' && byte != '\r') ++plain;
+  }
+  ui_.ExpectMessageBox(FormatCounts(u"マッチするファイルが%d個ありました。", {plain + 2}), u"結果", Buttons::Ok,
+                       Icon::Information, Answer::Ok);
+  ui_.ExpectMessageBox(u"文字コードで表せない名前のファイルが128個あったため、処理しませんでした。", u"警告",
+                       Buttons::Ok, Icon::Warning, Answer::Ok);
+  ScanIntoList(folder_.Path(), rules_, list_, ui_, {}, WorkHere(), {.Only = nullptr, .Subfolders = true});
+  Rename(plain, 2);
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == '/' || byte == '.') continue;
+    const bool renamed = byte < 0x80 && byte != '\n' && byte != '\r';
+    EXPECT_EQ(folder_.Names(std::string(1, static_cast<char>(byte))), std::vector<std::string>{renamed ? "b" : "a"})
+        << byte;
+  }
+}
+
 // Rows that would climb out of the folder, move a file into another folder
 // or pass through an empty part are refused, whatever listed them.
 TEST_F(Subfolders, APathOutOfItsFolderIsNeverRenamed) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/platform/assert.h"
+#include "core/platform/codepage.h"
 #include "core/rules/compiled_rules.h"
 
 namespace vask {
@@ -83,6 +84,8 @@ std::string RuleState::TransformName(std::string_view name, const TokenValues& v
   if (!compiled_) return std::string(name);
   const std::size_t slash = name.rfind('/');
   if (slash == std::string_view::npos) return compiled_->TransformName(name, values, leave_extensions_out_);
+  // A path the code page cannot hold would be shown changed: it is never renamed.
+  if (!codepage::RoundTrips(name.substr(0, slash))) return std::string(name);
   const std::string_view file = name.substr(slash + 1);
   std::string changed = compiled_->TransformName(file, values, leave_extensions_out_);
   if (changed == file) return std::string(name);

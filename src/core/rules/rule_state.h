@@ -76,7 +76,8 @@ class RuleState {
   // never renamed by accident. The tokens of the after texts stand for
   // `values`; without them a counter gives its mark and a date its placeholder.
   // A name given with its folder ("sub/a.txt") has the rules applied to the
-  // part after its last "/", never to its folder.
+  // part after its last "/", never to its folder; one whose folder the code
+  // page cannot hold is returned as it is.
   std::string TransformName(std::string_view name, const TokenValues& values = {}) const;
   // With `leave_out`, TransformName and TransformText apply the rules to a
   // name without its extension (see ExtensionStart) and put the extension
