@@ -47,14 +47,23 @@ void WriteHostileFile(const std::string& path, const std::string& first_line,
   }
 }
 
-// Lists the undo of the log at `log_path` in a child process; prints its peak
-// memory and the time the listing took.
-void MeasureListing(const char* what, const std::string& log_path) {
+// Lists the undo of the log at `log_path` (of batch `batch` of its history,
+// when given) through `runner`.
+void ListUndo(CandidateList& list, const std::string& log_path, std::optional<std::uint64_t> batch,
+              WorkRunner& runner = WorkHere()) {
+  AcceptAll ui;
+  if (batch) return ListHistoryBatch(list, log_path, *batch, ui, {}, runner);
+  ListLastBatch(list, log_path, ui, {}, runner);
+}
+
+// Lists the undo of the log at `log_path` (of batch `batch` of its history,
+// when given) in a child process; prints its peak memory and the time the
+// listing took.
+void MeasureListing(const char* what, const std::string& log_path, std::optional<std::uint64_t> batch = {}) {
   const std::optional<double> peak = PeakOfChild([&] {
-    AcceptAll ui;
     CandidateList list;
     const auto start = std::chrono::steady_clock::now();
-    ListLastBatch(list, log_path, ui);
+    ListUndo(list, log_path, batch);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%s: listed %zu rows in %.2f s\n", what, list.Size(), took.count());
     return 0;
@@ -98,12 +107,11 @@ class StoppingRunner : public WorkRunner {
 
 // Lists the undo of the log at `log_path` once for each point of stop and
 // prints how long the listing went on after it.
-void MeasureStops(const char* what, const std::string& log_path) {
+void MeasureStops(const char* what, const std::string& log_path, std::optional<std::uint64_t> batch = {}) {
   for (const int after : {100, 400, 1000, 2500, 6000}) {
     StoppingRunner runner{std::chrono::milliseconds(after)};
-    AcceptAll ui;
     CandidateList list;
-    ListLastBatch(list, log_path, ui, {}, runner);
+    ListUndo(list, log_path, batch, runner);
     if (const auto went_on = runner.MillisecondsAfterTheStop()) {
       std::printf("%s: asked to stop after %d ms, stopped %.1f ms later (goal: at most 200 ms)\n", what, after,
                   *went_on);
@@ -128,8 +136,15 @@ int main() {
   MeasureListing("a log of 100 MB, one-letter names", log_path);
   MeasureStops("a log of 100 MB, one-letter names", log_path);
 
-  // A batch of the history with records: the shortest whole intents, each of
-  // another file.
+  // A log of as many distinct renames of files that are gone: none is listed
+  // twice, so each is a row of its own.
+  WriteHostileFile(log_path, folder.Path() + "\n",
+                   [](std::size_t i) { return "a" + std::to_string(i) + "\nb" + std::to_string(i) + "\n"; });
+  MeasureListing("a log of 100 MB, distinct names of gone files", log_path);
+  MeasureStops("a log of 100 MB, distinct names of gone files", log_path);
+
+  // A batch of the history with records, undone through the history: the
+  // shortest whole intents, each of another file.
   std::filesystem::remove(log_path);
   const std::string history = vask::HistoryFolder(log_path);
   std::filesystem::create_directory(history);
@@ -139,15 +154,15 @@ int main() {
                    "vaskrenamer-records 1 rename " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n",
                    [](std::size_t i) { return std::string("a\0b\0", 4) + std::to_string(i % 1000 + 1) + "\n"; });
   std::ofstream(history + "/1.vbk") << folder.Path() << "\n";
-  MeasureListing("records of 100 MB, one-letter names of 1,000 files", log_path);
-  MeasureStops("records of 100 MB, one-letter names of 1,000 files", log_path);
+  MeasureListing("records of 100 MB, one-letter names of 1,000 files", log_path, 1);
+  MeasureStops("records of 100 MB, one-letter names of 1,000 files", log_path, 1);
 
   // The same, each intent of another file: every one is listed as a rename
   // whose file is gone.
   WriteHostileFile(history + "/1.rec",
                    "vaskrenamer-records 1 rename " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n",
                    [](std::size_t i) { return std::string("a\0b\0", 4) + std::to_string(i + 1) + "\n"; });
-  MeasureListing("records of 100 MB, one-letter names of as many files", log_path);
-  MeasureStops("records of 100 MB, one-letter names of as many files", log_path);
+  MeasureListing("records of 100 MB, one-letter names of as many files", log_path, 1);
+  MeasureStops("records of 100 MB, one-letter names of as many files", log_path, 1);
   return 0;
 }
