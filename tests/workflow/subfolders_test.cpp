@@ -219,6 +219,22 @@ TEST_F(Subfolders, ALoopOfBindMountsIsEnteredOnce) {
   EXPECT_EQ(tree->Entries.Size(), 1u);  // "inner", the folder itself again
 }
 
+// Another file system mounted in the tree is listed, never entered.
+TEST_F(Subfolders, AnotherFileSystemIsNotEntered) {
+  folder_.CreateFile("mounted/a.txt");
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", (folder_ / "mounted").c_str(), "tmpfs", 0, nullptr) != 0) {
+    GTEST_SKIP() << "no mount here";
+  }
+  folder_.CreateFile("mounted/a_other.txt");
+  const std::optional<files::TreeListing> tree = files::ListTreePacked(files::FolderHandle::Open(folder_.Path()));
+  ::umount2((folder_ / "mounted").c_str(), MNT_DETACH);
+  ASSERT_TRUE(tree);
+  ASSERT_EQ(tree->Entries.Size(), 1u);
+  EXPECT_EQ(tree->Entries.Name(0), "mounted");
+  EXPECT_EQ(tree->Gaps, files::TreeGaps{});
+}
+
 // Picked files of several folders are listed from their nearest common
 // folder, by path, and alone.
 TEST_F(Subfolders, PickedFilesOfSeveralFoldersAreListedFromTheirCommonFolder) {
