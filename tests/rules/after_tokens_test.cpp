@@ -183,7 +183,7 @@ TEST(AfterTokens, OnlyALastRuleOfOneCounterIsFilledIn) {
 // ${num} and ${tr} stand for each match of their rule in turn.
 TEST(AfterTokens, NumbersAndTransformsActOnEachMatch) {
   const testing::OneRuleCase cases[] = {
-      {u"\\d+", u"${num:3}", "ep7 part 12.mkv", "ep007 part 012.mkv"},
+      {u"\\d+", u"${num:3}", "ep7 take 12.mkv", "ep007 take 012.mkv"},
       {u"(?<=ep)\\d+", u"${num:2:+1}", "ep9.mkv", "ep10.mkv"},
       {u"(?<=ep)\\d+", u"${num:1:-10}", "ep12.mkv", "ep2.mkv"},
       {u"[０-９]+", u"${num:2}", "第７話.mp4", "第07話.mp4"},
