@@ -169,6 +169,20 @@ class ScriptRunTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(program.Exe() / "vaskrenamer.ini")));
   }
 
+  // A token without a value for its file leaves a mark of the program's own
+  // in the new name; the list gives the name without it, and the reason.
+  void aTokenWithoutAValueListsTheNameWithoutItsMark() {
+    ScriptProgram program(Rules{{u"^(.*)\\.mp3$", u"${tag:title}$1.mp3"}});
+    program.Data().CreateFile("b.mp3", "no tags");
+    const Ran person = program.Run({QStringLiteral("--list"), QStringLiteral(".")});
+    QCOMPARE(person.Status, 1);
+    QCOMPARE(person.Lines().first(), QByteArray("b.mp3 -> b.mp3  [タグがありません]"));
+    const Ran json = program.Run({QStringLiteral("--list"), QStringLiteral("--json"), QStringLiteral(".")});
+    const QJsonObject row = QJsonDocument::fromJson(json.Lines().first()).object();
+    QCOMPARE(row.value("new").toString(), QStringLiteral("b.mp3"));
+    QCOMPARE(row.value("fails").toString(), QStringLiteral("タグがありません"));
+  }
+
   void renameSkipsPredictedFailuresAndUndoRestoresTheNames() {
     ScriptProgram program;
     for (const char* name : {"a1.txt", "a2.txt", "b2.txt", "a3.txt"}) program.Data().CreateFile(name, name);

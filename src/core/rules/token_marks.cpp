@@ -10,6 +10,8 @@
 namespace vask {
 namespace {
 
+bool IsMissingMark(char32_t point) { return point == kNoTagMark || point == kNoNumberMark || point == kNoFolderMark; }
+
 bool IsCounterMark(char32_t point) { return point >= kCounterMark && point < kCounterMark + kCounterMarks; }
 
 // Calls take(point, at, length) for each private-use character of plane 15
@@ -58,6 +60,19 @@ std::string FillCounterMarks(std::string name, int rule, std::string_view digits
   for (std::size_t at = name.find(mark); at != std::string::npos; at = name.find(mark, at + digits.size()))
     name.replace(at, mark.size(), digits);
   return name;
+}
+
+std::string NameWithoutMissingMarks(std::string_view name) {
+  std::string shown;
+  std::size_t kept = 0;
+  ForEachPlane15Point(name, [&](char32_t point, std::size_t at, std::size_t length) {
+    if (IsMissingMark(point)) {
+      shown.append(name.substr(kept, at - kept));
+      kept = at + length;
+    }
+    return true;
+  });
+  return shown.append(name.substr(kept));
 }
 
 std::u16string NameMissingValue(std::string_view name) {

@@ -29,6 +29,10 @@ bool NameHoldsCounterMark(std::string_view name);
 // True when the name holds the counter mark of `rule`, as its UTF-8 bytes.
 bool NameHoldsCounterMarkOf(std::string_view name, int rule);
 
+// `name` (in UTF-8) without the marks of tokens that had no value, as a
+// person or a script is shown it beside NameMissingValue.
+std::string NameWithoutMissingMarks(std::string_view name);
+
 // Why a new name (UTF-8) cannot be given: the user's text for the first
 // token that had no value for its file, or an empty text when each had one.
 std::u16string NameMissingValue(std::string_view name);

@@ -20,6 +20,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/file_identity.h"
 #include "core/platform/translation.h"
+#include "core/rules/token_marks.h"
 #include "core/workflow/prediction.h"
 #include "ui/cli/given_path.h"
 #include "ui/cli/row_report.h"
@@ -64,6 +65,8 @@ std::vector<std::u16string> AgreedQuestions() {
 std::u16string PredictedFailure(const CandidateList& list, std::size_t i) {
   const RowPrediction prediction = list.Predicted(i);
   if (!IsPredictedFailure(prediction)) return {};
+  const std::u16string missing = NameMissingValue(list.Row(i).NewName);
+  if (prediction.Result == RowResult::NameInvalid && !missing.empty()) return missing;
   std::u16string text = ResultText(prediction.Result);
   if (prediction.ClashRow != kNoRow) {
     text += Wide(QCoreApplication::translate("ScriptRun", "（%1行目と重なる）").arg(prediction.ClashRow + 1));
@@ -161,7 +164,9 @@ class Run {
 
   void Report(const CandidateList& list) {
     for (std::size_t i = 0; i < list.Size() && output_.Error() == 0; ++i) {
-      const ReportedRow row = RowReport(list, i);
+      ReportedRow row = RowReport(list, i);
+      const std::string shown = row.Fails.empty() ? std::string() : NameWithoutMissingMarks(row.New);
+      if (!row.Fails.empty()) row.New = shown;
       if (row.Outcome != RowOutcome::Renamed && (row.Outcome != RowOutcome::Listed || !row.Fails.empty())) {
         rows_not_done_ = true;
       }
