@@ -79,6 +79,15 @@ void FirstRowsOnOpening(benchmark::State& state) {
   }
 }
 
+// The folder's listing alone, as the scan reads it: the part of the opening
+// no change of the rules pays again.
+void ListingAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    auto entries = ReadFolderEntries(MillionFolder().Path(), OwnFiles());
+    benchmark::DoNotOptimize(entries->Listing.Size());
+  }
+}
+
 // The window's part of a change: the request's copy of the table's rules.
 void RequestOnTheWindowsThread(benchmark::State& state) {
   for (auto _ : state) {
@@ -98,6 +107,7 @@ int main(int argc, char** argv) {
   Timed(benchmark::RegisterBenchmark("preview 1M: first rows after a change", FirstRowsAfterAChange))->Iterations(10);
   Timed(benchmark::RegisterBenchmark("preview 1M: whole rows after a change", WholeRowsAfterAChange))->Iterations(3);
   Timed(benchmark::RegisterBenchmark("preview 1M: first rows on opening", FirstRowsOnOpening))->Iterations(3);
+  Timed(benchmark::RegisterBenchmark("preview 1M: the folder's listing alone", ListingAlone))->Iterations(3);
   benchmark::RegisterBenchmark("preview: the window's copy of the rules", RequestOnTheWindowsThread)
       ->Unit(benchmark::kMicrosecond);
   return RunWithRatios(argc, argv, {});

@@ -369,7 +369,7 @@ void TAddTable::hideEvent(QHideEvent* event) {
   // A closed editor makes no preview and holds no rows.
   preview_timer_->stop();
   preview_worker_->Cancel();
-  preview_model_->SetRows(nullptr);
+  preview_worker_->LetGo(preview_model_->SetRows(nullptr));
   PreviewSettings preview = renamer_.Preview();
   preview.Shown = PreviewCheck->isChecked();
   if (PreviewPart->isVisible()) preview.Height = PreviewPart->height();
@@ -408,7 +408,7 @@ void TAddTable::RequestPreview() {
 
 void TAddTable::ShowPreview(std::shared_ptr<const CandidateList> rows, bool whole) {
   const bool readable = rows != nullptr;
-  preview_model_->SetRows(std::move(rows));
+  preview_worker_->LetGo(preview_model_->SetRows(std::move(rows)));
   if (!readable) return PreviewStatus->setText(tr("フォルダを読み込めません。"));
   if (!whole) {
     return PreviewStatus->setText(

@@ -20,10 +20,11 @@ QBrush Brush(Rgb color) { return QBrush(QColor(color.Red, color.Green, color.Blu
 
 }  // namespace
 
-void PreviewModel::SetRows(std::shared_ptr<const CandidateList> rows) {
+std::shared_ptr<const CandidateList> PreviewModel::SetRows(std::shared_ptr<const CandidateList> rows) {
   beginResetModel();
-  rows_ = std::move(rows);
+  std::swap(rows_, rows);
   endResetModel();
+  return rows;
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {

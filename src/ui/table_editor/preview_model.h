@@ -20,8 +20,9 @@ class PreviewModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Shows the first kPreviewRows of `rows`; null shows none.
-  void SetRows(std::shared_ptr<const CandidateList> rows);
+  // Shows the first kPreviewRows of `rows`; null shows none. Returns the
+  // rows shown until now.
+  std::shared_ptr<const CandidateList> SetRows(std::shared_ptr<const CandidateList> rows);
   // How many rows the rules change in all.
   std::size_t Matched() const { return rows_ ? rows_->Size() : 0; }
   // How many of them the next rename is expected to fail on.

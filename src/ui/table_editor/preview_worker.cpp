@@ -36,21 +36,31 @@ void PreviewWorker::Cancel() {
   current_.request_stop();
 }
 
+void PreviewWorker::LetGo(std::shared_ptr<const CandidateList> rows) {
+  if (!rows) return;
+  const std::lock_guard lock(mutex_);
+  let_go_.push_back(std::move(rows));
+  wake_.notify_all();
+}
+
 void PreviewWorker::Work(const std::stop_token& quit) {
   while (true) {
     std::optional<PreviewRequest> request;
     std::uint64_t number = 0;
     std::stop_token stop;
+    std::vector<std::shared_ptr<const CandidateList>> let_go;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, quit, [this] { return next_.has_value(); })) return;
+      if (!wake_.wait(lock, quit, [this] { return next_.has_value() || !let_go_.empty(); })) return;
+      let_go.swap(let_go_);
       request = std::move(next_);
       next_.reset();
       number = requested_;
       current_ = std::stop_source();
       stop = current_.get_token();
     }
-    Preview(*request, number, stop);
+    let_go.clear();
+    if (request) Preview(*request, number, stop);
   }
 }
 
@@ -91,12 +101,14 @@ std::shared_ptr<const PreviewSource> PreviewWorker::SourceFor(const PreviewReque
 void PreviewWorker::Deliver(std::uint64_t number, std::shared_ptr<const CandidateList> rows, bool whole) {
   QMetaObject::invokeMethod(
       this,
-      [this, number, whole, rows = std::move(rows)] {
+      [this, number, whole, rows = std::move(rows)]() mutable {
+        bool latest = false;
         {
           const std::lock_guard lock(mutex_);
-          if (number != requested_) return;
+          latest = number == requested_;
         }
-        Q_EMIT Ready(rows, whole);
+        if (latest) Q_EMIT Ready(rows, whole);  // the window keeps a copy, and lets go of it through LetGo
+        LetGo(std::move(rows));
       },
       Qt::QueuedConnection);
 }

@@ -43,6 +43,9 @@ class PreviewWorker : public QObject {
 
   // Makes the preview of `request`, in place of any earlier one.
   void Request(PreviewRequest request);
+  // Frees `rows` on the preview's thread: a million rows take a good part
+  // of a frame to free.
+  void LetGo(std::shared_ptr<const CandidateList> rows);
   // Stops the request in work and drops any not yet begun: none comes back.
   // The folder read is let go too.
   void Cancel();
@@ -61,11 +64,12 @@ class PreviewWorker : public QObject {
 
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::optional<PreviewRequest> next_;           // guarded by mutex_
-  std::stop_source current_;                     // stops the request in work; guarded by mutex_
-  std::uint64_t requested_ = 0;                  // the latest request's number; guarded by mutex_
-  std::shared_ptr<const PreviewSource> source_;  // the folder last read; guarded by mutex_
-  std::jthread thread_;                          // last: it starts once the rest is made
+  std::optional<PreviewRequest> next_;                        // guarded by mutex_
+  std::stop_source current_;                                  // stops the request in work; guarded by mutex_
+  std::uint64_t requested_ = 0;                               // the latest request's number; guarded by mutex_
+  std::shared_ptr<const PreviewSource> source_;               // the folder last read; guarded by mutex_
+  std::vector<std::shared_ptr<const CandidateList>> let_go_;  // rows to free; guarded by mutex_
+  std::jthread thread_;                                       // last: it starts once the rest is made
 };
 
 }  // namespace vask
