@@ -16,7 +16,7 @@ build="${2:-build-release}"
 cd "$(dirname "$0")/.."
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASK_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target million_bench script_list_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench preview_bench >/dev/null
+cmake --build "$build" --target million_bench script_list_bench workflow_bench transform_bench list_keys_bench undo_listing_bench window_memory_bench preview_bench tokens_bench >/dev/null
 results="$build/bench-results"
 mkdir -p "$results"
 
@@ -34,6 +34,7 @@ run workflow_bench
 run transform_bench
 run list_keys_bench
 run preview_bench
+run tokens_bench
 # Not a repeated benchmark: one listing of each hostile file, and its stops.
 echo "running undo_listing_bench (once)..." >&2
 "$build/bench/undo_listing_bench" >"$results/undo_listing_bench.txt" 2>&1
@@ -90,4 +91,7 @@ Least of $rounds rounds on $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: 
 | the undo's listing of hostile 100 MB logs and records, the peak memory and the longest wait after a stop | at most $(undo_most "MiB (" "x)")x the file; $(undo_most "stopped " " ms later") ms | a small multiple of the file; 200 ms | \`bench/undo_listing_bench\` |
 | the table editor's preview of 1,000,000 files after a change, ten rules and a typed one: every row with its prediction | $(least_ms preview_bench "preview 1M: rows after a change") ms | 300 ms | \`bench/preview_bench\` |
 | keys in the list with 1,000,000 rows selected, predictions on | bare Ctrl $(least_ms list_keys_bench BM_BareCtrl) ms, Space $(least_ms list_keys_bench BM_Space) ms, Ctrl+Delete $(least_ms list_keys_bench BM_CtrlDelete) ms | 1 ms, 50 ms, 50 ms | \`bench/list_keys_bench\` |
+| scan of 100,000 files, ten rules and a last rule with a counter (\`\${#:6}\`) | $(ratio tokens_bench "counter 100k: program" "counter 100k: without") the same scan with plain digits in its place; names numbered without leading zeros, which the counter sorts, $(ratio tokens_bench "unpadded 100k: program" "unpadded 100k: without") | 1.1x | \`bench/tokens_bench\` |
+| photo dates (\`\${exif:...}\`) of 10,000 small JPEGs / PNGs, and tags (\`\${tag:...}\`) of 10,000 small MP3s: the scan / a one-thread bare loop with exiv2 or TagLib | $(ratio tokens_bench "photo date 10k: program" "photo date 10k: bare loop") / $(ratio tokens_bench "png date 10k: program" "png date 10k: bare loop"), $(ratio tokens_bench "tags 10k: program" "tags 10k: bare loop") | 1.3x | \`bench/tokens_bench\` |
+| scan of 100,000 files, ten rules and a last rule \`\${tr:Latin-ASCII}\` / the same scan with \`\$&\` | $(ratio tokens_bench "transform 100k: program" "transform 100k: without"); over names the transform changes $(ratio tokens_bench "accented 100k: program" "accented 100k: without") | 2x | \`bench/tokens_bench\` |
 EOF
