@@ -12,6 +12,7 @@
 #include "core/platform/translation.h"
 #include "core/rules/after_tokens.h"
 #include "core/workflow/history_lock.h"
+#include "core/workflow/history_settling.h"
 #include "core/workflow/listed_files.h"
 #include "core/workflow/name_table.h"
 #include "core/workflow/rename_log.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/platform/file_reads.h"
+#include "core/workflow/history_settling.h"
 
 namespace vask {
 namespace {

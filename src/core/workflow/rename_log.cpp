@@ -28,10 +28,6 @@ constexpr std::u16string_view kForeignQuestion = VASK_TR_NOOP(
 // Version 2 adds the folder's birth time and the batch's start to the first line.
 constexpr std::string_view kRecordsTag = "vaskrenamer-records 2";
 constexpr std::string_view kFirstRecordsTag = "vaskrenamer-records 1";
-constexpr std::string_view kEndLine = "end";
-// Before "end": the user stopped the batch, or it was settled after it broke off.
-constexpr std::string_view kStoppedLine = "stopped";
-constexpr std::string_view kBrokenOffLine = "broken-off";
 constexpr std::string_view kLogEnding = ".vbk";
 constexpr std::string_view kLockName = "/lock";
 // The highest batch number: a batch a second for 30,000 years.
@@ -131,74 +127,6 @@ void AdoptOldLog(const std::string& log_path, const std::string& history) {
   if (files::ReplaceByLink(log_path, adopted)) return;
   // An old log that cannot be kept stays the log all the same; only the history lacks it.
   if (auto content = files::ReadWholeFile(log_path)) (void)files::ReplaceFileAtomically(adopted, *content);
-}
-
-// For each intent of `records`, whether its log holds its rename.
-std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged, const std::stop_token& stop) {
-  RenameCounts renames(RenameCounts::Key::Names);
-  renames.Add(logged.Renames, /*turned=*/false, stop);
-  std::vector<bool> is_logged(records.Intents.Size());
-  for (std::size_t i = 0; i < is_logged.size() && !StopRequestedAt(i + 1, stop); ++i) {
-    is_logged[i] = renames.Take(records.Intents[i]);
-  }
-  return is_logged;
-}
-
-// True when the last line of `records` is the end line.
-bool EndsWithEndLine(std::string_view records) {
-  if (!records.ends_with('\n')) return false;
-  records.remove_suffix(1);
-  return records.ends_with(kEndLine) && records.substr(0, records.size() - kEndLine.size()).ends_with('\n');
-}
-
-// The records and the log of `batch` as read, when it did not end (the
-// program died during it, or its log failed) and both can be read.
-struct Unended {
-  files::FileRead Records;
-  files::FileRead Log;
-};
-std::optional<Unended> ReadUnended(const HistoryBatch& batch, const std::stop_token& stop) {
-  // A batch that ended wrote "end" last: nothing to settle, nothing more to
-  // read of records that may hold a million intents.
-  const files::FileRead records_end = files::ReadFileEnd(batch.RecordsPath, kEndLine.size() + 2);
-  if (records_end.Status != files::FileStatus::Done || EndsWithEndLine(records_end.Bytes)) return std::nullopt;
-  Unended read{files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes, stop),
-               files::ReadSmallFile(batch.LogPath, kMaxLogBytes, stop)};
-  if (read.Records.Status != files::FileStatus::Done || read.Log.Status != files::FileStatus::Done) {
-    return std::nullopt;
-  }
-  return read;
-}
-
-// The log lines of the intents of `records` that its log lacks and that the
-// disk shows made. Empty once `control.Stop` is requested.
-std::string RenamesMadeButNotLogged(const BatchRecords& records, const LoggedBatch& logged,
-                                    const files::FolderHandle& folder, const WorkControl& control) {
-  std::string made;
-  const std::vector<bool> is_logged = WhichAreLogged(records, logged, control.Stop);
-  ProgressSteps progress(control, records.Intents.Size());
-  for (std::size_t i = 0; i < records.Intents.Size(); ++i) {
-    if (StopRequestedAt(i + 1, control.Stop)) return {};
-    const RenameIntent intent = records.Intents[i];
-    if (!is_logged[i] && InEffect(folder, intent)) {
-      made.append(intent.OldName).append("\n").append(intent.NewName).append("\n");
-    }
-    progress.Done(i + 1);
-  }
-  return control.Stop.stop_requested() ? std::string() : made;
-}
-
-// Writes the settled log and then "end" into the records of `batch`.
-void WriteSettled(const HistoryBatch& batch, const Unended& read, const std::string& made) {
-  // Appended in place, so the log stays the file the log's second name
-  // names; a line cut short by the death is dropped first, as the reader
-  // drops it. Killed in between, the batch is settled again.
-  auto log = files::OutputFile::AppendTo(batch.LogPath, read.Log.Bytes.rfind('\n') + 1);
-  if (!log || !log->Write(made) || !log->Sync()) return;
-  auto records = files::OutputFile::AppendTo(batch.RecordsPath, read.Records.Bytes.rfind('\n') + 1);
-  if (records && records->Write(std::string(kBrokenOffLine) + "\n" + std::string(kEndLine) + "\n")) {
-    (void)records->Sync();  // the end is only a shortcut: a later settling finds nothing more to add
-  }
 }
 
 // The most bytes of a batch's records that hold its first line.
@@ -370,7 +298,8 @@ void BatchLog::End(const files::FolderHandle& folder, bool stopped) {
   // Records that cannot take "end" leave the batch to be settled from its
   // intents at the next start, as a batch that broke off.
   if (WriteRenames() && log_->Sync()) {
-    (void)records_->Write((stopped ? std::string(kStoppedLine) + "\n" : std::string()) + std::string(kEndLine) + "\n");
+    (void)records_->Write((stopped ? std::string(kRecordsStoppedLine) + "\n" : std::string()) +
+                          std::string(kRecordsEndLine) + "\n");
   }
   (void)records_->Sync();
   records_.reset();
@@ -482,10 +411,10 @@ std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::st
   for (std::size_t at = header_end + 1, end; (end = bytes.find('\n', at)) != std::string_view::npos; at = end + 1) {
     if (StopRequestedAt(++count, stop)) break;
     const std::string_view line = bytes.substr(at, end - at);
-    if (line == kEndLine || line == kStoppedLine || line == kBrokenOffLine) {
-      records.Ended = records.Ended || line == kEndLine;
-      records.Stopped = records.Stopped || line == kStoppedLine;
-      records.BrokenOff = records.BrokenOff || line == kBrokenOffLine;
+    if (line == kRecordsEndLine || line == kRecordsStoppedLine || line == kRecordsBrokenOffLine) {
+      records.Ended = records.Ended || line == kRecordsEndLine;
+      records.Stopped = records.Stopped || line == kRecordsStoppedLine;
+      records.BrokenOff = records.BrokenOff || line == kRecordsBrokenOffLine;
       continue;
     }
     const std::size_t old_end = line.find('\0');
@@ -496,6 +425,16 @@ std::optional<BatchRecords> ParseBatchRecords(std::string content, const std::st
   }
   intents.bytes_ = std::move(content);
   return records;
+}
+
+std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged, const std::stop_token& stop) {
+  RenameCounts renames(RenameCounts::Key::Names);
+  renames.Add(logged.Renames, /*turned=*/false, stop);
+  std::vector<bool> is_logged(records.Intents.Size());
+  for (std::size_t i = 0; i < is_logged.size() && !StopRequestedAt(i + 1, stop); ++i) {
+    is_logged[i] = renames.Take(records.Intents[i]);
+  }
+  return is_logged;
 }
 
 void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const files::FolderHandle& folder,
@@ -510,32 +449,6 @@ void KeepRenamesMade(BatchRecords& records, const LoggedBatch& logged, const fil
 }
 
 std::string HistoryLockPath(const std::string& log_path) { return HistoryFolder(log_path) + std::string(kLockName); }
-
-bool SettleLastBatch(const std::string& log_path, const WorkControl& control) {
-  if (HistoryBatches(log_path).empty()) return true;
-  // A batch a living copy holds is running, not broken off.
-  const auto lock = files::FileLock::TryLock(HistoryLockPath(log_path)).second;
-  return !lock || SettleLastBatchHeld(log_path, control);
-}
-
-bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control) {
-  const std::vector<HistoryBatch> batches = HistoryBatches(log_path);
-  if (batches.empty()) return true;
-  const HistoryBatch& batch = batches.front();
-  std::optional<Unended> read = ReadUnended(batch, control.Stop);
-  if (control.Stop.stop_requested()) return false;
-  if (!read) return true;
-  const std::optional<BatchRecords> records = ParseBatchRecords(read->Records.Bytes, control.Stop);
-  const std::optional<LoggedBatch> logged = ParseRenameLog(read->Log.Bytes, control.Stop);
-  if (control.Stop.stop_requested()) return false;
-  if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return true;
-  const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
-  if (!folder.IsOpen() || !IsFolderOfRecords(folder, *records)) return true;
-  const std::string made = RenamesMadeButNotLogged(*records, *logged, folder, control);
-  if (control.Stop.stop_requested()) return false;
-  WriteSettled(batch, *read, made);
-  return true;
-}
 
 std::optional<HistoryBatch> BatchOfLog(const std::string& log_path) {
   const std::optional<files::FileIdentity> log = files::IdentityOf(log_path);

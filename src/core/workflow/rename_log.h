@@ -5,20 +5,17 @@
 // rename that batch made, one line each, in the order they were made. Lines
 // end in a line feed; the reader also takes CR LF.
 //
-// Beside the log, the folder "vasklog.vbk.history" keeps the last
-// kHistoryBatches batches, batch n as two files: "n.vbk", its log in the same
-// form (the log itself is a second name of the newest one), and "n.rec", its
-// records: whether the batch was an undo and of which batch, the identity
-// (device and inode) of
-// the folder it renamed in, and before each chunk of renames the intent of
-// each rename in it (old name, new name, the file's inode), and "end" once the
-// batch ended with every rename it made in its log. A rename is on the disk
-// only after its intent, so whatever instant the program dies at, a renamed
-// file always has its record. The batch after a batch that did not end
-// settles it first: an intent whose file is under its new name goes into the
-// log, then "end" into the records, while no later batch can have moved the
-// file; an intent whose rename never happened can then never pass for one
-// that did.
+// Beside the log, the folder "vasklog.vbk.history" keeps the newest
+// kHistoryBatches batches that were no undo, with the undos made of them,
+// batch n as two files: "n.vbk", its log in the same form (the log itself is
+// a second name of the newest one), and "n.rec", its records: whether the
+// batch was an undo and of which batch, the folder it renamed in (device,
+// inode, birth time), when it began, before each chunk of renames the intent
+// of each rename in it (old name, new name, the file's inode), and "end"
+// once the batch ended with every rename it made in its log. A rename is on
+// the disk only after its intent, so whatever instant the program dies at, a
+// renamed file always has its record; a batch that did not end is settled
+// (history_settling.h) before anything else reads or writes the history.
 
 #include <cstdint>
 #include <optional>
@@ -177,6 +174,13 @@ struct LoggedBatch {
   LoggedRenames Renames;
 };
 
+// The lines of a batch's records after its intents: "stopped" when the user
+// stopped it, "broken-off" when it was settled after it broke off, then
+// "end" once its log holds every rename it made.
+inline constexpr std::string_view kRecordsEndLine = "end";
+inline constexpr std::string_view kRecordsStoppedLine = "stopped";
+inline constexpr std::string_view kRecordsBrokenOffLine = "broken-off";
+
 // The most bytes the undo reads of a log or of a batch's records.
 inline constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 
@@ -199,6 +203,10 @@ struct BatchRecords {
   bool Stopped = false;                       // the user stopped the batch
   bool BrokenOff = false;                     // the batch broke off (killed, or its log failed) and was settled after
 };
+
+// For each intent of `records`, whether its log holds its rename. Ends
+// early, with part of them, once `stop` is requested.
+std::vector<bool> WhichAreLogged(const BatchRecords& records, const LoggedBatch& logged, const std::stop_token& stop);
 
 // Keeps in `records.Intents` only the renames that happened: of an ended
 // batch, those its log holds; of one that did not end (the newest: nothing
@@ -237,18 +245,6 @@ bool HasItsRecords(const HistoryBatch& batch);
 // Removes what saves of the log and of its history left behind when the
 // program died in the middle of one.
 void RemoveStaleLogTemporaries(const std::string& log_path);
-
-// Settles the newest batch of the history beside the log at `log_path` when
-// it did not end (the program died during it, or its log failed): the
-// renames of its intents that the disk shows made go into its log, then
-// "end" into its records, while no later batch can have moved the files.
-// Reports its progress through `control`; false, with the batch as it was,
-// once `control.Stop` is requested.
-// Settles nothing while another copy holds the history's lock: its batch is
-// running.
-[[nodiscard]] bool SettleLastBatch(const std::string& log_path, const WorkControl& control = {});
-// SettleLastBatch for a caller that holds the history's lock.
-[[nodiscard]] bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control = {});
 
 // The lock file of the history beside the log at `log_path`: held by a batch
 // from its first record to its end, by the settling and by the trimming of

@@ -16,6 +16,7 @@
 #include "core/platform/folder_listing.h"
 #include "core/platform/translation.h"
 #include "core/workflow/history.h"
+#include "core/workflow/history_settling.h"
 #include "core/workflow/rename_log.h"
 
 namespace vask {
