@@ -256,7 +256,10 @@ bool ReplaceByLink(const std::string& existing, const std::string& target) {
 
 void RemoveStaleReplacements(const std::string& path) {
   const std::string folder = ExtractFileDir(path);
-  const std::string prefix = "." + ExtractFileName(path) + ".";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + a string.
+  std::string prefix = ".";
+  prefix += ExtractFileName(path);
+  prefix += '.';
   const auto entries = ListFolder(folder.empty() ? std::string(".") : folder);
   if (!entries) return;
   for (const FolderEntry& entry : *entries) {

@@ -116,7 +116,11 @@ std::string Quoted(std::string_view value) {
   const bool quoted_already =
       value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
   if (!blank_at_an_end && !quoted_already) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + a string.
+  std::string quoted = "\"";
+  quoted += value;
+  quoted += '"';
+  return quoted;
 }
 
 std::string WithString(std::string_view content, std::string_view section, std::string_view key,
@@ -132,7 +136,11 @@ std::string WithString(std::string_view content, std::string_view section, std::
   auto place = Find(lines, section, key);
   if (!place) {
     if (!out.empty() && !Trim(out.back()).empty()) out.push_back(end);
-    out.push_back("[" + std::string(section) + "]" + end);
+    std::string header = "[";  // piece by piece, as in Quoted
+    header += section;
+    header += ']';
+    header += end;
+    out.push_back(std::move(header));
     out.push_back(entry);
   } else if (place->key_line) {
     out[*place->key_line] = entry;
