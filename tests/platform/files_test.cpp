@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <unordered_set>
 
 #include "core/platform/file_faults.h"
@@ -111,6 +112,28 @@ TEST_F(FilesTest, ListFolderPackedMarksTheFolders) {
                                                             {"tofile", false},
                                                             {"tofolder", true}}));
   EXPECT_FALSE(ListFolderPacked(FolderHandle::Open(dir_ / "missing")));
+}
+
+// Files added in parts, each on a thread of its own, make the listing adding
+// them one by one makes, after an entry added before; parts may hold no name.
+TEST(PackedListing, AddsFilesInPartsAsOneByOne) {
+  const std::vector<std::string_view> names = {"b.txt", "a much longer name than the others", "c", "bad\xff"};
+  for (const std::size_t parts : {1, 3, 7}) {
+    PackedListing one_by_one, in_parts;
+    one_by_one.Add("dir", true);
+    in_parts.Add("dir", true);
+    for (const std::string_view name : names) one_by_one.Add(name, false);
+    in_parts.AddFiles(names, parts, [](std::size_t count, const std::function<void(std::size_t)>& work) {
+      std::vector<std::jthread> threads;
+      for (std::size_t part = 0; part < count; ++part) threads.emplace_back(work, part);
+    });
+    ASSERT_EQ(in_parts.Size(), one_by_one.Size()) << parts << " parts";
+    EXPECT_EQ(in_parts.Bytes(), one_by_one.Bytes());
+    for (std::size_t i = 0; i < one_by_one.Size(); ++i) {
+      EXPECT_EQ(in_parts.Name(i), one_by_one.Name(i)) << parts << " parts, entry " << i;
+      EXPECT_EQ(in_parts.IsFolder(i), one_by_one.IsFolder(i)) << parts << " parts, entry " << i;
+    }
+  }
 }
 
 // A listing that looks out for an inode names the files listed under it, under

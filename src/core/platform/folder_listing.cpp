@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <numeric>
+
+#include "core/platform/assert.h"
 
 namespace vask::files {
 namespace {
@@ -95,6 +98,32 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
 std::optional<std::vector<FolderEntry>> ListFolder(const FolderHandle& folder) {
   if (!folder.IsOpen()) return std::nullopt;
   return ListFolderAt(folder.Descriptor(), "");
+}
+
+void PackedListing::AddFiles(std::span<const std::string_view> names, std::size_t parts, const PartRunner& run) {
+  VASK_ASSERT(parts > 0);
+  const auto first_of = [&](std::size_t part) { return names.size() * part / parts; };
+  // starts[part]: where the names of that part begin, from the bytes before.
+  std::vector<std::size_t> starts(parts + 1, 0);
+  run(parts, [&](std::size_t part) {
+    for (std::size_t i = first_of(part); i < first_of(part + 1); ++i) starts[part + 1] += names[i].size();
+  });
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  if (bytes_.size() + starts.back() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("listing full");
+  const std::size_t first_byte = bytes_.size();
+  const std::size_t first_entry = ends_.size();
+  bytes_.resize(first_byte + starts.back());
+  ends_.resize(first_entry + names.size());
+  folders_.resize(first_entry + names.size(), false);
+  run(parts, [&](std::size_t part) {
+    std::size_t end = first_byte + starts[part];
+    for (std::size_t i = first_of(part); i < first_of(part + 1); ++i) {
+      names[i].copy(bytes_.data() + end, names[i].size());
+      end += names[i].size();
+      ends_[first_entry + i] = static_cast<std::uint32_t>(end);
+    }
+  });
 }
 
 std::optional<PackedListing> ListFolderPacked(const FolderHandle& folder, const std::stop_token& stop,

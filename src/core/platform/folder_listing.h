@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -56,6 +57,12 @@ class PackedListing {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     folders_.push_back(is_folder);
   }
+  // Runs work(0) .. work(parts - 1), on threads of their own maybe, and
+  // returns when all have ended.
+  using PartRunner = std::function<void(std::size_t parts, const std::function<void(std::size_t part)>& work)>;
+  // Adds the files `names`, in order, as Add would one by one, the names
+  // copied in `parts` parts through `run`.
+  void AddFiles(std::span<const std::string_view> names, std::size_t parts, const PartRunner& run);
 
  private:
   std::string bytes_;

@@ -155,7 +155,8 @@ OrderedListing InListingOrder(const files::PackedListing& listing, std::size_t t
     RunOnThreads(threads, [&](std::size_t part) {
       parts[part] = SortedFiles(listing, listing.Size() * part / threads, listing.Size() * (part + 1) / threads);
     });
-    for (const std::string_view file : Merged(parts, threads)) ordered.Entries.Add(file, false);
+    const LargeVector<std::string_view> files = Merged(parts, threads);
+    ordered.Entries.AddFiles(files, threads, RunOnThreads);
     for (const auto& part : parts) ordered.Files += part.size();
   }
   for (std::size_t i = 0; i < listing.Size(); ++i) {
