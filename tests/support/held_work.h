@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ui/kit/work_runner.h"
+#include "ui/kit/work_runner_probe.h"
 
 namespace vask::testing {
 
@@ -23,11 +24,11 @@ class HeldWork {
  public:
   HeldWork(QtWorkRunner& runner, std::function<bool(std::size_t done)> when, std::function<void()> act)
       : runner_(runner), when_(std::move(when)), act_(std::move(act)) {
-    runner_.SetProgressProbe([this](std::size_t done) { Hold(done); });
+    SetProgressProbe(runner_, [this](std::size_t done) { Hold(done); });
     QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { ActWhenHeld(); });
     poll_.start(1);
   }
-  ~HeldWork() { runner_.SetProgressProbe({}); }
+  ~HeldWork() { SetProgressProbe(runner_, {}); }
   HeldWork(const HeldWork&) = delete;
   HeldWork& operator=(const HeldWork&) = delete;
 

@@ -5,8 +5,10 @@
 
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "core/platform/assert.h"
+#include "ui/kit/work_runner_probe.h"
 
 namespace vask {
 namespace {
@@ -14,7 +16,23 @@ namespace {
 // How often the progress of a running work is shown.
 constexpr int kProgressIntervalMs = 50;
 
+// The probe of the test seam and the runner whose work it follows.
+struct ProgressProbe {
+  const QtWorkRunner* runner = nullptr;
+  std::function<void(std::size_t done)> probe;
+};
+ProgressProbe progress_probe;
+
+void Probe(const QtWorkRunner& runner, std::size_t done) {
+  if (progress_probe.runner == &runner && progress_probe.probe) progress_probe.probe(done);
+}
+
 }  // namespace
+
+void SetProgressProbe(const QtWorkRunner& runner, std::function<void(std::size_t done)> probe) {
+  VASK_ASSERT(!runner.Busy());  // the work's thread reads the probe
+  progress_probe = {&runner, std::move(probe)};
+}
 
 QtWorkRunner::QtWorkRunner(QObject* parent) : QObject(parent) {
   progress_timer_.setInterval(kProgressIntervalMs);
@@ -27,7 +45,7 @@ void QtWorkRunner::Run(const std::function<void(const WorkControl&)>& work) {
   done_ = 0;
   total_ = 0;
   const WorkControl control{stop_.get_token(), [this](std::size_t done, std::size_t total) {
-                              if (probe_) probe_(done);
+                              Probe(*this, done);
                               total_ = total;
                               done_ = done;
                             }};

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <functional>
 #include <stop_token>
-#include <utility>
 
 #include "core/platform/work_control.h"
 
@@ -30,9 +29,6 @@ class QtWorkRunner : public QObject, public WorkRunner {
   bool Busy() const { return busy_; }
   // Asks the running work to stop; nothing when none runs.
   void Stop();
-  // Test seam: `probe` runs on the work's thread each time the work tells
-  // its progress, so a test can hold the work there while it acts.
-  void SetProgressProbe(std::function<void(std::size_t done)> probe) { probe_ = std::move(probe); }
 
  Q_SIGNALS:
   void Started();
@@ -47,7 +43,6 @@ class QtWorkRunner : public QObject, public WorkRunner {
   std::atomic<std::size_t> done_ = 0;
   std::atomic<std::size_t> total_ = 0;
   QTimer progress_timer_;
-  std::function<void(std::size_t done)> probe_;
 };
 
 }  // namespace vask
