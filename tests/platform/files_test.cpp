@@ -475,7 +475,6 @@ TEST_F(FilesTest, ReplacingFileTakesThePlaceOfTheOldOnlyWhenCommitted) {
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->Write("line 1\n"));
   EXPECT_TRUE(file->WriteAndCommit("line 2\n"));
-  EXPECT_TRUE(file->Committed());
   EXPECT_EQ(dir_.Read("log"), "line 1\nline 2\n");
   EXPECT_EQ(ModeOf(dir_ / "log"), 0640u);
   EXPECT_TRUE(file->Write("line 3\n"));  // appended, in the file at once
@@ -489,7 +488,6 @@ TEST_F(FilesTest, ACommitThatFailsLeavesTheOldFileAndNoTemporary) {
   ASSERT_TRUE(file);
   InjectFault(FaultOp::Write, 1, std::errc::no_space_on_device);
   EXPECT_FALSE(file->WriteAndCommit("new"));
-  EXPECT_FALSE(file->Committed());
   EXPECT_FALSE(file->Write("more"));
   EXPECT_EQ(dir_.Read("log"), "old");
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"log"});

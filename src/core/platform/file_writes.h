@@ -114,7 +114,6 @@ class ReplacingFile {
   // it replaces. False, with the old file as it was, when any step failed;
   // the replacement is then given up.
   [[nodiscard]] bool WriteAndCommit(std::string_view bytes);
-  bool Committed() const { return committed_; }
   // Puts what was written since the commit on the disk.
   [[nodiscard]] bool Sync();
 
