@@ -142,12 +142,12 @@ TEST(LeaveExtensionsOut, RulesSeeTheNameWithoutItsLastExtension) {
   EXPECT_EQ(upper.TransformName("a.txt"), "a.txt");
   EXPECT_EQ(upper.TransformText(u"txt.txt"), u"TXT.txt");
   upper.Clear();
-  EXPECT_TRUE(upper.LeavesExtensionsOut()) << "a table read anew keeps the option";
+  testing::SetRuleRows(upper, {{u"txt", u"TXT"}});
+  EXPECT_EQ(upper.TransformName("txt.txt"), "TXT.txt") << "a table read anew keeps the option";
 }
 
 TEST(LeaveExtensionsOut, OffByDefault) {
   RuleState rules = CompiledTable({{u"txt", u"TXT"}});
-  EXPECT_FALSE(rules.LeavesExtensionsOut());
   EXPECT_EQ(rules.TransformName("a.txt"), "a.TXT");
 }
 

@@ -83,7 +83,6 @@ class RuleState {
   // name without its extension (see ExtensionStart) and put the extension
   // back unchanged. Off until set; Clear keeps it.
   void LeaveExtensionsOut(bool leave_out) { leave_extensions_out_ = leave_out; }
-  bool LeavesExtensionsOut() const { return leave_extensions_out_; }
   // True when a compiled rule's after text holds a counter / a date token /
   // a tag token.
   bool UsesCounter() const;
