@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_select.h"
 #include "core/platform/utf8.h"
 
 namespace vask::codepage {

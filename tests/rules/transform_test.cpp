@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_select.h"
 #include "core/rules/compiled_rules.h"
 #include "core/rules/rule_engine.h"
 #include "core/rules/rule_state.h"

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_select.h"
 #include "core/platform/file_identity.h"
 #include "core/rules/after_help.h"
 #include "support/designed_form.h"

@@ -12,6 +12,7 @@
 #include "core/favorites/favorites_commands.h"
 #include "core/favorites/favorites_store.h"
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_select.h"
 #include "core/rules/compiled_rules.h"
 #include "core/workflow/list_operations.h"
 #include "core/workflow/scan.h"

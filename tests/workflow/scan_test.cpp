@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_select.h"
 #include "core/platform/file_paths.h"
 #include "core/platform/folder_listing.h"
 #include "core/workflow/parallel_scan.h"

@@ -7,6 +7,7 @@
 
 #include <unicode/ucnv.h>
 
+#include "core/platform/codepage_select.h"
 #include "core/platform/utf8.h"
 
 namespace vask::codepage {

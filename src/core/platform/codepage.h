@@ -3,19 +3,14 @@
 // Conversion between the code page of file names (the "ANSI" side) and UTF-16.
 //
 // On Linux the code page is the file system's encoding, UTF-8. Tests switch it
-// (for instance to Shift-JIS, "windows-932") to exercise lossy conversions.
-// Each thread converts with a converter of its own for the selected code page,
-// so the scan's worker threads convert names side by side. The code page is
-// selected while no other thread converts.
+// through codepage_select.h to exercise lossy conversions. Each thread converts
+// with a converter of its own for the selected code page, so the scan's worker
+// threads convert names side by side.
 
 #include <string>
 #include <string_view>
 
 namespace vask::codepage {
-
-// Selects the code page by its ICU converter name. Returns false, and keeps the
-// current one, when ICU does not know the name.
-bool SetCodePage(const std::string& name);
 
 // Bytes in the code page to UTF-16. A byte sequence the code page does not
 // define becomes a substitution character; nothing is read past the input.
