@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "bench_support.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/history_files.h"
 #include "core/workflow/undo.h"
 
 namespace vask::bench {

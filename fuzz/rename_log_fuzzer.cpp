@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/workflow/rename_log.h"
+#include "core/workflow/logged_renames.h"
 #include "require.h"
 
 namespace {

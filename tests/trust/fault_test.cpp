@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/history_files.h"
 #include "core/workflow/listed_files.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/logged_renames.h"
 #include "support/folder_snapshot.h"
 #include "trust/killed_batch.h"
 #include "workflow/workflow_fixture.h"

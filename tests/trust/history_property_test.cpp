@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/history_files.h"
 #include "core/workflow/undo.h"
 #include "support/folder_snapshot.h"
 #include "trust/killed_batch.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/history_files.h"
 #include "core/workflow/listed_files.h"
 #include "core/workflow/prediction.h"
 

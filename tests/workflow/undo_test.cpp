@@ -10,6 +10,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/platform/file_paths.h"
+#include "core/workflow/history_files.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/app/program_files.h"
 
-#include "core/workflow/rename_log.h"
+#include "core/workflow/history_files.h"
 
 namespace vask {
 

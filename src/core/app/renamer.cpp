@@ -12,8 +12,8 @@
 #include "core/platform/file_status.h"
 #include "core/platform/file_writes.h"
 #include "core/workflow/batch_rename.h"
+#include "core/workflow/history_files.h"
 #include "core/workflow/list_operations.h"
-#include "core/workflow/rename_log.h"
 #include "core/workflow/scan.h"
 #include "core/workflow/undo.h"
 

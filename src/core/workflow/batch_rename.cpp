@@ -11,11 +11,11 @@
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/rules/after_tokens.h"
+#include "core/workflow/batch_log.h"
 #include "core/workflow/history_lock.h"
 #include "core/workflow/history_settling.h"
 #include "core/workflow/listed_files.h"
 #include "core/workflow/name_table.h"
-#include "core/workflow/rename_log.h"
 
 namespace vask {
 namespace {

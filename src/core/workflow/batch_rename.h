@@ -16,8 +16,8 @@
 #include "core/platform/file_identity.h"
 #include "core/platform/interaction.h"
 #include "core/platform/work_control.h"
+#include "core/workflow/batch_log.h"
 #include "core/workflow/candidate_list.h"
-#include "core/workflow/rename_log.h"
 
 namespace vask {
 

@@ -14,7 +14,8 @@
 
 #include "core/platform/file_identity.h"
 #include "core/platform/work_control.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/history_files.h"
+#include "core/workflow/logged_renames.h"
 
 namespace vask {
 

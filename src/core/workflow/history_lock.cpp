@@ -7,7 +7,7 @@
 
 #include "core/platform/file_writes.h"
 #include "core/platform/translation.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/history_files.h"
 
 namespace vask {
 namespace {

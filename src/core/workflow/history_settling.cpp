@@ -8,7 +8,9 @@
 #include "core/platform/file_lock.h"
 #include "core/platform/file_reads.h"
 #include "core/platform/file_writes.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/batch_log.h"
+#include "core/workflow/history_files.h"
+#include "core/workflow/logged_renames.h"
 
 namespace vask {
 namespace {

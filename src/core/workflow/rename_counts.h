@@ -12,7 +12,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "core/workflow/rename_log.h"
+#include "core/workflow/logged_renames.h"
 
 namespace vask {
 

@@ -16,8 +16,9 @@
 #include "core/platform/folder_listing.h"
 #include "core/platform/translation.h"
 #include "core/workflow/history.h"
+#include "core/workflow/history_files.h"
 #include "core/workflow/history_settling.h"
-#include "core/workflow/rename_log.h"
+#include "core/workflow/logged_renames.h"
 
 namespace vask {
 namespace {

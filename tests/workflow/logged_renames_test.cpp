@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/workflow/rename_log.h"
+#include "core/workflow/logged_renames.h"
 
 #include <gtest/gtest.h>
 
