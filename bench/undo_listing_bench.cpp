@@ -65,7 +65,8 @@ void MeasureListing(const char* what, const std::string& log_path, std::optional
     const auto start = std::chrono::steady_clock::now();
     ListUndo(list, log_path, batch);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%s: listed %zu rows in %.2f s\n", what, list.Size(), took.count());
+    std::printf("%s: listed %zu rows in %.2f s, %.0f MiB resident after it\n", what, list.Size(), took.count(),
+                ResidentMegabytes());
     return 0;
   });
   if (!peak) {

@@ -885,6 +885,10 @@ If it looks right, click Rename.</translation>
 The records of this rename are missing or damaged, so it cannot be checked that the folder is the same one.
 The rows are listed unticked.</translation>
     </message>
+    <message>
+        <source>元ファイルがないリネームがほかに%d個あるため、一覧に並べていません。</source>
+        <translation>%d more renames whose original file is gone were left out of the list.</translation>
+    </message>
 </context>
 <context>
     <name>vask::CandidateModel</name>

@@ -236,6 +236,26 @@ TEST_F(UndoCommand, ARepeatedRenameOfAGoneFileIsListedOnce) {
   EXPECT_EQ(Listed(list_), (Listing{{"b", RowStatus::Missing}, {"d", RowStatus::Pending}}));
 }
 
+// A log of more distinct renames of gone files than the undo lists: the
+// first of them (last renamed first) are listed, the files still there all
+// are, and the undo says how many it left out.
+TEST_F(UndoCommand, ALogOfManyGoneFilesListsABoundedNumberAndSaysHowManyMore) {
+  folder_.CreateFile("kept.new");
+  std::string log = folder_.Path() + "\nkept\nkept.new\n";
+  const std::size_t gone = kMaxMissingRows + 25;
+  for (std::size_t i = 0; i < gone; ++i) log += "a" + std::to_string(i) + "\nb" + std::to_string(i) + "\n";
+  exe_.CreateFile("vasklog.vbk", log);
+
+  ExpectUndoQuestion();
+  ui_.ExpectMessageBox(u"元ファイルがないリネームがほかに25個あるため、一覧に並べていません。", u"情報", Buttons::Ok,
+                       Icon::Information, Answer::Ok, Owner::MainWindow);
+  ListLastBatch(list_, log_path_, ui_);
+  ASSERT_EQ(list_.Size(), kMaxMissingRows + 1);
+  EXPECT_EQ(list_.Row(0).OldName, "b" + std::to_string(gone - 1));
+  EXPECT_EQ(list_.Row(kMaxMissingRows - 1).Status, RowStatus::Missing);
+  EXPECT_EQ(Listed(list_).back(), (std::pair<std::string, RowStatus>{"kept.new", RowStatus::Pending}));
+}
+
 // The batch refuses names with line breaks, so they never shift the pairs of
 // the log, and the undo touches no file the batch left alone.
 TEST_F(UndoCommand, NamesWithLineBreaksNeverShiftThePairs) {

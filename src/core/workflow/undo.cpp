@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/workflow/undo.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "core/platform/file_reads.h"
 #include "core/platform/file_status.h"
 #include "core/platform/folder_listing.h"
+#include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/history.h"
 #include "core/workflow/history_files.h"
@@ -31,6 +34,7 @@ struct Found {
   std::string Path;                    // the folder of the rows, or the file that could not be read
   files::FolderHandle Folder;
   std::vector<CandidateRow> Rows;
+  std::size_t MissingLeftOut = 0;  // renames of gone files past kMaxMissingRows, not listed
 
   // An outcome without rows.
   static Found Only(Outcome what, std::string path = {}) {
@@ -91,15 +95,23 @@ void DropMissingRowsOfFoundFiles(std::vector<CandidateRow>& rows, const std::vec
   });
 }
 
+// The rows of an undo, with the count of renames of gone files left out.
+struct ListedRows {
+  std::vector<CandidateRow> Rows;
+  std::size_t MissingLeftOut = 0;
+};
+
 // The rows that undo `renames`, last rename first: a name the batch freed
 // and then gave to another file is free again by the time its own file is
 // renamed back. A file the batch moved twice is listed once, by the move in
-// effect. Ends early when `control.Stop` is requested.
-std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const LoggedRenames& renames,
-                                      const WorkControl& control) {
-  std::vector<CandidateRow> rows;
+// effect. At most kMaxMissingRows renames of gone files are listed (they can
+// only fail), the others counted, so that a log of millions of them stays
+// small. Ends early when `control.Stop` is requested.
+ListedRows ReverseRows(const files::FolderHandle& folder, const LoggedRenames& renames, const WorkControl& control) {
+  ListedRows listed;
   std::vector<std::uint64_t> files;  // by row: the inode its intent recorded
   MissingPairs missing;
+  std::size_t missing_rows = 0;
   ProgressSteps progress(control, renames.Size());
   for (std::size_t done = 1; done <= renames.Size(); ++done) {
     if (control.Stop.stop_requested()) break;
@@ -108,13 +120,20 @@ std::vector<CandidateRow> ReverseRows(const files::FolderHandle& folder, const L
     // A name kept as it was leaves nothing to undo.
     if (intent.OldName == intent.NewName) continue;
     if (missing.Listed(intent)) continue;
+    if (missing_rows == kMaxMissingRows && !InEffect(folder, intent)) {
+      ++listed.MissingLeftOut;
+      continue;
+    }
     CandidateRow row = ReverseRow(folder, intent);
-    if (row.Status == RowStatus::Missing) missing.Add(intent);
-    rows.push_back(std::move(row));
+    if (row.Status == RowStatus::Missing) {
+      ++missing_rows;
+      missing.Add(intent);
+    }
+    listed.Rows.push_back(std::move(row));
     files.push_back(intent.Inode);
   }
-  DropMissingRowsOfFoundFiles(rows, files);
-  return rows;
+  DropMissingRowsOfFoundFiles(listed.Rows, files);
+  return listed;
 }
 
 // True when `batch`, a batch of the history, lacks the records it should
@@ -140,8 +159,10 @@ Found RowsOf(MadeRenames made, std::optional<std::uint64_t> batch, MakeRows make
   }
   Found found;
   found.Batch = batch;
-  found.Rows = make_rows(made.Folder, made.Renames(), control);
+  ListedRows listed = make_rows(made.Folder, made.Renames(), control);
   if (control.Stop.stop_requested()) return Found::Only(Outcome::Stopped);
+  found.Rows = std::move(listed.Rows);
+  found.MissingLeftOut = listed.MissingLeftOut;
   found.Path = std::move(made.Path);
   found.Folder = std::move(made.Folder);
   return found;
@@ -162,16 +183,18 @@ Found ReadLastBatch(const std::string& log_path, const WorkControl& control) {
 }
 
 // The rows that undo the renames of `renames` still in effect, last first.
-std::vector<CandidateRow> ReverseRowsInEffect(const files::FolderHandle& folder, const LoggedRenames& renames,
-                                              const WorkControl& control) {
-  std::vector<CandidateRow> rows;
+ListedRows ReverseRowsInEffect(const files::FolderHandle& folder, const LoggedRenames& renames,
+                               const WorkControl& control) {
+  ListedRows listed;
   ProgressSteps progress(control, renames.Size());
   for (std::size_t done = 1; done <= renames.Size() && !control.Stop.stop_requested(); ++done) {
     const RenameIntent rename = renames[renames.Size() - done];
     progress.Done(done);
-    if (rename.OldName != rename.NewName && InEffect(folder, rename)) rows.push_back(ReverseRow(folder, rename));
+    if (rename.OldName != rename.NewName && InEffect(folder, rename)) {
+      listed.Rows.push_back(ReverseRow(folder, rename));
+    }
   }
-  return rows;
+  return listed;
 }
 
 // Reads batch `number` of the history beside the log at `log_path` and makes
@@ -213,7 +236,16 @@ void ReportNothingListed(const Found& found, Interaction& ui) {
   }
 }
 
-// Asks whether to list the undo.
+// Says how many renames of gone files were left out of the rows, if any.
+void ReportMissingLeftOut(std::size_t left_out, Interaction& ui) {
+  if (left_out == 0) return;
+  const auto count = static_cast<long long>(left_out);
+  ui.MessageBox(
+      Owner::MainWindow,
+      FormatCounts(VASK_TR("Undo", "元ファイルがないリネームがほかに%d個あるため、一覧に並べていません。"), {count}),
+      VASK_TR("Undo", "情報"), Buttons::Ok, Icon::Information);
+}
+
 // Asks whether to list the undo; with a word when the batch's records are
 // missing or damaged, so that its folder cannot be checked.
 bool ConfirmUndo(Interaction& ui, bool without_records) {
@@ -251,9 +283,12 @@ void ListFound(CandidateList& list, Interaction& ui, const std::vector<std::stri
     listed.ProtectOwnFiles(OwnFiles::In(found.Folder, own_files));
     listed.PredictedFailures();
   });
+  // The log read and the rows let go leave their memory to the system.
+  ::malloc_trim(0);
   if (found.What != Found::Outcome::Rows) return ReportNothingListed(found, ui);
   (void)files::SetWorkingFolder(found.Path);  // a convenience: every path of the undo is absolute
   list.ReplaceWith(std::move(listed));
+  ReportMissingLeftOut(found.MissingLeftOut, ui);
 }
 
 }  // namespace

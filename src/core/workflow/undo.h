@@ -7,6 +7,7 @@
 // from another. The batch that carries out an undo is logged as any other,
 // so a further undo lists the forward renames again.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "core/workflow/candidate_list.h"
 
 namespace vask {
+
+// The most renames of files that are gone an undo lists: they can only fail,
+// and a hostile log may hold millions. The others are counted and the count
+// is said after the listing.
+inline constexpr std::size_t kMaxMissingRows = 10'000;
 
 // The undo command: after asking, replaces the rows of `list` by the renames
 // of the rename log at `log_path`, turned round, in the folder of its batch
