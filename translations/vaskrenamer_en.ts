@@ -290,6 +290,10 @@ With subfolders included, they are listed from their common folder.
         <source>サブフォルダのファイルも一覧にする（サブフォルダも含める）。</source>
         <translation>List the files of the subfolders too (Include subfolders).</translation>
     </message>
+    <message>
+        <source>名前の変わるフォルダも一覧にする（フォルダも含める）。</source>
+        <translation>List the folders whose names change too (Include folders).</translation>
+    </message>
 </context>
 <context>
     <name>DateTip</name>
@@ -660,10 +664,6 @@ Exit status: 0 every row succeeded, or nothing to do; 1 some row failed or was s
         <translation>The table file was not found or is not a regular file.
 </translation>
     </message>
-    <message>
-        <source>--folders はまだ使えません。</source>
-        <translation>--folders cannot be used yet.</translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -903,6 +903,10 @@ The rows are listed unticked.</translation>
     <message>
         <source>結果</source>
         <translation>Result</translation>
+    </message>
+    <message>
+        <source>フォルダ: %1</source>
+        <translation>Folder: %1</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1190,10 @@ The rows are listed unticked.</translation>
     <message>
         <source>サブフォルダも含める(&amp;S)</source>
         <translation>Include &amp;subfolders</translation>
+    </message>
+    <message>
+        <source>フォルダも含める(&amp;F)</source>
+        <translation>Include &amp;folders</translation>
     </message>
 </context>
 <context>

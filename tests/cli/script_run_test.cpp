@@ -239,6 +239,19 @@ class ScriptRunTest : public QObject {
     QCOMPARE(program.Data().Names("sub"), (std::vector<std::string>{"a2.txt", "deep"}));
   }
 
+  // With --folders a folder the rules rename is a row after the files, and
+  // is renamed after the files in it; each file's row tells where it is now.
+  void foldersAreRenamedAfterTheirFiles() {
+    ScriptProgram program;
+    program.Data().CreateFile("a_dir/a1.txt");
+    const Ran ran = program.Run(
+        {QStringLiteral("--rename"), QStringLiteral("--subfolders"), QStringLiteral("--folders"), QStringLiteral(".")});
+    QCOMPARE(ran.Status, 0);
+    QCOMPARE(ran.Lines().mid(0, 2),
+             (QList<QByteArray>{"a_dir/a1.txt -> b_dir/b1.txt  [成功]", "a_dir -> b_dir  [成功]"}));
+    QCOMPARE(program.Data().Names("b_dir"), std::vector<std::string>{"b1.txt"});
+  }
+
   void nothingToDoIsSuccessAndEnglishFollowsTheLanguage() {
     ScriptProgram program;
     program.Data().CreateFile("other.txt");
@@ -272,7 +285,6 @@ class ScriptRunTest : public QObject {
         << QStringList{"--rename", "--table", "sub", "."} << 2 << QByteArray("sub");
     QTest::newRow("a table that is a FIFO") << QStringList{"--rename", "--table=fifo", "."} << 2 << QByteArray("fifo");
     QTest::newRow("a folder among files") << QStringList{"--rename", "a1.txt", "sub"} << 2 << QByteArray("sub");
-    QTest::newRow("folders not yet") << QStringList{"--rename", "--folders", "."} << 2 << QByteArray("--folders");
     QTest::newRow("undo takes no folder") << QStringList{"--undo", "."} << 2 << QByteArray("--undo");
     QTest::newRow("undo without a log") << QStringList{"--undo", "--rename"} << 2
                                         << QByteArray("リネームのログファイルがありません。");

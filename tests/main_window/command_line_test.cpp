@@ -209,6 +209,9 @@ class CommandLineTest : public QObject {
     arguments[1] = "--subfolders";
     argv = {arguments[0].data(), arguments[1].data()};
     QVERIFY(WithStartOptions(2, argv.data(), {}).Subfolders);
+    arguments[1] = "--folders";
+    argv = {arguments[0].data(), arguments[1].data()};
+    QVERIFY(WithStartOptions(2, argv.data(), {}).Folders);
     QCOMPARE(StartPathsOf({"--name-only", "photos"}).size(), 1u);
   }
 

@@ -50,6 +50,15 @@ QStringList ScannedNewNames(TForm1& form, QTestInteraction& ui, int expected_row
   return names;
 }
 
+// Renames the checked rows with F3, every one of the `renamed` rows succeeding.
+void RenameWithF3(TForm1& form, QTestInteraction& ui, int renamed) {
+  ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
+  ui.ExpectMessageBox(FormatCounts(u"%d個のリネームを行いました。\n(0個のリネームに失敗しました。)", {renamed}),
+                      u"結果", Buttons::Ok, Icon::Information, Answer::Ok);
+  QTRY_VERIFY(Action(form, "R1")->isEnabled());  // the scan's work has ended
+  QTest::keyClick(List(form), Qt::Key_F3);
+}
+
 std::string StoredOption(const StartedProgram& program, const char* key) {
   return profile::ReadString(program.exe / "vaskrenamer.ini", "SETTINGS", key, "missing");
 }
@@ -66,15 +75,16 @@ class OptionsTest : public QObject {
     const TForm1& form = *program.form;
     QCOMPARE(form.menuBar()->actions().last(), Options(form)->menuAction());
     QCOMPARE(Options(form)->title(), QStringLiteral("オプション(&P)"));
-    QCOMPARE(Options(form)->actions(), QList<QAction*>({Action(form, "S3"), Action(form, "X1")}));
+    QCOMPARE(Options(form)->actions(), QList<QAction*>({Action(form, "S3"), Action(form, "F2"), Action(form, "X1")}));
     QCOMPARE(Action(form, "S3")->text(), QStringLiteral("サブフォルダも含める(&S)"));
+    QCOMPARE(Action(form, "F2")->text(), QStringLiteral("フォルダも含める(&F)"));
     QCOMPARE(Action(form, "X1")->text(), QStringLiteral("拡張子を含めない(&X)"));
-    for (const char* item : {"S3", "X1"}) {
+    for (const char* item : {"S3", "F2", "X1"}) {
       QVERIFY(Action(form, item)->isCheckable());
       QVERIFY(!Action(form, item)->isChecked());
     }
     program.form->close();
-    for (const char* key : {"NAMEONLY", "SUBFOLDERS"}) {
+    for (const char* key : {"NAMEONLY", "SUBFOLDERS", "FOLDERS"}) {
       QCOMPARE(StoredOption(program, key), "missing");  // never chosen, never written
     }
   }
@@ -91,14 +101,33 @@ class OptionsTest : public QObject {
     QVERIFY(Action(form, "S3")->isChecked());
     QCOMPARE(ScannedNewNames(form, ui, 3), QStringList({"b.txt", "sub/b1.txt", "sub/deep/b2.txt"}));
     QCOMPARE(List(form)->model()->index(2, 1).data().toString(), QStringLiteral("sub/deep/a2.txt"));
-    ui.ExpectMessageBox(u"リネームを行います。", u"確認", Buttons::OkCancel, Icon::Information, Answer::Ok);
-    ui.ExpectMessageBox(u"3個のリネームを行いました。\n(0個のリネームに失敗しました。)", u"結果", Buttons::Ok,
-                        Icon::Information, Answer::Ok);
-    QTRY_VERIFY(Action(form, "R1")->isEnabled());  // the scan's work has ended
-    QTest::keyClick(List(form), Qt::Key_F3);
+    RenameWithF3(form, ui, 3);
     QVERIFY(QFile::exists(QString::fromStdString(program.data / "sub/deep/b2.txt")));
     form.close();
     QCOMPARE(StoredOption(program, "SUBFOLDERS"), "1");
+  }
+
+  // With folders included a folder the rules rename is a row after the
+  // files, marked as a folder to the eye and to a screen reader, and is
+  // renamed with the files in it.
+  void includingFoldersListsThemAsRowsAfterTheFiles() {
+    QTestInteraction ui;
+    StartedProgram program(ui);
+    program.data.CreateFile("a.txt");
+    program.data.CreateFile("a_dir/a1.txt");
+    TForm1& form = *program.form;
+    QCOMPARE(ScannedNewNames(form, ui, 1), QStringList({"b.txt"}));
+    ClickOption(form, "F2");
+    QVERIFY(Action(form, "F2")->isChecked());
+    QCOMPARE(ScannedNewNames(form, ui, 2), QStringList({"b.txt", "b_dir"}));
+    const QModelIndex folder = List(form)->model()->index(1, 1);
+    QVERIFY(!folder.data(Qt::DecorationRole).isNull());
+    QCOMPARE(folder.data(Qt::AccessibleTextRole).toString(), QStringLiteral("フォルダ: a_dir"));
+    QVERIFY(List(form)->model()->index(0, 1).data(Qt::DecorationRole).isNull());
+    RenameWithF3(form, ui, 2);
+    QVERIFY(QFile::exists(QString::fromStdString(program.data / "b_dir/a1.txt")));
+    form.close();
+    QCOMPARE(StoredOption(program, "FOLDERS"), "1");
   }
 
   // With extensions left out the rules (a -> b) see each name before its

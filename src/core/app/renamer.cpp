@@ -126,8 +126,10 @@ void Renamer::ScanFolder(bool pick_folder) {
   if (!folder) return;
   if (pick_folder) selection_.reset();
   MakeCurrent(*folder);
-  ScanIntoList(current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_,
-               ScanScope{.Only = selection_ ? &*selection_ : nullptr, .Subfolders = options_.Subfolders});
+  ScanIntoList(
+      current_folder_, rules_, candidates_, ui_, OwnFilePaths(files_, TableFilePath()), busy_runner_,
+      ScanScope{
+          .Only = selection_ ? &*selection_ : nullptr, .Subfolders = options_.Subfolders, .Folders = options_.Folders});
 }
 
 void Renamer::RenameCheckedRows() {

@@ -41,9 +41,10 @@ struct OptionKey {
   const char* name;
   bool ScanOptions::*field;
 };
-constexpr std::array<OptionKey, 2> kOptionKeys{{
+constexpr std::array<OptionKey, 3> kOptionKeys{{
     {"NAMEONLY", &ScanOptions::NameOnly},
     {"SUBFOLDERS", &ScanOptions::Subfolders},
+    {"FOLDERS", &ScanOptions::Folders},
 }};
 
 bool IsClientSizeKey(const NumericKey& key) {

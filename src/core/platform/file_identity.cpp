@@ -154,6 +154,20 @@ std::optional<DatedIdentity> DatedIdentityOfFile(const FolderHandle& folder, CSt
   return DatedFrom(st);
 }
 
+std::optional<DatedIdentity> DatedIdentityOfFolder(const FolderHandle& folder, CStringRef name) {
+  struct statx st {};
+  constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+  if (!folder.IsOpen() || ::statx(folder.Descriptor(), name.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &st) != 0 ||
+      !S_ISDIR(st.stx_mode)) {
+    return std::nullopt;
+  }
+  return DatedFrom(st);
+}
+
+std::optional<DatedIdentity> DatedIdentityOfEntry(const FolderHandle& folder, CStringRef name, bool is_folder) {
+  return is_folder ? DatedIdentityOfFolder(folder, name) : DatedIdentityOfFile(folder, name);
+}
+
 std::optional<DatedIdentity> DatedIdentityOf(const FolderHandle& folder) {
   struct statx st {};
   if (!folder.IsOpen() || ::statx(folder.Descriptor(), "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) {

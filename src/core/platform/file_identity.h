@@ -96,6 +96,12 @@ struct DatedIdentity {
 [[nodiscard]] std::int64_t NowNs();
 // IdentityOfFile, with the birth time: one system call.
 [[nodiscard]] std::optional<DatedIdentity> DatedIdentityOfFile(const FolderHandle& folder, CStringRef name);
+// The identity and birth time of the entry `name` of `folder` when it is a
+// folder itself, never a link to one; nullopt for anything else.
+[[nodiscard]] std::optional<DatedIdentity> DatedIdentityOfFolder(const FolderHandle& folder, CStringRef name);
+// DatedIdentityOfFolder when `is_folder`, else DatedIdentityOfFile.
+[[nodiscard]] std::optional<DatedIdentity> DatedIdentityOfEntry(const FolderHandle& folder, CStringRef name,
+                                                                bool is_folder);
 // The identity and birth time of the open folder.
 [[nodiscard]] std::optional<DatedIdentity> DatedIdentityOf(const FolderHandle& folder);
 // The absolute path that names the open folder now, checked against the

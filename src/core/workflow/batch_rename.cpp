@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/platform/file_identity.h"
@@ -82,6 +83,14 @@ class RowPlace {
   const CandidateRow& row_;
 };
 
+// The entry the row's old name holds now, as the kind of entry it lists: a
+// folder for a folder's row (never a link to one), else a file.
+std::optional<files::FileIdentity> EntryOfRow(const RowPlace& place, const CandidateRow& row) {
+  if (!row.IsFolder) return files::IdentityOfFile(place.Folder, place.Old());
+  const std::optional<files::DatedIdentity> folder = files::DatedIdentityOfFolder(place.Folder, place.Old());
+  return folder ? std::optional(folder->File) : std::nullopt;
+}
+
 // Why the rename of `row` at `place` failed with `error`, by the tests a
 // person would make: the file is gone (or the old name holds another one than
 // `file`, the file its intent named), the file system cannot rename without
@@ -90,9 +99,9 @@ RowResult FailureResult(const RowPlace& place, const CandidateRow& row, const st
                         int error) {
   // A path that does not stay in its folder is never shown to the system.
   if (!FolderPart(row.OldName).empty() && !RenamesInPlace(row.OldName, row.NewName)) return RowResult::NameInvalid;
-  if (!place.Folder.IsOpen() || !files::FileExists(place.Folder, place.Old())) return RowResult::SourceMissing;
+  if (!place.Folder.IsOpen() || !EntryOfRow(place, row)) return RowResult::SourceMissing;
   if (!NameMissingValue(row.NewName).empty()) return RowResult::NameInvalid;  // a token had no value
-  if (RenamesInPlace(row.OldName, row.NewName) && (!file || files::IdentityOfFile(place.Folder, place.Old()) != file)) {
+  if (RenamesInPlace(row.OldName, row.NewName) && (!file || EntryOfRow(place, row) != file)) {
     return RowResult::SourceMissing;
   }
   if (error == EOPNOTSUPP) return RowResult::NoSafeRename;
@@ -119,18 +128,30 @@ constexpr std::size_t kChunkRows = 1024;
 
 // A chunk of rows to rename, and the file each old name held when its intent
 // was made; none for a row that is not renamed (a name that is not plain, no
-// file under the old name: only files are renamed, and a folder that took the
-// name of a listed file since is never moved; a name this batch moved a file
-// into, whose file is not the one the row listed).
+// entry of the row's kind under the old name: a file row renames files only,
+// so a folder that took the name of a listed file since is never moved, and
+// a folder row folders only, never a link to one; a name this batch moved a
+// file into, whose file is not the one the row listed).
 struct Chunk {
   std::vector<std::size_t> Rows;
   std::vector<std::optional<files::FileIdentity>> Files;
   NameTable NewNames;
+  bool RenamesFolders = false;
 
   void Clear() {
     Rows.clear();
     Files.clear();
     NewNames.Clear();
+    RenamesFolders = false;
+  }
+  // True when `path` lies below a folder a row of the chunk renames into
+  // place: its entry is there only once that rename is done.
+  bool PlacesFolderOf(std::string_view path) const {
+    if (!RenamesFolders) return false;
+    for (std::string_view folder = FolderPart(path); !folder.empty(); folder = FolderPart(folder)) {
+      if (NewNames.Find(folder)) return true;
+    }
+    return false;
   }
 };
 
@@ -168,9 +189,9 @@ std::optional<files::FileIdentity> FileOfRow(RowFolders& folders, const std::vec
   const CandidateRow& row = rows[i];
   if (!RenamesInPlace(row.OldName, row.NewName)) return std::nullopt;
   if (!NameMissingValue(row.NewName).empty()) return std::nullopt;  // a token had no value for the file
-  if (std::optional<files::FileIdentity> file = listed.Of(i)) return file;
+  if (std::optional<files::FileIdentity> file = row.IsFolder ? std::nullopt : listed.Of(i)) return file;
   const RowPlace place(folders, row);
-  return files::IdentityOfFile(place.Folder, place.Old());
+  return EntryOfRow(place, row);
 }
 
 // Gathers the next chunk from row `next` on and adds its intents to `log`.
@@ -182,13 +203,14 @@ void GatherChunk(RowFolders& folders, const std::vector<CandidateRow>& rows, con
   for (; next < rows.size() && chunk.Rows.size() < kChunkRows; ++next) {
     const CandidateRow& row = rows[next];
     if (!ShouldRename(row)) continue;
-    if (chunk.NewNames.Find(row.OldName)) break;
+    if (chunk.NewNames.Find(row.OldName) || chunk.PlacesFolderOf(row.OldName)) break;
     std::optional<files::FileIdentity> file = FileOfRow(folders, rows, listed, next);
     if (file && moved.MovedInto(file->Inode, row.OldName)) file.reset();
     if (file && !own.Touches(row.OldName, row.NewName, file)) log.Intend(row.OldName, row.NewName, file->Inode);
     chunk.Rows.push_back(next);
     chunk.Files.push_back(file);
     chunk.NewNames.Intern(row.NewName);
+    chunk.RenamesFolders = chunk.RenamesFolders || row.IsFolder;
   }
 }
 
@@ -220,7 +242,8 @@ void RenameRow(RowFolders& folders, const std::vector<CandidateRow>& rows, const
   // the old name since is left alone, also one made there after the batch
   // began under the inode number of the file it replaced.
   const std::optional<files::DatedIdentity> now =
-      file && place.Folder.IsOpen() ? files::DatedIdentityOfFile(place.Folder, place.Old()) : std::nullopt;
+      file && place.Folder.IsOpen() ? files::DatedIdentityOfEntry(place.Folder, place.Old(), row.IsFolder)
+                                    : std::nullopt;
   const bool tried = now && now->File == *file && (!now->BirthNs || *now->BirthNs <= started_ns);
   int error = tried ? files::RenameNoReplace(place.Folder, place.Old(), place.New(), &temporary).value() : 0;
   if (tried && error == 0) {
@@ -251,6 +274,16 @@ void MarkOutcome(CandidateRow& row, const RowDone& done) {
   } else {
     row.RenameError = done.Error;
   }
+}
+
+// Moves the paths of the rows below the folders `renamed` (old path to new)
+// along with them, so that each row names its file where it is now.
+void MoveRowsWithFolders(CandidateList& list, const std::unordered_map<std::string, std::string>& renamed) {
+  if (renamed.empty()) return;
+  list.UpdateAll([&](CandidateRow& row) {
+    row.OldName = PathAfterFolderRenames(std::string(row.OldName.view()), renamed);
+    row.NewName = PathAfterFolderRenames(std::string(row.NewName.view()), renamed);
+  });
 }
 
 }  // namespace
@@ -319,12 +352,16 @@ BatchOutcome RenameRows(const files::FolderHandle& folder, const std::vector<Can
 void ApplyOutcome(CandidateList& list, const BatchOutcome& outcome) {
   std::vector<std::size_t> reached;
   reached.reserve(outcome.Rows.size());
+  std::unordered_map<std::string, std::string> renamed_folders;
   for (const RowDone& done : outcome.Rows) {
     reached.push_back(done.Row);
     const CandidateRow& row = list.Row(done.Row);
-    if (done.Result == RowResult::Success) list.NoteRenamed(row.OldName, row.NewName);
+    if (done.Result != RowResult::Success) continue;
+    list.NoteRenamed(row.OldName, row.NewName);
+    if (row.IsFolder) renamed_folders.emplace(row.OldName.view(), row.NewName.view());
   }
   list.UpdateEach(reached, [&](CandidateRow& row, std::size_t k) { MarkOutcome(row, outcome.Rows[k]); });
+  MoveRowsWithFolders(list, renamed_folders);
 }
 
 void ReportBatch(const BatchOutcome& outcome, Interaction& ui) {

@@ -72,9 +72,19 @@ bool RenamesInPlace(std::string_view old_name, std::string_view new_name) {
   return FolderPart(old_name) == FolderPart(new_name) && IsPlainPath(old_name) && IsPlainPath(new_name);
 }
 
+std::string PathAfterFolderRenames(std::string path, const std::unordered_map<std::string, std::string>& renamed) {
+  for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;) {
+    const std::string folder = path.substr(0, slash);
+    if (const auto found = renamed.find(folder); found != renamed.end()) path = found->second + path.substr(slash);
+    slash = folder.rfind('/');
+  }
+  return path;
+}
+
 namespace {
 
-// The fixed part of a row as put aside: result, status, check box, errno.
+// The fixed part of a row as put aside: result, status, check box and
+// folder mark, errno.
 constexpr std::size_t kRowFieldsBytes = 3 + sizeof(int);
 
 void AppendSized(std::string& out, std::string_view text) {
@@ -89,7 +99,7 @@ void AppendRow(std::string& out, const CandidateRow& row) {
   AppendSized(out, row.OldName);
   out.push_back(static_cast<char>(row.Result));
   out.push_back(static_cast<char>(row.Status));
-  out.push_back(row.Checked ? 1 : 0);
+  out.push_back(static_cast<char>((row.Checked ? 1 : 0) | (row.IsFolder ? 2 : 0)));
   out.append(reinterpret_cast<const char*>(&row.RenameError), sizeof row.RenameError);
 }
 
@@ -124,7 +134,8 @@ std::vector<CandidateRow> ReadRows(std::string_view bytes, std::size_t count) {
     VASK_ASSERT(bytes.size() >= kRowFieldsBytes);
     row.Result = static_cast<RowResult>(bytes[0]);
     row.Status = static_cast<RowStatus>(bytes[1]);
-    row.Checked = bytes[2] != 0;
+    row.Checked = (bytes[2] & 1) != 0;
+    row.IsFolder = (bytes[2] & 2) != 0;
     std::memcpy(&row.RenameError, bytes.data() + 3, sizeof row.RenameError);
     bytes.remove_prefix(kRowFieldsBytes);
   }

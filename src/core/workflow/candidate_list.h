@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/platform/assert.h"
@@ -55,7 +56,8 @@ struct CandidateRow {
   RowResult Result = RowResult::None;
   RowStatus Status = RowStatus::Pending;
   bool Checked = true;
-  int RenameError = 0;  // errno of the last failed rename; 0 when the system gave no reason
+  int RenameError = 0;    // errno of the last failed rename; 0 when the system gave no reason
+  bool IsFolder = false;  // the row renames a folder (never a link to one), after the files in it
 };
 
 // True for a row the next batch takes: checked and not yet completed.
@@ -79,6 +81,9 @@ bool IsPlainPath(std::string_view path);
 std::string_view FolderPart(std::string_view path);
 // The name part: "a.txt" of "sub/a.txt", a plain name itself.
 std::string_view NamePart(std::string_view path);
+// `path` with each of its folder parts that `renamed` holds (old path to new
+// path) named as it is now, the deepest first, as a batch renames folders.
+std::string PathAfterFolderRenames(std::string path, const std::unordered_map<std::string, std::string>& renamed);
 
 // `indices` sorted, each once: rows a command acts on count once however
 // they were gathered.

@@ -179,12 +179,22 @@ bool IsFolderOfRecords(const files::FolderHandle& folder, const BatchRecords& re
   return !records.FolderBirthNs || !now->BirthNs || *now->BirthNs == *records.FolderBirthNs;
 }
 
-bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename) {
-  const std::optional<files::DatedIdentity> now = files::DatedIdentityOfFile(folder, std::string(rename.NewName));
-  if (!now) return false;
-  if (rename.Inode == 0) return true;
+RenameEffect EffectOf(const files::FolderHandle& folder, const RenameIntent& rename) {
+  const std::string name(rename.NewName);
+  std::optional<files::DatedIdentity> now = files::DatedIdentityOfFile(folder, name);
+  if (!now && rename.Inode == 0) return RenameEffect::None;
+  // A folder is known by the inode its intent recorded alone.
+  const bool is_folder = !now;
+  if (is_folder) now = files::DatedIdentityOfFolder(folder, name);
+  if (!now) return RenameEffect::None;
+  if (rename.Inode == 0) return RenameEffect::File;
   const bool born_in_time = rename.BornByNs == 0 || !now->BirthNs || *now->BirthNs <= rename.BornByNs;
-  return now->File.Inode == rename.Inode && born_in_time;
+  if (now->File.Inode != rename.Inode || !born_in_time) return RenameEffect::None;
+  return is_folder ? RenameEffect::Folder : RenameEffect::File;
+}
+
+bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename) {
+  return EffectOf(folder, rename) != RenameEffect::None;
 }
 
 }  // namespace vask

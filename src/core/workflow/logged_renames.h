@@ -121,6 +121,11 @@ bool IsFolderOfRecords(const files::FolderHandle& folder, const BatchRecords& re
 // are known (a file made again under the name may get the inode number
 // back); for a rename without an inode (a log alone), any file under it.
 bool InEffect(const files::FolderHandle& folder, const RenameIntent& rename);
+// What InEffect finds under the new name: nothing of the rename, its file,
+// or its folder (a folder counts only by the inode its intent recorded,
+// never through a link).
+enum class RenameEffect { None, File, Folder };
+RenameEffect EffectOf(const files::FolderHandle& folder, const RenameIntent& rename);
 
 // Reads a batch's records; only whole intents count. nullopt when the
 // content is no batch's records. Ends early as ParseRenameLog does.

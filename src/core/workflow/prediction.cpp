@@ -196,6 +196,7 @@ BatchPrediction::RowKey BatchPrediction::KeyOf(const CandidateRow& row) {
   key.InBatch = ShouldRename(row);
   key.Movable = MayGiveName(row);
   key.Own = own_.Touches(row.OldName, row.NewName);
+  key.Folder = row.IsFolder;
   return key;
 }
 
@@ -216,7 +217,8 @@ BatchPrediction::Prediction BatchPrediction::Predict(std::uint32_t row, StateOfN
   // A file an earlier row moved in is not the file this row listed: a batch
   // moves each file at most once.
   const NameState source = state_of(key.Old);
-  if (source.Holds != Entry::File || source.MovedInBy != kNone) return without_clash(RowResult::SourceMissing);
+  const Entry listed = key.Folder ? Entry::Folder : Entry::File;
+  if (source.Holds != listed || source.MovedInBy != kNone) return without_clash(RowResult::SourceMissing);
   const NameState target = state_of(key.New);
   if (target.Holds == Entry::File) {
     std::uint32_t clash = target.MovedInBy != kNone ? target.MovedInBy : owner_[key.New];
@@ -252,6 +254,7 @@ void BatchPrediction::WorkOutAll(const std::vector<CandidateRow>& rows) {
     keys_[i].InBatch = ShouldRename(rows[i]);
     keys_[i].Movable = MayGiveName(rows[i]);
     keys_[i].Own = !own_.Empty() && own_.Touches(rows[i].OldName, rows[i].NewName);
+    keys_[i].Folder = rows[i].IsFolder;
   }
   GrowNameArrays();
   FindOwners();
@@ -310,7 +313,7 @@ void BatchPrediction::PutBackMovedNames() {
     owner_[keys_[i].New] = kNone;
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (moved(i)) holds_[keys_[i].Old] = Entry::File;
+    if (moved(i)) holds_[keys_[i].Old] = keys_[i].Folder ? Entry::Folder : Entry::File;
   }
   for (std::uint32_t i = count; i-- > 0;) {
     std::uint32_t& owner = owner_[keys_[i].Old];

@@ -82,13 +82,15 @@ class BatchPrediction {
   enum class Entry : std::uint8_t { None, File, Folder, MovedIn };
   // A row as the predictions last saw it: its names by number, whether the
   // batch takes it and may give its new name at all, and whether either
-  // name is one of the program's own files. Eight bytes, the flags beside
+  // name is one of the program's own files, and whether it renames a
+  // folder. Eight bytes, the flags beside
   // the old name's number: millions of rows keep one each.
   struct RowKey {
     std::uint32_t Old : NameTable::kNumberBits = 0;
     bool InBatch : 1 = false;
     bool Movable : 1 = false;
     bool Own : 1 = false;
+    bool Folder : 1 = false;  // the row renames a folder
     std::uint32_t New = 0;
     friend bool operator==(const RowKey&, const RowKey&) = default;
   };

@@ -92,15 +92,44 @@ bool IsOwn(const files::FolderHandle& folder, const std::string& name, const Own
   return identity && own.IsOwnFile(*identity);
 }
 
+// The folders that hold one of `own_paths`.
+std::vector<files::FileIdentity> FoldersHolding(const std::vector<std::string>& own_paths) {
+  std::vector<files::FileIdentity> folders;
+  for (const std::string& path : own_paths) {
+    if (auto identity = files::IdentityOf(files::ExtractFileDir(path))) folders.push_back(*identity);
+  }
+  return folders;
+}
+
+// The rows for the folders of `listing`, entries of `folder`, whose names
+// the rules change: never a link to a folder, nor a folder that holds one
+// of `own_paths`. Deeper folders come first, so that a batch renames the
+// folders below one before that one.
+std::vector<CandidateRow> FolderRows(const files::FolderHandle& folder, const files::PackedListing& listing,
+                                     const RuleState& rules, const std::vector<std::string>& own_paths) {
+  const std::vector<files::FileIdentity> own_folders = FoldersHolding(own_paths);
+  std::vector<CandidateRow> rows;
+  for (std::size_t i = 0; i < listing.Size(); ++i) {
+    if (!listing.IsFolder(i)) continue;
+    const std::string name(listing.Name(i));
+    std::string new_name = rules.TransformName(name);
+    if (new_name == name) continue;
+    const std::optional<files::DatedIdentity> identity = files::DatedIdentityOfFolder(folder, name);
+    if (!identity || std::find(own_folders.begin(), own_folders.end(), identity->File) != own_folders.end()) continue;
+    rows.push_back({.NewName = std::move(new_name), .OldName = name, .IsFolder = true});
+  }
+  const auto depth = [](const CandidateRow& row) { return std::ranges::count(row.OldName.view(), '/'); };
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const CandidateRow& a, const CandidateRow& b) { return depth(a) > depth(b); });
+  return rows;
+}
+
 // The entries of `folder`'s tree; the folders that hold one of `own_paths`
 // are not entered.
 std::optional<files::PackedListing> ListTree(const files::FolderHandle& folder,
                                              const std::vector<std::string>& own_paths, const WorkControl& control,
                                              OwnFileCandidates& candidates, files::TreeGaps& gaps) {
-  std::vector<files::FileIdentity> own_folders;
-  for (const std::string& path : own_paths) {
-    if (auto identity = files::IdentityOf(files::ExtractFileDir(path))) own_folders.push_back(*identity);
-  }
+  const std::vector<files::FileIdentity> own_folders = FoldersHolding(own_paths);
   const auto holds_own = [&](const files::FileIdentity& subfolder) {
     return std::find(own_folders.begin(), own_folders.end(), subfolder) != own_folders.end();
   };
@@ -160,7 +189,13 @@ std::optional<ScannedRows> ScanRows(const std::string& folder, const RuleState& 
   if (control.Stop.stop_requested()) return Stopped();
   if (!entries) return std::nullopt;
   files::PackedListing listing = std::move(entries->Listing);
-  return ScanEntries(*entries, std::move(listing), rules, control, scope.Only);
+  ScannedRows scanned = ScanEntries(*entries, std::move(listing), rules, control, scope.Only);
+  if (scope.Folders && !scope.Only && !scanned.Stopped) {
+    for (CandidateRow& row : FolderRows(scanned.Folder, scanned.Listing, rules, leave_out)) {
+      scanned.Rows.push_back(std::move(row));
+    }
+  }
+  return scanned;
 }
 
 std::optional<std::string> ChooseScanFolder(const RuleState& rules, const std::string& current_folder, bool pick_folder,

@@ -22,10 +22,12 @@ namespace vask {
 
 // What a scan lists of its folder: with `Only`, the files it holds alone;
 // with `Subfolders`, the files of every folder below it too, each named by
-// its path below the folder ("sub/a.txt").
+// its path below the folder ("sub/a.txt"); with `Folders` and no `Only`,
+// the folders whose names the rules change too, after the files.
 struct ScanScope {
   const FileSelection* Only = nullptr;
   bool Subfolders = false;
+  bool Folders = false;
 };
 
 // The first step of the scan command: the folder to scan. Refuses an empty or

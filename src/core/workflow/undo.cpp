@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -45,13 +46,35 @@ struct Found {
   }
 };
 
-// The row that renames `intent.NewName` back to `intent.OldName`: pending
-// while the new name holds the file the batch moved, missing otherwise (gone,
+// The folders a batch renamed, by their old paths, found from its last
+// rename back: a rename before them names the paths below them as they were.
+class LaterFolders {
+ public:
+  // `intent` with its new name as it is now, below the folders renamed after it.
+  RenameIntent Now(const RenameIntent& intent) {
+    if (renamed_.empty()) return intent;
+    now_name_ = PathAfterFolderRenames(std::string(intent.NewName), renamed_);
+    RenameIntent now = intent;
+    now.NewName = now_name_;
+    return now;
+  }
+  void Add(const RenameIntent& intent) { renamed_.emplace(intent.OldName, intent.NewName); }
+
+ private:
+  std::unordered_map<std::string, std::string> renamed_;
+  std::string now_name_;
+};
+
+// The row that renames `intent.NewName` back to `intent.OldName`, `now`
+// being the intent with its new name as it is now: pending while the new
+// name holds the file or folder the batch moved, missing otherwise (gone,
 // or another file took the name: then unticked). Without an inode (a log
 // alone) a file under the new name is taken for it.
-CandidateRow ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent) {
+CandidateRow ReverseRow(const files::FolderHandle& folder, const RenameIntent& intent, const RenameIntent& now) {
   CandidateRow row{.NewName = std::string(intent.OldName), .OldName = std::string(intent.NewName)};
-  if (InEffect(folder, intent)) return row;
+  const RenameEffect effect = EffectOf(folder, now);
+  row.IsFolder = effect == RenameEffect::Folder;
+  if (effect != RenameEffect::None) return row;
   row.Result = RowResult::NotFound;
   row.Status = RowStatus::Missing;
   // Another file under the name, made since, is no file of the batch: it is
@@ -112,6 +135,7 @@ ListedRows ReverseRows(const files::FolderHandle& folder, const LoggedRenames& r
   std::vector<std::uint64_t> files;  // by row: the inode its intent recorded
   MissingPairs missing;
   std::size_t missing_rows = 0;
+  LaterFolders later;
   ProgressSteps progress(control, renames.Size());
   for (std::size_t done = 1; done <= renames.Size(); ++done) {
     if (control.Stop.stop_requested()) break;
@@ -120,11 +144,13 @@ ListedRows ReverseRows(const files::FolderHandle& folder, const LoggedRenames& r
     // A name kept as it was leaves nothing to undo.
     if (intent.OldName == intent.NewName) continue;
     if (missing.Listed(intent)) continue;
-    if (missing_rows == kMaxMissingRows && !InEffect(folder, intent)) {
+    const RenameIntent now = later.Now(intent);
+    if (missing_rows == kMaxMissingRows && !InEffect(folder, now)) {
       ++listed.MissingLeftOut;
       continue;
     }
-    CandidateRow row = ReverseRow(folder, intent);
+    CandidateRow row = ReverseRow(folder, intent, now);
+    if (row.IsFolder) later.Add(intent);
     if (row.Status == RowStatus::Missing) {
       ++missing_rows;
       missing.Add(intent);
@@ -186,13 +212,16 @@ Found ReadLastBatch(const std::string& log_path, const WorkControl& control) {
 ListedRows ReverseRowsInEffect(const files::FolderHandle& folder, const LoggedRenames& renames,
                                const WorkControl& control) {
   ListedRows listed;
+  LaterFolders later;
   ProgressSteps progress(control, renames.Size());
   for (std::size_t done = 1; done <= renames.Size() && !control.Stop.stop_requested(); ++done) {
     const RenameIntent rename = renames[renames.Size() - done];
     progress.Done(done);
-    if (rename.OldName != rename.NewName && InEffect(folder, rename)) {
-      listed.Rows.push_back(ReverseRow(folder, rename));
-    }
+    if (rename.OldName == rename.NewName) continue;
+    CandidateRow row = ReverseRow(folder, rename, later.Now(rename));
+    if (row.Status == RowStatus::Missing) continue;
+    if (row.IsFolder) later.Add(rename);
+    listed.Rows.push_back(std::move(row));
   }
   return listed;
 }

@@ -63,7 +63,7 @@ QString Take(const GivenOption& given, int& i, int argc, char** argv, ScriptOpti
                : given.Name == "json"       ? &options.Json
                : given.Name == "yes"        ? &options.Yes
                : given.Name == "subfolders" ? &options.Scan.Subfolders
-               : given.Name == "folders"    ? &options.Folders
+               : given.Name == "folders"    ? &options.Scan.Folders
                : given.Name == "name-only"  ? &options.Scan.NameOnly
                                             : nullptr;
   if (!flag) return QCoreApplication::translate("ScriptOptions", "不明なオプションです: %1").arg(Local(argv[i]));
@@ -75,7 +75,7 @@ QString Take(const GivenOption& given, int& i, int argc, char** argv, ScriptOpti
 QString Decide(bool list, bool rename, bool undo, ScriptOptions& options) {
   if (undo) {
     if (list) return QCoreApplication::translate("ScriptOptions", "--list と --undo は同時に指定できません。");
-    if (options.TableFile || options.Scan != ScanOptions{} || options.Folders || !options.Paths.empty()) {
+    if (options.TableFile || options.Scan != ScanOptions{} || !options.Paths.empty()) {
       return QCoreApplication::translate(
           "ScriptOptions",
           "--undo は最後のリネームのフォルダで行うため、フォルダ、--table、スキャンのオプションはとりません。");

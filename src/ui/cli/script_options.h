@@ -30,7 +30,6 @@ struct ScriptOptions {
   bool Yes = false;                      // go on where the window would ask whether to
   std::optional<std::string> TableFile;  // --table, as given
   ScanOptions Scan;                      // the options the command line turns on
-  bool Folders = false;                  // --folders, likewise
   std::vector<std::string> Paths;        // the folders or files, as given
 };
 

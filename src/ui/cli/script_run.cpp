@@ -95,7 +95,8 @@ class Run {
     if (options_.TableFile) renamer.UseTableFile(GivenPath(*options_.TableFile));
     // As in the window: the options of the settings, and those the command line turns on.
     renamer.SetOptions({.NameOnly = renamer.Options().NameOnly || options_.Scan.NameOnly,
-                        .Subfolders = renamer.Options().Subfolders || options_.Scan.Subfolders});
+                        .Subfolders = renamer.Options().Subfolders || options_.Scan.Subfolders,
+                        .Folders = renamer.Options().Folders || options_.Scan.Folders});
     if (ui_.Stopped()) return kNotDone;
     if (options_.Paths.empty()) {
       renamer.ListLastBatch();
@@ -232,9 +233,6 @@ int RunScript(int argc, char** argv) {
   const ParsedScript parsed = ParseScriptOptions(argc, argv);
   if (!parsed.Options) return UsageError(parsed.Error);
   const ScriptOptions& options = *parsed.Options;
-  if (options.Folders) {
-    return UsageError(QCoreApplication::translate("ScriptRun", "--folders はまだ使えません。"));
-  }
   if (options.TableFile && !IsRegularFile(GivenPath(*options.TableFile))) {
     return Refuse(Wide(QCoreApplication::translate(
                       "ScriptRun", "テーブルファイルが見つからないか、普通のファイルではありません。\n")) +

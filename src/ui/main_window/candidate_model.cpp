@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window/candidate_model.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QStyle>
 
 #include <optional>
 #include <system_error>
@@ -59,6 +61,13 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
       if (index.column() == NewNameColumn) return Wide(row.NewName);
       if (index.column() == OldNameColumn) return Wide(row.OldName);
       return Wide(ResultText(row.Result));
+    case Qt::DecorationRole:
+      // A folder's row is marked beside its name, and told as one to a screen reader.
+      if (index.column() != OldNameColumn || !row.IsFolder) return {};
+      return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    case Qt::AccessibleTextRole:
+      if (index.column() != OldNameColumn || !row.IsFolder) return {};
+      return tr("フォルダ: %1").arg(VisibleName(row.OldName));
     case Qt::CheckStateRole:
       if (index.column() != NewNameColumn) return {};
       return row.Checked ? Qt::Checked : Qt::Unchecked;

@@ -42,6 +42,9 @@ void DescribeOptions(QCommandLineParser& parser) {
       {QStringLiteral("subfolders"),
        QCoreApplication::translate("CommandLine", "サブフォルダのファイルも一覧にする（サブフォルダも含める）。")});
   parser.addOption(
+      {QStringLiteral("folders"),
+       QCoreApplication::translate("CommandLine", "名前の変わるフォルダも一覧にする（フォルダも含める）。")});
+  parser.addOption(
       {QStringLiteral("name-only"),
        QCoreApplication::translate("CommandLine", "規則を拡張子を除いた名前に当てる（拡張子を含めない）。")});
   parser.addPositionalArgument(
@@ -116,6 +119,7 @@ ScanOptions WithStartOptions(int argc, char** argv, ScanOptions options) {
   parser.parse(Decoded(argc, argv));
   if (parser.isSet(QStringLiteral("subfolders"))) options.Subfolders = true;
   if (parser.isSet(QStringLiteral("name-only"))) options.NameOnly = true;
+  if (parser.isSet(QStringLiteral("folders"))) options.Folders = true;
   return options;
 }
 

@@ -151,6 +151,7 @@ void TForm1::BuildOptionsMenu() {
     return action;
   };
   S3 = option("S3", tr("サブフォルダも含める(&S)"));
+  F2 = option("F2", tr("フォルダも含める(&F)"));
   X1 = option("X1", tr("拡張子を含めない(&X)"));
 }
 
@@ -268,6 +269,7 @@ void TForm1::CurrentFolderChanged() { ShowFolderStatus(); }
 
 void TForm1::OptionsChanged() {
   S3->setChecked(renamer_.Options().Subfolders);
+  F2->setChecked(renamer_.Options().Folders);
   X1->setChecked(renamer_.Options().NameOnly);
 }
 
@@ -412,6 +414,7 @@ void TForm1::FavoriteClick(std::size_t index) { renamer_.ChooseFavorite(index); 
 void TForm1::OptionClick() {
   ScanOptions options = renamer_.Options();
   options.Subfolders = S3->isChecked();
+  options.Folders = F2->isChecked();
   options.NameOnly = X1->isChecked();
   renamer_.SetOptions(options);
   OptionsChanged();  // a refused change shows the options as they stay

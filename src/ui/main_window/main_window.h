@@ -79,6 +79,7 @@ class TForm1 : public QMainWindow, private RenamerObserver {
   QAction* H1 = nullptr;  // 履歴(&H), Ctrl+H: the history window, which undoes any batch it keeps
   QMenu* P1 = nullptr;    // オプション(&P): the scan options, each a check item
   QAction* S3 = nullptr;  // サブフォルダも含める(&S): the scan lists the files of the folders below too
+  QAction* F2 = nullptr;  // フォルダも含める(&F): folders the rules rename are rows too
   QAction* X1 = nullptr;  // 拡張子を含めない(&X): the rules see names without their extension
 
   // The dialogs, created with the window and shown modally from its menu.
