@@ -2,7 +2,9 @@
 #include "core/workflow/history_settling.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/platform/file_lock.h"
@@ -24,22 +26,26 @@ bool EndsWithEndLine(std::string_view records) {
 }
 
 // The records and the log of `batch` as read, when it did not end (the
-// program died during it, or its log failed) and both can be read.
+// program died during it, or its log failed) and both can be read, with the
+// size of each up to its last line break: a line cut short by the death is
+// dropped, as the readers drop it.
 struct Unended {
-  files::FileRead Records;
-  files::FileRead Log;
+  std::string Records;
+  std::string Log;
+  std::size_t RecordsWhole = 0;
+  std::size_t LogWhole = 0;
 };
 std::optional<Unended> ReadUnended(const HistoryBatch& batch, const std::stop_token& stop) {
   // A batch that ended wrote "end" last: nothing to settle, nothing more to
   // read of records that may hold a million intents.
   const files::FileRead records_end = files::ReadFileEnd(batch.RecordsPath, kRecordsEndLine.size() + 2);
   if (records_end.Status != files::FileStatus::Done || EndsWithEndLine(records_end.Bytes)) return std::nullopt;
-  Unended read{files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes, stop),
-               files::ReadSmallFile(batch.LogPath, kMaxLogBytes, stop)};
-  if (read.Records.Status != files::FileStatus::Done || read.Log.Status != files::FileStatus::Done) {
-    return std::nullopt;
-  }
-  return read;
+  files::FileRead records = files::ReadSmallFile(batch.RecordsPath, kMaxLogBytes, stop);
+  files::FileRead log = files::ReadSmallFile(batch.LogPath, kMaxLogBytes, stop);
+  if (records.Status != files::FileStatus::Done || log.Status != files::FileStatus::Done) return std::nullopt;
+  const std::size_t records_whole = records.Bytes.rfind('\n') + 1;
+  const std::size_t log_whole = log.Bytes.rfind('\n') + 1;
+  return Unended{std::move(records.Bytes), std::move(log.Bytes), records_whole, log_whole};
 }
 
 // The log lines of the intents of `records` that its log lacks and that the
@@ -60,14 +66,15 @@ std::string RenamesMadeButNotLogged(const BatchRecords& records, const LoggedBat
   return control.Stop.stop_requested() ? std::string() : made;
 }
 
-// Writes the settled log and then "end" into the records of `batch`.
+// Writes the settled log and then "end" into the records of `batch`, each
+// after the whole lines `read` found in it.
 void WriteSettled(const HistoryBatch& batch, const Unended& read, const std::string& made) {
   // Appended in place, so the log stays the file the log's second name
   // names; a line cut short by the death is dropped first, as the reader
   // drops it. Killed in between, the batch is settled again.
-  auto log = files::OutputFile::AppendTo(batch.LogPath, read.Log.Bytes.rfind('\n') + 1);
+  auto log = files::OutputFile::AppendTo(batch.LogPath, read.LogWhole);
   if (!log || !log->Write(made) || !log->Sync()) return;
-  auto records = files::OutputFile::AppendTo(batch.RecordsPath, read.Records.Bytes.rfind('\n') + 1);
+  auto records = files::OutputFile::AppendTo(batch.RecordsPath, read.RecordsWhole);
   if (records && records->Write(std::string(kRecordsBrokenOffLine) + "\n" + std::string(kRecordsEndLine) + "\n")) {
     (void)records->Sync();  // the end is only a shortcut: a later settling finds nothing more to add
   }
@@ -89,8 +96,10 @@ bool SettleLastBatchHeld(const std::string& log_path, const WorkControl& control
   std::optional<Unended> read = ReadUnended(batch, control.Stop);
   if (control.Stop.stop_requested()) return false;
   if (!read) return true;
-  const std::optional<BatchRecords> records = ParseBatchRecords(read->Records.Bytes, control.Stop);
-  const std::optional<LoggedBatch> logged = ParseRenameLog(read->Log.Bytes, control.Stop);
+  // The bytes move into the parsed records and log: a copy would hold the
+  // records twice.
+  const std::optional<BatchRecords> records = ParseBatchRecords(std::move(read->Records), control.Stop);
+  const std::optional<LoggedBatch> logged = ParseRenameLog(std::move(read->Log), control.Stop);
   if (control.Stop.stop_requested()) return false;
   if (!records || records->Ended || !logged || !logged->Folder.starts_with('/')) return true;
   const files::FolderHandle folder = files::FolderHandle::Open(logged->Folder);
