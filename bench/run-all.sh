@@ -69,6 +69,8 @@ scan_on() {
   echo "$(ratio million_bench "$name" "scan 1M: bare loop") ($(least_ms_of million_bench "$name") ms${cpu:+, CPU $cpu})"
 }
 peak() { sed -n "s|^peak memory of $2: \([0-9]*\) MiB.*|\1 MiB|p" "$results/$1.txt"; }
+# The number of the window's batch that stands between $1 and $2.
+batch_figure() { sed -n "s|.*$1\([0-9]*\)$2.*|\1|p" "$results/window_memory_bench.txt"; }
 # The largest number of the undo's listing that stands between $1 and $2.
 undo_most() {
   sed -n "s|.*$1\([0-9.]*\)$2.*|\1|p" "$results/undo_listing_bench.txt" | sort -g | tail -n 1
@@ -82,6 +84,7 @@ Least of $rounds rounds on $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: 
 | scan of 1,000,000 files, ten rules, into the list with its predictions, own files on the same file system: wall time / the one-thread bare loop (its least time; CPU time of all threads / that on one core) | all $(nproc) cores $(scan_on ""); 8 cores $(scan_on "8 cores"); 4 cores $(scan_on "4 cores"); 2 cores $(scan_on "2 cores"); 1 core $(scan_on "1 core"); the bare loop, one thread, $(least_ms_of million_bench "scan 1M: bare loop") ms; all cores / perl \`rename -n\` $(ratio million_bench "scan 1M: program" "scan 1M: perl rename -n") | 8 cores or more 0.15x, 2 cores 0.35x, 1 core 0.55x; CPU 1.3x; 0.3x perl on 8 cores | \`bench/million_bench\` |
 | peak memory of that scan | $(peak million_bench "the 1M scan"); with a rescan $(peak million_bench "the 1M scan and a rescan") | under 200 MiB | \`bench/million_bench\` |
 | the same for the whole program, its window shown | $(peak window_memory_bench "the whole program's 1M scan"); with a rescan $(peak window_memory_bench "the whole program's 1M scan and a rescan") | under 200 MiB | \`bench/window_memory_bench\` |
+| a batch of those 750,000 renames in the window: the longest wait of its event loop; resident memory after the scan and after the batch, and the peak | $(batch_figure "longest wait in it: " " ms") ms; $(batch_figure "resident after the scan: " " MiB") MiB, $(batch_figure "resident after the batch: " " MiB") MiB, peak $(batch_figure "scan and its batch: " " MiB") MiB | 50 ms; the memory given back | \`bench/window_memory_bench\` |
 | \`vaskrenamer --list\` of those 1,000,000 files, the whole process into /dev/null | $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: the window's scan") the window's scan, $(ratio script_list_bench "list 1M: vaskrenamer --list" "list 1M: perl rename -n") perl \`rename -n\` | 1.1x, under 1x | \`bench/script_list_bench\` |
 | scan of 100,000 files, as above | $(ratio workflow_bench "scan 100k: program" "scan 100k: bare loop") the bare loop, $(ratio workflow_bench "scan 100k: program" "scan 100k: perl rename -n") perl \`rename -n\` | 0.7x | \`bench/workflow_bench\` |
 | 128 rules over 100,000 names, as above | $(ratio workflow_bench "128 rules: program" "128 rules: bare loop") the bare loop, $(ratio workflow_bench "128 rules: program" "128 rules: perl rename -n") perl \`rename -n\` | 0.3x perl | \`bench/workflow_bench\` |
