@@ -27,6 +27,30 @@ inline FolderSnapshot Snapshot(const TempDir& dir) {
   return snapshot;
 }
 
+// Every path below `dir`, links not followed: a file's content, kFolderMark
+// for a folder, "-> target" for a link.
+inline FolderSnapshot TreeSnapshot(const TempDir& dir) {
+  namespace fs = std::filesystem;
+  FolderSnapshot tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path())) {
+    const std::string path = fs::relative(entry.path(), dir.Path()).string();
+    tree[path] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
+                 : entry.is_directory() ? kFolderMark
+                                        : dir.Read(path);
+  }
+  return tree;
+}
+
+// The files' contents of a tree, sorted: a file lost or replaced is a content gone.
+inline std::vector<std::string> TreeContents(const FolderSnapshot& tree) {
+  std::vector<std::string> contents;
+  for (const auto& [path, content] : tree) {
+    if (content != kFolderMark) contents.push_back(content);
+  }
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
+
 // The contents of a folder's entries, sorted: a file lost or replaced is a
 // content gone, whatever the names became.
 inline std::vector<std::string> Contents(const FolderSnapshot& folder) {

@@ -3,6 +3,8 @@
 // the edited names, a batch never loses or replaces a file, its rows and its
 // log tell exactly what it did, each row ends as it was predicted to, an undo
 // brings every name back, and a second undo makes the same batch again.
+// Random trees, with subfolders and folders included, are renamed and
+// undone, also through the history, back to every path they had.
 //
 // Each case comes from one seed: the first case from VASK_PROPERTY_SEED (a
 // fixed one by default), each next one from the seed after. The count is
@@ -22,8 +24,11 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/codepage.h"
+#include "core/workflow/batch_rename.h"
+#include "core/workflow/history_files.h"
 #include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
+#include "core/workflow/undo.h"
 #include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
 #include "workflow/workflow_fixture.h"
@@ -133,6 +138,30 @@ class CaseGenerator {
         default: row.NewName = std::string(kNameMax + 1, 'n'); break;
       }
     }
+  }
+
+  // A small tree below the listed folder: folders up to three deep, each
+  // path once, and the files in them; folders come before what they hold.
+  std::vector<std::string> TreeFolders() {
+    std::vector<std::string> folders;
+    for (std::size_t i = Below(6) + 1; i > 0; --i) {
+      const std::string parent = folders.empty() || Chance(40) ? "" : Pick(folders);
+      if (std::count(parent.begin(), parent.end(), '/') >= 2) continue;
+      std::string path = (parent.empty() ? "" : parent + "/") + Name();
+      if (std::find(folders.begin(), folders.end(), path) == folders.end()) folders.push_back(std::move(path));
+    }
+    return folders;
+  }
+  std::vector<std::string> TreeFiles(const std::vector<std::string>& folders) {
+    std::vector<std::string> files;
+    for (std::size_t i = Below(12) + 1; i > 0; --i) {
+      const std::string folder = Chance(25) ? "" : Pick(folders);
+      std::string path = (folder.empty() ? "" : folder + "/") + Name();
+      const bool taken = std::find(files.begin(), files.end(), path) != files.end() ||
+                         std::find(folders.begin(), folders.end(), path) != folders.end();
+      if (!taken) files.push_back(std::move(path));
+    }
+    return files;
   }
 
   // Now and then a listed file the user deletes before renaming.
@@ -335,6 +364,97 @@ class RandomBatches : public WorkflowTest {
   std::unique_ptr<RuleState> rules_ = std::make_unique<RuleState>();
 };
 
+// Random trees with subfolders and folders included: the files below a
+// folder and the folder are renamed in one batch, whatever the rules; no
+// file is lost, nothing outside the tree or behind a link is touched, the
+// undo brings every path back, and so does the undo of two batches through
+// the history, newest first.
+class RandomTrees : public WorkflowTest {
+ protected:
+  bool RunCase(std::uint64_t seed) {
+    for (const auto& name : folder_.Names()) std::filesystem::remove_all(folder_ / name);
+    std::filesystem::remove(LogPath());
+    CaseGenerator generate(seed);
+    const std::vector<std::string> folders = generate.TreeFolders();
+    const std::vector<std::string> files = generate.TreeFiles(folders);
+    for (const std::string& path : folders) folder_.CreateDir(path);
+    for (std::size_t i = 0; i < files.size(); ++i) folder_.CreateFile(files[i], "#" + std::to_string(i));
+    const std::string link = (folders.empty() ? "" : folders.back() + "/") + "a link";
+    std::filesystem::create_directory_symlink(outside_.Path(), folder_ / link);
+    const auto original = TreeSnapshot(folder_);
+    const auto outside = TreeSnapshot(outside_);
+    std::string description = "files:";
+    for (const auto& path : files) description += ' ' + Printable(path);
+
+    const int renamed = ScanAndRename(generate.Rules(), original, description);
+    if (renamed > 0) {
+      Undo();
+      EXPECT_EQ(RenameAll(), renamed) << "an undo row failed";
+    }
+    EXPECT_EQ(TreeSnapshot(folder_), original) << "the undo left paths changed";
+
+    // Two batches, the second over the first's names, undone through the history.
+    std::vector<std::uint64_t> batches;
+    for (int batch = 0; batch < 2 && !HasFailure(); ++batch) {
+      if (ScanAndRename(generate.Rules(), original, description) > 0) {
+        batches.push_back(HistoryBatches(log_path_).front().Number);
+      }
+    }
+    for (auto batch = batches.rbegin(); batch != batches.rend() && !HasFailure(); ++batch) {
+      ExpectUndoQuestion();
+      ListHistoryBatch(list_, log_path_, *batch, ui_);
+      RenameAll();
+    }
+    EXPECT_EQ(TreeSnapshot(folder_), original) << "the undo through the history left paths changed";
+    EXPECT_EQ(TreeSnapshot(outside_), outside) << "a file outside the tree was touched";
+    if (!HasFailure()) return true;
+    ADD_FAILURE() << "replay with VASK_PROPERTY_SEED=" << seed << " VASK_PROPERTY_ITERATIONS=1\n" << description;
+    return false;
+  }
+
+ private:
+  // Scans the tree with `rules` and renames its rows; checks that no file
+  // was lost and each renamed row names its path now. The count renamed.
+  int ScanAndRename(const RuleRows& rules, const FolderSnapshot& original, std::string& description) {
+    SetRuleRows(rules_, rules);
+    auto scanned = ScanRows(folder_.Path(), rules_, {}, {}, {.Only = nullptr, .Subfolders = true, .Folders = true});
+    if (!scanned) {
+      ADD_FAILURE() << "the scan could not read the folder";
+      return 0;
+    }
+    list_.Replace(folder_.Path(), scanned->Rows, scanned->Listing);
+    description += "\n" + Describe({}, {}, rules, scanned->Rows);
+    const int renamed = RenameAll();
+    EXPECT_EQ(TreeContents(TreeSnapshot(folder_)), TreeContents(original)) << "a file was lost or replaced";
+    for (const CandidateRow& row : list_.Rows()) {
+      if (row.Result != RowResult::Success) continue;
+      EXPECT_TRUE(std::filesystem::exists(folder_ / row.OldName.str())) << Printable(row.OldName);
+    }
+    return renamed;
+  }
+
+  // Renames every checked row, as F3 does once the user confirms; the
+  // count of rows renamed.
+  int RenameAll() {
+    if (std::none_of(list_.Rows().begin(), list_.Rows().end(), ShouldRename)) return 0;
+    ExpectRenameQuestion();
+    std::optional<BatchLog> log = BeginBatch(list_, log_path_, ui_, WorkHere());
+    if (!log) {
+      ADD_FAILURE() << "the batch did not begin";
+      return 0;
+    }
+    const BatchOutcome outcome = RenameRows(list_.Folder(), list_.Rows(), list_.Own(), *log, {});
+    log->End(list_.Folder(), outcome.Stopped);
+    ApplyOutcome(list_, outcome);
+    return outcome.Succeeded;
+  }
+
+  TempDir outside_;
+  RuleState rules_;
+};
+
+class RandomTreeShard : public RandomTrees, public ::testing::WithParamInterface<std::uint64_t> {};
+
 // The cases are cut into shards, each a test of its own, so that ctest runs
 // them side by side.
 class RandomBatchShard : public RandomBatches, public ::testing::WithParamInterface<std::uint64_t> {};
@@ -349,6 +469,17 @@ TEST_P(RandomBatchShard, NeverLoseAFileAndUndoBringsEveryNameBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBatchShard, ::testing::Range<std::uint64_t>(0, kShards));
+
+TEST_P(RandomTreeShard, NeverLoseAFileAndUndoBringsEveryPathBack) {
+  const std::uint64_t first = NumberFromEnvironment("VASK_PROPERTY_SEED", kDefaultSeed);
+  const std::uint64_t count = NumberFromEnvironment("VASK_PROPERTY_ITERATIONS", kDefaultIterations) / 4;
+  const std::uint64_t shard = GetParam();
+  for (std::uint64_t i = count * shard / kShards; i < count * (shard + 1) / kShards; ++i) {
+    if (!RunCase(first + i)) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomTreeShard, ::testing::Range<std::uint64_t>(0, kShards));
 
 }  // namespace
 }  // namespace vask::testing

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,23 +16,12 @@
 
 #include "core/workflow/prediction.h"
 #include "core/workflow/scan.h"
+#include "support/folder_snapshot.h"
 #include "support/rule_rows.h"
 #include "workflow_fixture.h"
 
 namespace vask::testing {
 namespace {
-
-// Every path below a folder, links not followed, with a file's content or
-// "<folder>" / "<link>".
-std::map<std::string, std::string> Tree(const TempDir& dir) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> tree;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path())) {
-    const std::string path = fs::relative(entry.path(), dir.Path()).string();
-    tree[path] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<folder>" : dir.Read(path);
-  }
-  return tree;
-}
 
 struct Listed {
   std::string Old, New;
@@ -64,7 +52,7 @@ TEST_F(FolderRows, AFolderAndItsFilesAreRenamedInOneBatchAndUndone) {
   for (const char* name : {"a_top/a1.txt", "a_top/a_deep/a2.txt", "a_top/keep.txt", "x/a3.txt"}) {
     folder_.CreateFile(name, name);
   }
-  const auto before = Tree(folder_);
+  const auto before = TreeSnapshot(folder_);
   ScanTree(5);
   // The files first, then the folders, the deeper one before the one it is in.
   const std::vector<Listed> rows = Rows();
@@ -89,7 +77,7 @@ TEST_F(FolderRows, AFolderAndItsFilesAreRenamedInOneBatchAndUndone) {
   EXPECT_EQ(undo[1], (Listed{"a_top/b_deep", "a_top/a_deep", true}));
   EXPECT_EQ(undo[2].IsFolder, false);
   Rename(5, 0);
-  EXPECT_EQ(Tree(folder_), before);
+  EXPECT_EQ(TreeSnapshot(folder_), before);
 }
 
 // Another program moves the folder away between the scan and the batch: its
@@ -100,7 +88,7 @@ TEST_F(FolderRows, AFolderMovedAwaySinceTheScanIsLeftAlone) {
   ASSERT_EQ(::rename((folder_ / "a_top").c_str(), (folder_ / "moved").c_str()), 0);
   Rename(0, 2);
   for (const CandidateRow& row : list_.Rows()) EXPECT_EQ(row.Result, RowResult::SourceMissing) << row.OldName.str();
-  EXPECT_EQ(Tree(folder_), (std::map<std::string, std::string>{{"moved", "<folder>"}, {"moved/a1.txt", "inside"}}));
+  EXPECT_EQ(TreeSnapshot(folder_), (FolderSnapshot{{"moved", kFolderMark}, {"moved/a1.txt", "inside"}}));
 }
 
 // Without the option no folder is a row, with subfolders or without; with
@@ -117,8 +105,9 @@ TEST_F(FolderRows, AreRowsOnlyWithTheOptionAndNeverForALink) {
   ScanWith(2, {.Only = nullptr, .Subfolders = false, .Folders = true});
   EXPECT_EQ(Rows(), (std::vector<Listed>{{"a.txt", "b.txt", false}, {"a_top", "b_top", true}}));
   Rename(2, 0);
-  EXPECT_EQ(Tree(folder_), (std::map<std::string, std::string>{
-                               {"a_link", "<link>"}, {"b.txt", ""}, {"b_top", "<folder>"}, {"b_top/a1.txt", ""}}));
+  EXPECT_EQ(TreeSnapshot(folder_),
+            (FolderSnapshot{
+                {"a_link", "-> " + (folder_ / "a_top")}, {"b.txt", ""}, {"b_top", kFolderMark}, {"b_top/a1.txt", ""}}));
 }
 
 }  // namespace
