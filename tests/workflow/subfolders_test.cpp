@@ -70,6 +70,7 @@ TEST_F(Subfolders, AreRenamedInTheirFoldersAndUndone) {
 
   Undo();
   EXPECT_EQ(Rows(), (Pairs{{"sub/deep/b2.txt", "sub/deep/a2.txt"}, {"sub/b1.txt", "sub/a1.txt"}, {"b.txt", "a.txt"}}));
+  EXPECT_EQ(list_.PredictedFailures(), 0u) << "the undo's predictions see the files in subfolders";
   Rename(3, 0);
   EXPECT_EQ(folder_.Names("sub"), (std::vector<std::string>{"a1.txt", "b1.txt.keep", "deep"}));
   EXPECT_EQ(folder_.Read("sub/deep/a2.txt"), "sub/deep/a2.txt");

@@ -17,6 +17,7 @@
 #include "core/platform/file_reads.h"
 #include "core/platform/file_status.h"
 #include "core/platform/folder_listing.h"
+#include "core/platform/folder_tree.h"
 #include "core/platform/text_format.h"
 #include "core/platform/translation.h"
 #include "core/workflow/history.h"
@@ -290,6 +291,20 @@ bool ConfirmUndo(Interaction& ui, bool without_records) {
          Answer::Ok;
 }
 
+// The listing the predictions of `rows` start from, read through the open
+// `folder`: its whole tree when a row names a file in a subfolder.
+std::optional<files::PackedListing> ListingOfRows(const files::FolderHandle& folder,
+                                                  const std::vector<CandidateRow>& rows, const std::stop_token& stop) {
+  const bool in_subfolders = std::any_of(rows.begin(), rows.end(), [](const CandidateRow& row) {
+    return row.OldName.view().find('/') != std::string_view::npos ||
+           row.NewName.view().find('/') != std::string_view::npos;
+  });
+  if (!in_subfolders) return files::ListFolderPacked(folder, stop);
+  std::optional<files::TreeListing> tree = files::ListTreePacked(folder, stop);
+  if (!tree) return std::nullopt;
+  return std::move(tree->Entries);
+}
+
 // Lists in `list` the rows `find` finds through `runner`, or tells why none.
 template <class Find>
 void ListFound(CandidateList& list, Interaction& ui, const std::vector<std::string>& own_files, WorkRunner& runner,
@@ -301,8 +316,7 @@ void ListFound(CandidateList& list, Interaction& ui, const std::vector<std::stri
   runner.Run([&](const WorkControl& control) {
     found = find(control);
     if (found.What != Found::Outcome::Rows) return;
-    // The listing the predictions start from is read through the open folder too.
-    std::optional<files::PackedListing> listing = files::ListFolderPacked(found.Folder, control.Stop);
+    std::optional<files::PackedListing> listing = ListingOfRows(found.Folder, found.Rows, control.Stop);
     if (control.Stop.stop_requested()) {
       found.What = Found::Outcome::Stopped;
       return;
