@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -286,6 +287,19 @@ void MoveRowsWithFolders(CandidateList& list, const std::unordered_map<std::stri
   });
 }
 
+// The rows a change of a list told its observer of, gathered into one span.
+struct RowSpan final : CandidateListObserver {
+  void RowsAboutToBeReset() override { VASK_ASSERT(false); }  // marking rows never replaces them
+  void RowsReset() override {}
+  void RowsChanged(std::size_t first, std::size_t last) override {
+    First = Any ? std::min(First, first) : first;
+    Last = Any ? std::max(Last, last) : last;
+    Any = true;
+  }
+  bool Any = false;
+  std::size_t First = 0, Last = 0;
+};
+
 }  // namespace
 
 std::optional<BatchLog> BeginBatch(const CandidateList& list, const std::string& log_path, Interaction& ui,
@@ -380,10 +394,22 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
   auto log = BeginBatch(list, log_path, ui, runner);
   if (!log) return;
   BatchOutcome outcome;
-  runner.Run(
-      [&](const WorkControl& control) { outcome = RenameRows(list.Folder(), list.Rows(), list.Own(), *log, control); });
+  // The window only reads the list while the batch runs, so the rows as the
+  // batch leaves them and their predictions are worked out there too, on a
+  // copy, and the window's thread merely swaps them in.
+  list.CatchUpPredictions();
+  std::optional<CandidateList> marked;
+  RowSpan changed;
+  runner.Run([&](const WorkControl& control) {
+    outcome = RenameRows(list.Folder(), list.Rows(), list.Own(), *log, control);
+    marked.emplace(list.CopyRows());
+    marked->SetObserver(&changed);
+    ApplyOutcome(*marked, outcome);
+    marked->CatchUpPredictions();
+  });
   log->End(list.Folder(), outcome.Stopped);
-  ApplyOutcome(list, outcome);
+  if (changed.Any) list.TakeRowsOf(std::move(*marked), changed.First, changed.Last);
+  marked.reset();
   ReportBatch(outcome, ui);
 }
 

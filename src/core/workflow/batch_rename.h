@@ -31,7 +31,7 @@ void RenameCheckedRows(CandidateList& list, const std::string& log_path, Interac
 
 // The rename command in its steps, for a window that renames on a thread of
 // its own: BeginBatch and ReportBatch ask and tell on the window's thread,
-// RenameRows works on any thread, ApplyOutcome marks the rows on the window's.
+// RenameRows works on any thread, ApplyOutcome marks the rows of a list.
 
 // Asks once, settles through `runner` a batch the program died in, and
 // begins the rename log. nullopt, after asking nothing, when no row is

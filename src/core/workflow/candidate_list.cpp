@@ -147,6 +147,8 @@ std::vector<CandidateRow> ReadRows(std::string_view bytes, std::size_t count) {
 
 CandidateList::CandidateList() : prediction_(std::make_unique<BatchPrediction>()) {}
 
+CandidateList::CandidateList(CandidateList&&) noexcept = default;
+
 CandidateList::~CandidateList() = default;
 
 void CandidateList::Replace(std::string listed_folder, files::FolderHandle folder, std::vector<CandidateRow> rows,
@@ -180,6 +182,22 @@ void CandidateList::ReplaceWith(CandidateList&& listed) {
   std::swap(prediction_, listed.prediction_);
   if (observer_) observer_->RowsReset();
 }
+
+CandidateList CandidateList::CopyRows() const {
+  CandidateList copy;
+  copy.rows_ = rows_;
+  copy.prediction_ = std::make_unique<BatchPrediction>(*prediction_);
+  return copy;
+}
+
+void CandidateList::TakeRowsOf(CandidateList&& copy, std::size_t first, std::size_t last) {
+  VASK_ASSERT(copy.rows_.size() == rows_.size() && first <= last && last < rows_.size());
+  std::swap(rows_, copy.rows_);
+  std::swap(prediction_, copy.prediction_);
+  if (observer_) observer_->RowsChanged(first, last);
+}
+
+void CandidateList::CatchUpPredictions() const { prediction_->CatchUp(rows_); }
 
 void CandidateList::ProtectOwnFiles(OwnFiles own) {
   own_files_ = std::move(own);

@@ -106,6 +106,7 @@ class CandidateListObserver {
 class CandidateList {
  public:
   CandidateList();
+  CandidateList(CandidateList&&) noexcept;
   ~CandidateList();
 
   const std::string& ListedFolder() const { return listed_folder_; }
@@ -131,6 +132,17 @@ class CandidateList {
   // Takes the rows, the listed folder and the predictions of `listed`, a
   // list made on another thread, in place of its own, as Replace would.
   void ReplaceWith(CandidateList&& listed);
+  // A copy of the rows and their predictions, without the folder, the own
+  // files or an observer: made on any thread while the list is only read
+  // (predictions brought up to date first, by CatchUpPredictions), changed
+  // apart from the list and taken in by TakeRowsOf.
+  CandidateList CopyRows() const;
+  // Swaps the rows and predictions of `copy`, made by CopyRows and changed
+  // since, with its own, telling the observer rows first..last changed.
+  void TakeRowsOf(CandidateList&& copy, std::size_t first, std::size_t last);
+  // Works the predictions out now, so that reading them changes nothing until
+  // the rows change again.
+  void CatchUpPredictions() const;
   // Removes every row; the listed folder stays.
   void Clear();
   // Empties the list for a scan that is to replace its rows, putting the
