@@ -21,18 +21,4 @@ std::pair<FileLock::Outcome, std::optional<FileLock>> FileLock::TryLock(const st
   return {Outcome::Locked, FileLock(fd)};
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 }  // namespace vask::files

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/platform/owned_descriptor.h"
+
 namespace vask::files {
 
 class FileLock {
@@ -19,15 +21,9 @@ class FileLock {
   // locked.
   [[nodiscard]] static std::pair<Outcome, std::optional<FileLock>> TryLock(const std::string& path);
 
-  FileLock(FileLock&& other) noexcept;
-  FileLock& operator=(FileLock&& other) noexcept;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();
-
  private:
   explicit FileLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  OwnedDescriptor fd_;
 };
 
 }  // namespace vask::files

@@ -102,28 +102,14 @@ std::optional<ScratchFile> ScratchFile::Create() {
   return ScratchFile(fd);
 }
 
-ScratchFile::ScratchFile(ScratchFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-ScratchFile::~ScratchFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool ScratchFile::Write(std::string_view bytes) { return fd_ >= 0 && WriteAll(fd_, bytes); }
+bool ScratchFile::Write(std::string_view bytes) { return fd_.Get() >= 0 && WriteAll(fd_.Get(), bytes); }
 
 std::optional<std::string> ScratchFile::ReadAll() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  if (::fstat(fd_.Get(), &st) != 0) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return std::nullopt;
     done += static_cast<std::size_t>(got);

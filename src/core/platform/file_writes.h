@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/platform/file_status.h"
+#include "core/platform/owned_descriptor.h"
 
 namespace vask::files {
 
@@ -68,12 +69,6 @@ class ScratchFile {
   // nullopt when the temporary folder takes no such file.
   [[nodiscard]] static std::optional<ScratchFile> Create();
 
-  ScratchFile(ScratchFile&& other) noexcept;
-  ScratchFile& operator=(ScratchFile&& other) noexcept;
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  ~ScratchFile();
-
   // Appends all of `bytes`; false when the file system refused any of them.
   [[nodiscard]] bool Write(std::string_view bytes);
   // Everything written, from the start; nullopt when it cannot be read.
@@ -81,7 +76,7 @@ class ScratchFile {
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  OwnedDescriptor fd_;
 };
 
 // A new content for a file that takes the file's place at once: written to a
